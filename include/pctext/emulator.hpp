@@ -1,0 +1,181 @@
+// pctext/emulator.hpp: control of the emulated PC.
+//
+// pctext's routines always run on a model of the PC: video memory at segments 0xB000 and 0xB800,
+// the BIOS video, keyboard and timer services, the display status ports, timer channel 2 and the
+// speaker gate. On the emulated PC (the default for tests and headless runs) nothing is shown and
+// time is virtual; the real terminal backend shows the same memory in a terminal.
+//
+// Calling any function of this header before the first screen call of the program selects the
+// emulated PC for the whole run, even when standard input and output are terminals.
+//
+// Program start: both video segments hold blanks in attribute 7 (0x0720), the display is a VGA
+// colour adapter with 80 columns and 25 rows, the cursor stands at row 1, column 1 and is visible,
+// the keyboard buffer and the key script are empty, and the tick counter is 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pctext::emulator {
+
+// ---- The machine --------------------------------------------------------------------------------
+
+// Puts the emulated PC back into its program-start state: every piece of routine state that is
+// zero at program start (the screen state, the window manager's state, the console's tone and
+// cursor) goes back to it, and so do video memory, the adapter description, the keyboard, the
+// tick counter, the logs and the limits below.
+void powerCycle();
+
+// What the BIOS and the ports answer during adapter detection.
+struct Adapter {
+    std::uint8_t crtPortByte = 0xD4;   // BIOS data byte 0040:0063 (0xB4 mono, 0xD4 colour)
+    bool herculesSync = false;         // port 0x3BA bit 7 follows vertical sync (toggles)
+    bool displayCombination = true;    // video service 1Ah/00h answers
+    std::uint8_t activeDisplay = 0x08; // its active display code
+    bool egaInformation = true;        // video service 12h/10h answers
+    std::uint8_t egaMode = 0;          // 0 colour, 1 monochrome
+    std::uint8_t egaSwitches = 0x09;   // switch settings
+};
+
+// Named presets for the usual machines. Each reaches the adapter class given beside it:
+//   "mda" 1, "hercules" 2, "cga" 3, "ega-mono" 4, "ega" 5, "vga-mono" 6, "vga" 7,
+//   "mcga-mono" 8, "mcga" 9, "ega-switches" 10, "vga-mono-colour-port" 11.
+struct Preset {
+    const char* name;
+    const char* description;
+    Adapter adapter;
+    std::uint16_t expectedClass;
+};
+const std::vector<Preset>& presets();
+std::optional<Adapter> presetAdapter(std::string_view name);
+
+// Describes the adapter for the detection to come; takes effect for the BIOS answers at once, but
+// the screen state of a run that has already detected its adapter stays as it was.
+void setAdapter(const Adapter& adapter);
+Adapter adapter();
+
+// What video service 0Fh reports as the number of columns (80, 40, ...), and the number of
+// visible rows (25, 43 or 50).
+void setColumns(std::uint8_t columns);
+void setRows(std::uint16_t rows);
+std::uint8_t columns();
+std::uint16_t rows();
+
+// ---- Video memory and screen state ---------------------------------------------------------------
+
+std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset);
+void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+
+// The cell (character in the low byte, attribute in the high byte) at a 1-based row and column of
+// the visible screen, in the segment that detection chose (0xB800 before detection has run).
+std::uint16_t cell(int row, int column);
+std::uint16_t displaySegment();
+
+struct ScreenState {
+    std::uint16_t videoSegment;
+    std::uint16_t retracePort;
+    std::uint16_t adapterClass;
+};
+ScreenState screenState();
+
+// ---- Ports, interrupts and the store rule -------------------------------------------------------
+
+// Every port access, interrupt mask change and store made under the retrace wait, in order.
+struct Event {
+    enum Kind : std::uint8_t { PortRead, PortWrite, InterruptsOff, InterruptsOn, RetraceStore };
+    Kind kind;
+    std::uint16_t port;   // PortRead, PortWrite
+    std::uint8_t value;   // PortRead, PortWrite
+    std::uint16_t offset; // RetraceStore
+};
+const std::vector<Event>& events();
+void clearEvents();
+// Number of completed retrace waits (a clear status seen, then a set one under masked interrupts).
+std::uint64_t retraceWaits();
+bool interruptsMasked();
+
+// ---- Keyboard -------------------------------------------------------------------------------------
+
+// Key words as the BIOS keyboard service gives them: scan byte high, character byte low.
+// Parses the key names of the pty harness: plain characters stand for themselves; {Enter}, {Tab},
+// {Esc}, {Backspace}, {Space}, {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {PgUp}, {PgDn},
+// {Insert}, {Delete}, {F1}..{F12}, {Shift-Tab}, {Ctrl-A}..{Ctrl-Z}, {Alt-A}..{Alt-Z}, {{} and {}}.
+// An unknown name throws std::invalid_argument naming it.
+std::vector<std::uint16_t> parseKeys(std::string_view keys);
+
+// Keys already in the BIOS buffer (typed ahead): GETKEY drops them, the non-blocking read keeps them.
+void typeAhead(const std::vector<std::uint16_t>& keys);
+// Keys that arrive one at a time while the program waits for a key. A wait for a key when the
+// script is exhausted throws KeyScriptExhausted.
+void scriptKeys(const std::vector<std::uint16_t>& keys);
+std::vector<std::uint16_t> biosBuffer();
+std::size_t scriptedKeysLeft();
+
+struct KeyScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs at every key wait, before the next scripted key is taken. It may throw to abandon the
+// routine that waits; the exception passes through it. An empty function removes the hook.
+void onKeyWait(std::function<void()> hook);
+
+// ---- Time and sound ---------------------------------------------------------------------------------
+
+// The virtual tick counter: it moves only while the program waits for ticks.
+std::uint32_t ticks();
+
+struct Tone {
+    enum class Source : std::uint8_t { Speaker, Console };
+    Source source;
+    // What was asked, as given (also when nothing sounded).
+    std::int32_t askedFrequency;
+    double askedLength;
+    // What sounded: the timer divisor (speaker tones), the frequency the real timer makes of it
+    // (1193182 Hz / divisor) or the console tone's frequency, and its length in ticks.
+    bool sounded;
+    std::uint16_t divisor;
+    double frequency;
+    double lengthTicks;
+    std::uint32_t startTick;
+};
+const std::vector<Tone>& tones();
+void clearTones();
+
+// The speaker model: timer channel 2's divisor as last programmed and the port 0x61 gate bits.
+std::uint16_t timerDivisor();
+std::uint8_t speakerPort();
+
+// ---- Console storage ------------------------------------------------------------------------------
+
+// Limits the storage for dynamic arrays to a number of bytes (2 per element); nullopt: no limit.
+void limitArrayStorage(std::optional<std::size_t> bytes);
+std::size_t arrayStorageInUse();
+
+// ---- Window manager state -------------------------------------------------------------------------
+
+struct WindowManagerState {
+    bool initialised;
+    std::int16_t counter;              // the automatic-window counter
+    std::int16_t table[11][5];         // slots 0..10 by fields 0..4 (zero before the first call)
+    bool slotOpen[11];                 // slot k holds a save buffer
+    std::vector<std::int16_t> buffer[11]; // its elements
+};
+WindowManagerState windowManager();
+
+// ---- Dumps ---------------------------------------------------------------------------------------
+
+// The visible screen as UTF-8 text, one line per row with trailing newline; code page 437 through
+// the complete table (code 0 as a blank). Trailing blanks of a row are kept.
+std::string screenText();
+// The visible screen with attributes: each row as its text, then a line of two hex digits per cell.
+std::string screenDump();
+// One row's text (1-based) as UTF-8.
+std::string rowText(int row);
+
+} // namespace pctext::emulator

@@ -1,0 +1,162 @@
+// The emulated PC's control functions (pctext/emulator.hpp).
+#include "pctext/cp437.hpp"
+#include "pctext/emulator.hpp"
+#include "platform/machine.hpp"
+#include "screen/screen.hpp"
+
+#include <cstdio>
+
+namespace pctext::emulator {
+
+using platform::machine;
+using platform::selectEmulated;
+
+void powerCycle() {
+    selectEmulated();
+    platform::resetMachine();
+    platform::runResets();
+}
+
+void setAdapter(const Adapter& a) {
+    selectEmulated();
+    machine().adapter = a;
+}
+Adapter adapter() {
+    selectEmulated();
+    return machine().adapter;
+}
+
+void setColumns(std::uint8_t columns) {
+    selectEmulated();
+    machine().columns = columns;
+}
+void setRows(std::uint16_t rows) {
+    selectEmulated();
+    machine().rows = rows;
+}
+std::uint8_t columns() {
+    selectEmulated();
+    return machine().columns;
+}
+std::uint16_t rows() {
+    selectEmulated();
+    return machine().rows;
+}
+
+std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset) {
+    selectEmulated();
+    return screen::rawReadWord(platform::segmentMemory(segment), offset);
+}
+void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+    selectEmulated();
+    screen::rawWord(platform::segmentMemory(segment), offset, value);
+}
+
+std::uint16_t displaySegment() {
+    selectEmulated();
+    if (screen::state.videoSegment != 0) return screen::state.videoSegment;
+    return machine().adapter.crtPortByte == 0xB4 ? 0xB000 : 0xB800;
+}
+
+std::uint16_t cell(int row, int column) {
+    const auto offset = static_cast<std::uint16_t>((row - 1) * machine().columns * 2 + (column - 1) * 2);
+    return peekWord(displaySegment(), offset);
+}
+
+ScreenState screenState() {
+    selectEmulated();
+    const screen::State& s = screen::state;
+    return {s.videoSegment, s.retracePort, s.adapterClass};
+}
+
+const std::vector<Event>& events() {
+    selectEmulated();
+    return machine().events;
+}
+void clearEvents() {
+    selectEmulated();
+    machine().events.clear();
+}
+std::uint64_t retraceWaits() {
+    selectEmulated();
+    return machine().retraceWaits;
+}
+bool interruptsMasked() {
+    selectEmulated();
+    return machine().interruptsMasked;
+}
+
+void typeAhead(const std::vector<std::uint16_t>& keys) {
+    selectEmulated();
+    machine().biosBuffer.insert(machine().biosBuffer.end(), keys.begin(), keys.end());
+}
+void scriptKeys(const std::vector<std::uint16_t>& keys) {
+    selectEmulated();
+    machine().script.insert(machine().script.end(), keys.begin(), keys.end());
+}
+std::vector<std::uint16_t> biosBuffer() {
+    selectEmulated();
+    return {machine().biosBuffer.begin(), machine().biosBuffer.end()};
+}
+std::size_t scriptedKeysLeft() {
+    selectEmulated();
+    return machine().script.size();
+}
+void onKeyWait(std::function<void()> hook) {
+    selectEmulated();
+    machine().keyWaitHook = std::move(hook);
+}
+
+std::uint32_t ticks() {
+    selectEmulated();
+    return machine().ticks;
+}
+const std::vector<Tone>& tones() {
+    selectEmulated();
+    return machine().tones;
+}
+void clearTones() {
+    selectEmulated();
+    machine().tones.clear();
+}
+std::uint16_t timerDivisor() {
+    selectEmulated();
+    return machine().divisor;
+}
+std::uint8_t speakerPort() {
+    selectEmulated();
+    return machine().port61;
+}
+
+std::string rowText(int row) {
+    std::string out;
+    for (int c = 1; c <= machine().columns; ++c)
+        out += cp437::toUtf8(static_cast<std::uint8_t>(cell(row, c) & 0xFF));
+    return out;
+}
+
+std::string screenText() {
+    std::string out;
+    for (int r = 1; r <= machine().rows; ++r) {
+        out += rowText(r);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string screenDump() {
+    std::string out;
+    char hex[4];
+    for (int r = 1; r <= machine().rows; ++r) {
+        out += rowText(r);
+        out += '\n';
+        for (int c = 1; c <= machine().columns; ++c) {
+            std::snprintf(hex, sizeof hex, "%02X", cell(r, c) >> 8);
+            out += hex;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace pctext::emulator

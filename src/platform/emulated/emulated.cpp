@@ -1,0 +1,52 @@
+// The emulated PC's own backend: nothing is shown, keys come from a script, time is virtual.
+#include "platform/machine.hpp"
+
+namespace pctext::platform {
+
+namespace {
+
+std::uint32_t emulatedTicks() { return machine().ticks; }
+
+// Virtual time moves only while the program waits for it.
+void emulatedWaitTickChange() { ++machine().ticks; }
+
+void nothing() {}
+void noTone(std::uint16_t, double) {}
+
+// The one place where a scripted key arrives: after the key-wait hook has seen the screen.
+void emulatedWaitForKey() {
+    Machine& m = machine();
+    if (m.keyWaitHook) {
+        auto hook = m.keyWaitHook; // the hook may replace itself
+        hook();
+    }
+    if (!m.biosBuffer.empty()) return;
+    if (m.script.empty())
+        throw emulator::KeyScriptExhausted(
+            "pctext emulated PC: the program waits for a key, but the key script is exhausted");
+    m.biosBuffer.push_back(m.script.front());
+    m.script.pop_front();
+}
+
+constexpr Backend emulated{
+    "emulated",       emulatedTicks, emulatedWaitTickChange, nothing, emulatedWaitForKey,
+    nothing,          noTone,        nothing,                nothing, nothing,
+    nothing,
+};
+
+const Backend* active = nullptr;
+
+} // namespace
+
+const Backend& emulatedBackend() { return emulated; }
+
+void selectEmulated() {
+    if (active == nullptr) active = &emulated;
+}
+
+const Backend& backend() {
+    if (active == nullptr) active = &emulated;
+    return *active;
+}
+
+} // namespace pctext::platform

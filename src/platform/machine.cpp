@@ -1,0 +1,235 @@
+// The platform functions over the emulated PC's state and the active backend.
+#include "platform/machine.hpp"
+
+#include <cstring>
+
+namespace pctext::platform {
+
+namespace {
+
+Machine theMachine;
+
+constexpr std::uint16_t monoStatusPort = 0x3BA;
+constexpr std::uint16_t colourStatusPort = 0x3DA;
+constexpr std::uint16_t timerData2 = 0x42;
+constexpr std::uint16_t timerControl = 0x43;
+constexpr std::uint16_t speakerGate = 0x61;
+
+// The colour status register: bit 0 set for the last 3 of every 10 reads, a retrace as the
+// program sees it when it polls a display that keeps scanning.
+std::uint8_t colourStatus(Machine& m) {
+    const std::uint64_t phase = m.colourStatusReads++ % 10;
+    return static_cast<std::uint8_t>(phase >= 7 ? 0x09 : 0x00);
+}
+
+// The monochrome status register: bit 7 follows vertical sync (toggling every 64 reads) on
+// Hercules-type cards and stays clear on others.
+std::uint8_t monoStatus(Machine& m) {
+    const std::uint64_t reads = m.monoStatusReads++;
+    if (!m.adapter.herculesSync) return 0x00;
+    return static_cast<std::uint8_t>(((reads / 64) % 2) ? 0x80 : 0x00);
+}
+
+void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::uint8_t value,
+              std::uint16_t offset) {
+    m.events.push_back(emulator::Event{kind, port, value, offset});
+}
+
+void speakerGateWritten(Machine& m, std::uint8_t value) {
+    const bool wasOn = (m.port61 & 3u) == 3u;
+    const bool isOn = (value & 3u) == 3u;
+    m.port61 = value;
+    if (!wasOn && isOn) {
+        m.toneStart = backend().ticks();
+        if (m.tones.empty() || m.tones.back().source != emulator::Tone::Source::Speaker ||
+            m.tones.back().sounded)
+            m.tones.push_back(emulator::Tone{emulator::Tone::Source::Speaker, 0, 0, false, 0, 0, 0, 0});
+        emulator::Tone& t = m.tones.back();
+        t.sounded = true;
+        t.divisor = m.divisor;
+        t.frequency = m.divisor ? 1193182.0 / m.divisor : 0.0;
+        t.startTick = m.toneStart;
+    } else if (wasOn && !isOn && !m.tones.empty()) {
+        m.tones.back().lengthTicks = static_cast<double>(backend().ticks() - m.toneStart);
+    }
+    if (wasOn != isOn) backend().speakerChanged();
+}
+
+} // namespace
+
+Machine& machine() { return theMachine; }
+
+void resetMachine() {
+    Machine& m = theMachine;
+    for (std::size_t i = 0; i < 65536; i += 2) {
+        m.monoSegment[i] = m.colourSegment[i] = ' ';
+        m.monoSegment[i + 1] = m.colourSegment[i + 1] = 0x07;
+    }
+    m.adapter = emulator::Adapter{};
+    m.columns = 80;
+    m.rows = 25;
+    m.colourStatusReads = m.monoStatusReads = 0;
+    m.interruptsMasked = false;
+    m.retraceWaits = 0;
+    m.events.clear();
+    m.biosBuffer.clear();
+    m.script.clear();
+    m.keyWaitHook = nullptr;
+    m.ticks = 0;
+    m.timerMode = 0;
+    m.divisorHighNext = false;
+    m.divisorLatch = m.divisor = 0;
+    m.port61 = 0;
+    m.toneStart = 0;
+    m.tones.clear();
+    m.cursor = Cursor{1, 1, true};
+}
+
+namespace {
+struct ResetList {
+    void (*resets[16])();
+    int count;
+};
+ResetList& resetList() {
+    static ResetList list{};
+    return list;
+}
+// The machine's own memory starts as a cleared DOS screen.
+const bool machineStarted = [] {
+    resetMachine();
+    return true;
+}();
+} // namespace
+
+bool registerReset(void (*reset)()) {
+    ResetList& list = resetList();
+    if (list.count < 16) list.resets[list.count++] = reset;
+    return true;
+}
+
+void runResets() {
+    ResetList& list = resetList();
+    for (int i = 0; i < list.count; ++i) list.resets[i]();
+}
+
+// ---- platform.hpp -------------------------------------------------------------------------------
+
+std::uint8_t* segmentMemory(std::uint16_t segment) {
+    return segment == 0xB000 ? theMachine.monoSegment.data() : theMachine.colourSegment.data();
+}
+
+std::uint16_t visibleRows() { return theMachine.rows; }
+
+std::uint8_t videoColumns() { return theMachine.columns; }
+
+DisplayCombination readDisplayCombination() {
+    return {theMachine.adapter.displayCombination, theMachine.adapter.activeDisplay};
+}
+
+EgaInformation readEgaInformation() {
+    const emulator::Adapter& a = theMachine.adapter;
+    return {a.egaInformation, a.egaMode, a.egaSwitches};
+}
+
+std::uint8_t crtPortByte() { return theMachine.adapter.crtPortByte; }
+
+std::uint8_t inPort(std::uint16_t port) {
+    Machine& m = theMachine;
+    std::uint8_t value = 0xFF;
+    switch (port) {
+    case colourStatusPort: value = colourStatus(m); break;
+    case monoStatusPort: value = monoStatus(m); break;
+    case speakerGate: value = m.port61; break;
+    default: break;
+    }
+    logEvent(m, emulator::Event::PortRead, port, value, 0);
+    return value;
+}
+
+void outPort(std::uint16_t port, std::uint8_t value) {
+    Machine& m = theMachine;
+    logEvent(m, emulator::Event::PortWrite, port, value, 0);
+    switch (port) {
+    case timerControl:
+        m.timerMode = value;
+        m.divisorHighNext = false; // a new mode byte restarts the low/high byte sequence
+        break;
+    case timerData2:
+        if (!m.divisorHighNext) {
+            m.divisorLatch = value;
+        } else {
+            m.divisor = static_cast<std::uint16_t>(m.divisorLatch | value << 8);
+        }
+        m.divisorHighNext = !m.divisorHighNext;
+        break;
+    case speakerGate: speakerGateWritten(m, value); break;
+    default: break;
+    }
+}
+
+void disableInterrupts() {
+    theMachine.interruptsMasked = true;
+    logEvent(theMachine, emulator::Event::InterruptsOff, 0, 0, 0);
+}
+
+void enableInterrupts() {
+    theMachine.interruptsMasked = false;
+    logEvent(theMachine, emulator::Event::InterruptsOn, 0, 0, 0);
+}
+
+void noteRetraceStore(std::uint16_t offset) {
+    ++theMachine.retraceWaits;
+    logEvent(theMachine, emulator::Event::RetraceStore, 0, 0, offset);
+}
+
+std::uint32_t tickCounter() { return backend().ticks(); }
+void waitTickChange() {
+    backend().present();
+    backend().waitTickChange();
+}
+
+bool keyWaiting() {
+    backend().pollKeys();
+    return !theMachine.biosBuffer.empty();
+}
+
+std::uint16_t readKey() {
+    if (!keyWaiting()) waitForKey();
+    const std::uint16_t key = theMachine.biosBuffer.front();
+    theMachine.biosBuffer.pop_front();
+    return key;
+}
+
+void waitForKey() {
+    if (!theMachine.biosBuffer.empty()) return;
+    backend().present();
+    backend().waitForKey();
+}
+
+Cursor cursor() { return theMachine.cursor; }
+
+void setCursor(const Cursor& c) {
+    theMachine.cursor = c;
+    backend().cursorChanged();
+}
+
+void speakerToneAsked(std::int32_t frequency, std::int16_t ticks) {
+    theMachine.tones.push_back(
+        emulator::Tone{emulator::Tone::Source::Speaker, frequency, static_cast<double>(ticks), false, 0, 0, 0, 0});
+}
+
+void consoleToneStarted(std::uint16_t frequency, double lengthTicks) {
+    Machine& m = theMachine;
+    m.tones.push_back(emulator::Tone{emulator::Tone::Source::Console, frequency, lengthTicks,
+                                     lengthTicks > 0, 0, static_cast<double>(frequency),
+                                     lengthTicks, backend().ticks()});
+    backend().consoleTone(frequency, lengthTicks);
+}
+
+void consoleToneStopped() { backend().consoleTone(0, 0); }
+
+void present() { backend().present(); }
+void routineDone() { backend().routineDone(); }
+void shutdown() { backend().shutdown(); }
+
+} // namespace pctext::platform

@@ -1,0 +1,80 @@
+// The emulated PC's state and the backend hooks that the platform functions dispatch to.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "pctext/emulator.hpp"
+#include "platform/platform.hpp"
+
+namespace pctext::platform {
+
+// What differs between the emulated PC on its own and the PC shown in a real terminal. Every
+// hook is called on the caller's thread; none is on the per-cell path.
+struct Backend {
+    const char* name;
+    std::uint32_t (*ticks)();     // the tick counter now
+    void (*waitTickChange)();     // block until the tick counter has changed
+    void (*pollKeys)();           // move keys that have already arrived into the BIOS buffer
+    void (*waitForKey)();         // block until the BIOS buffer holds a key
+    void (*speakerChanged)();     // the speaker gate bits of port 0x61 changed
+    void (*consoleTone)(std::uint16_t frequency, double lengthTicks); // length 0: stop
+    void (*cursorChanged)();
+    void (*present)();
+    void (*routineDone)();
+    void (*shutdown)();
+};
+
+// The backend in use, chosen at first use.
+const Backend& backend();
+// The emulated PC's own backend: scripted keys, virtual ticks, logged tones.
+const Backend& emulatedBackend();
+// Called by every control function of the emulated PC: selects it unless a backend already runs.
+void selectEmulated();
+
+struct Machine {
+    std::array<std::uint8_t, 65536> monoSegment{};   // 0xB000
+    std::array<std::uint8_t, 65536> colourSegment{}; // 0xB800
+    emulator::Adapter adapter{};
+    std::uint8_t columns = 80;
+    std::uint16_t rows = 25;
+
+    // Display status ports: deterministic scan models advanced by each read.
+    std::uint64_t colourStatusReads = 0;
+    std::uint64_t monoStatusReads = 0;
+    bool interruptsMasked = false;
+    std::uint64_t retraceWaits = 0;
+    std::vector<emulator::Event> events;
+
+    // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
+    std::deque<std::uint16_t> biosBuffer;
+    std::deque<std::uint16_t> script;
+    std::function<void()> keyWaitHook;
+
+    // Timer channel 2 and the speaker gate.
+    std::uint32_t ticks = 0;
+    std::uint8_t timerMode = 0;
+    bool divisorHighNext = false;
+    std::uint16_t divisorLatch = 0;
+    std::uint16_t divisor = 0;
+    std::uint8_t port61 = 0;
+    std::uint32_t toneStart = 0;
+    std::vector<emulator::Tone> tones;
+
+    Cursor cursor{1, 1, true};
+};
+
+Machine& machine();
+// Puts the machine (not the routines' state) into its program-start state.
+void resetMachine();
+
+// Routine modules register a reset of their program-start state here; the emulated PC's power
+// cycle runs them all. Registration happens at static initialisation, so only modules that are
+// linked in take part.
+bool registerReset(void (*reset)());
+void runResets();
+
+} // namespace pctext::platform

@@ -1,0 +1,91 @@
+// The platform layer: what the routines take from the PC's BIOS, ports and video memory.
+//
+// Everything the screen, console and component code needs from "the machine" goes through the
+// functions declared here and nothing else. The machine itself is always the emulated PC of
+// src/platform/emulated (video memory, BIOS answers, ports, keyboard buffer, tick counter); a
+// backend (the emulated PC's own, or the real terminal) supplies the few things that differ: how
+// keys arrive, how time passes, what a tone does, and how the display is shown.
+#pragma once
+
+#include <cstdint>
+
+namespace pctext::platform {
+
+// --- Video memory -------------------------------------------------------------------------------
+// The two text segments, 64 KiB each. The returned pointer addresses 65536 bytes; callers index it
+// with 16-bit offsets, so no offset can reach outside it. Stores are plain memory writes.
+std::uint8_t* segmentMemory(std::uint16_t segment);
+
+// Number of visible rows of the emulated display (25, 43 or 50). The BIOS calls of the routines
+// never ask for it; the screen layer uses it only to keep stores on the visible page.
+std::uint16_t visibleRows();
+
+// --- BIOS video services (interrupt 10h) and data area ------------------------------------------
+std::uint8_t videoColumns(); // service 0Fh: number of character columns
+
+struct DisplayCombination {
+    bool supported;           // the function number 1Ah came back
+    std::uint8_t activeCode;  // active display code
+};
+DisplayCombination readDisplayCombination(); // service 1Ah, sub-function 00h
+
+struct EgaInformation {
+    bool present;             // sub-function 10h did not come back unchanged
+    std::uint8_t mode;        // 0 colour, 1 monochrome
+    std::uint8_t switches;    // switch settings
+};
+EgaInformation readEgaInformation(); // service 12h, sub-function 10h
+
+std::uint8_t crtPortByte(); // 0040:0063
+
+// --- Ports and interrupts -----------------------------------------------------------------------
+std::uint8_t inPort(std::uint16_t port);
+void outPort(std::uint16_t port, std::uint8_t value);
+void disableInterrupts();
+void enableInterrupts();
+// Called by the store rule right after a store made under the retrace wait, so that the emulated
+// PC can log it between the retrace reads and the interrupt masking. Stores without a wait are
+// not reported (they are plain memory writes).
+void noteRetraceStore(std::uint16_t offset);
+
+// --- Tick counter (0040:006C) -------------------------------------------------------------------
+std::uint32_t tickCounter();
+// Sleep (or, on the emulated PC, advance the virtual clock) until the tick counter has changed.
+void waitTickChange();
+
+// --- BIOS keyboard (interrupt 16h) --------------------------------------------------------------
+// A key word holds the character byte in its low byte and the scan byte in its high byte.
+bool keyWaiting();       // function 01h: does the BIOS buffer hold a key? (never waits)
+std::uint16_t readKey(); // function 00h: takes the next key, waiting for one if the buffer is empty
+// Wait until the BIOS buffer holds a key: the one wait through which every key wait passes.
+void waitForKey();
+
+// --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
+struct Cursor {
+    std::int16_t row;    // 1-based
+    std::int16_t column; // 1-based
+    bool visible;
+};
+Cursor cursor();
+void setCursor(const Cursor& cursor);
+
+// --- Speaker ------------------------------------------------------------------------------------
+// Called by the speaker tone at its start with what was asked, so that the emulated PC can log it
+// beside what the port writes then make sound (also when nothing sounds).
+void speakerToneAsked(std::int32_t frequency, std::int16_t ticks);
+
+// --- Console tone output --------------------------------------------------------------------------
+// The console tone's timing is kept by the console layer on the tick counter; the backend only
+// makes it audible (or records it). `lengthTicks` is the length as given.
+void consoleToneStarted(std::uint16_t frequency, double lengthTicks);
+void consoleToneStopped();
+
+// --- Display ------------------------------------------------------------------------------------
+// Bring whatever shows the display up to date with video memory.
+void present();
+// Called at the end of every host-called screen routine (timed presentations).
+void routineDone();
+// Give back whatever the backend took (the real terminal) before the program stops.
+void shutdown();
+
+} // namespace pctext::platform

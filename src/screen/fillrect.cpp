@@ -1,0 +1,28 @@
+// Rectangle fill.
+#include "pctext/pctext.hpp"
+#include "screen/screen.hpp"
+
+namespace pctext {
+
+void FILLRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
+              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
+              const std::int16_t& colour) {
+    const screen::Target t = screen::target();
+    const auto rows = static_cast<std::uint8_t>(bottomRow - topRow + 1);
+    const auto columns = static_cast<std::uint8_t>(rightColumn - leftColumn + 1);
+    const auto attribute = static_cast<std::uint8_t>(colour);
+    const auto blank = static_cast<std::uint16_t>(attribute << 8 | ' ');
+    std::uint16_t rowStart = screen::cellOffset(t, topRow, leftColumn);
+    for (unsigned r = 0; r < rows; ++r, rowStart = static_cast<std::uint16_t>(rowStart + t.stride)) {
+        std::uint16_t position = rowStart;
+        for (unsigned c = 0; c < columns; ++c, position = static_cast<std::uint16_t>(position + 2)) {
+            if (attribute == screen::keepAttribute)
+                screen::storeByte(t, position, ' ');
+            else
+                screen::storeWord(t, position, blank);
+        }
+    }
+    platform::routineDone();
+}
+
+} // namespace pctext

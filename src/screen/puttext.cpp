@@ -1,0 +1,27 @@
+// Direct string output.
+#include "pctext/pctext.hpp"
+#include "screen/screen.hpp"
+
+namespace pctext {
+
+void PUTTEXT(const std::string& text, const std::int16_t& row, const std::int16_t& column,
+             const std::int16_t& colour) {
+    const screen::Target t = screen::target();
+    std::uint16_t position = screen::cellOffset(t, row, column);
+    const auto attribute = static_cast<std::uint8_t>(colour);
+    if (!text.empty()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const std::size_t n = text.size();
+        if (attribute == screen::keepAttribute) {
+            for (std::size_t i = 0; i < n; ++i, position = static_cast<std::uint16_t>(position + 2))
+                screen::storeByte(t, position, bytes[i]);
+        } else {
+            const auto high = static_cast<std::uint16_t>(attribute << 8);
+            for (std::size_t i = 0; i < n; ++i, position = static_cast<std::uint16_t>(position + 2))
+                screen::storeWord(t, position, static_cast<std::uint16_t>(high | bytes[i]));
+        }
+    }
+    platform::routineDone();
+}
+
+} // namespace pctext
