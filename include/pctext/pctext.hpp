@@ -21,6 +21,38 @@
 
 namespace pctext {
 
+// ---- Windows ------------------------------------------------------------------------------------
+
+// Opens (action > 0), closes (action 0) or only draws (action < 0) a window in slot 1-10, or, with
+// windowNumber 0, an automatically numbered window (a stack). See the implementation notes below
+// the declarations for the choices made where the behaviour is open.
+void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
+              const std::int16_t& topRow, const std::int16_t& leftColumn,
+              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
+              const std::int16_t& colour, std::int16_t& frameStyle, const std::int16_t& shadow);
+// The same with a constant frame style: the lowering of 10-14 is then not written back.
+void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
+              const std::int16_t& topRow, const std::int16_t& leftColumn,
+              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
+              const std::int16_t& colour, std::int16_t&& frameStyle, const std::int16_t& shadow);
+
+// ---- Message prompt -----------------------------------------------------------------------------
+
+// Shows `text` (cut to 75 characters in the caller's variable) on the bottom row or rows, sounds a
+// tone, waits for Enter and puts the screen and the cursor back.
+void MESSAGE(std::string& text, const std::int16_t& colour);
+// The same with a constant text: the cut is not written back.
+void MESSAGE(std::string&& text, const std::int16_t& colour);
+
+// ---- Field editor -------------------------------------------------------------------------------
+
+// Edits one line of text in place at the cursor; writes back the edited `text` and the ending
+// `key` (13 for Enter and Tab, or the two-character form of an exit key).
+void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std::string& key,
+           std::string& text, const std::string& exitKeys, const std::int16_t& colour,
+           const std::string& allowedChars, const std::int16_t& exitAtEdges,
+           const std::int16_t& masked);
+
 // ---- Colours ------------------------------------------------------------------------------------
 
 // Splits an attribute into a foreground number (0-15, plus 16 when blinking) and a background
@@ -73,5 +105,37 @@ void SAVERECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
 void RESTRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               std::span<const std::int16_t> buffer);
+
+// ---- Keyboard, tone and pause --------------------------------------------------------------------
+
+// Empties the keyboard buffer, waits for the next key and returns its character code (1-255), or
+// minus its scan code for a key without one (F1 -59, Up -72, ...).
+std::int16_t GETKEY();
+// Sounds the PC speaker at `frequency` Hz (read as unsigned; below 37 nothing sounds) for `ticks`
+// clock ticks and returns when the tone has ended.
+void SPKTONE(const std::int16_t& frequency, const std::int16_t& ticks);
+// Waits for `ticks` changes of the clock tick counter (none for 0 or less).
+void TICKWAIT(const std::int16_t& ticks);
+
+// ---- Text helpers -------------------------------------------------------------------------------
+
+// `s` without its trailing blanks (codes 32 and 0).
+std::string TRIMEND(const std::string& s);
+// -1 when `s` is empty or holds only codes 32 and 0, else 0.
+std::int16_t ISBLANK(const std::string& s);
+// The 1-based position of the first character of `s`, at or after `start`, that occurs in `set`;
+// 0 when there is none.
+std::int16_t FINDANY(const std::int16_t& start, const std::string& s, const std::string& set);
+
+// ---- Error stop ---------------------------------------------------------------------------------
+
+// The console services stop the program on a bad argument with one of these messages:
+// "Illegal function call", "Subscript out of range", "Out of memory". The default stop gives the
+// terminal back, writes the message on standard error and exits with status 3. A handler installed
+// here runs instead; it should not return (it may throw: the exception passes through the
+// routine). If it returns, the default stop follows. Returns the previous handler (nullptr: the
+// default).
+using StopHandler = void (*)(const char* message);
+StopHandler setStopHandler(StopHandler handler);
 
 } // namespace pctext

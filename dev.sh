@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# pctext's two set-up commands:
+#   ./dev.sh demo   install the packages, build, and run the demo in this terminal
+#   ./dev.sh test   install the packages, build (normal and ASan+UBSan) and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config python3 clang libgtest-dev libgmock-dev
+          libbenchmark-dev libpng-dev libfreetype-dev fonts-pc ncurses-base ncurses-term
+          libncurses-dev libvterm-dev tmux)
+
+install_packages() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    else
+        echo "pctext needs these Debian packages: ${missing[*]}" >&2
+        echo "install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+demo)
+    install_packages
+    cmake --preset default >/dev/null
+    cmake --build build -j "$jobs" >/dev/null
+    shift
+    exec build/examples/hello_window "$@"
+    ;;
+test)
+    install_packages
+    cmake --preset default
+    cmake --build build -j "$jobs"
+    ctest --preset default
+    cmake --preset asan
+    cmake --build build-asan -j "$jobs"
+    ctest --preset asan
+    ;;
+*)
+    echo "usage: ./dev.sh demo | ./dev.sh test" >&2
+    exit 2
+    ;;
+esac
