@@ -43,14 +43,24 @@ emulator::Tone* lastSounded(Machine& m, emulator::Tone::Source source) {
     return nullptr;
 }
 
+void closeSpeakerTone(Machine& m) {
+    if (emulator::Tone* t = lastSounded(m, emulator::Tone::Source::Speaker))
+        t->lengthTicks = static_cast<double>(backend().ticks() - m.toneStart);
+}
+
 void speakerGateWritten(Machine& m, std::uint8_t value) {
     const bool wasOn = (m.port61 & 3u) == 3u;
     const bool isOn = (value & 3u) == 3u;
     m.port61 = value;
-    if (!wasOn && isOn) {
+    // A speaker tone that was asked for and has not sounded yet takes the gate even when the gate
+    // is already open (the earlier tone then ends here).
+    const bool asked = !m.tones.empty() &&
+                       m.tones.back().source == emulator::Tone::Source::Speaker &&
+                       !m.tones.back().sounded;
+    if (isOn && (!wasOn || asked)) {
+        if (wasOn) closeSpeakerTone(m);
         m.toneStart = backend().ticks();
-        if (m.tones.empty() || m.tones.back().source != emulator::Tone::Source::Speaker ||
-            m.tones.back().sounded)
+        if (!asked)
             m.tones.push_back(emulator::Tone{emulator::Tone::Source::Speaker, 0, 0, false, 0, 0, 0, 0});
         emulator::Tone& t = m.tones.back();
         t.sounded = true;
@@ -58,8 +68,7 @@ void speakerGateWritten(Machine& m, std::uint8_t value) {
         t.frequency = m.divisor ? 1193182.0 / m.divisor : 0.0;
         t.startTick = m.toneStart;
     } else if (wasOn && !isOn) {
-        if (emulator::Tone* t = lastSounded(m, emulator::Tone::Source::Speaker))
-            t->lengthTicks = static_cast<double>(backend().ticks() - m.toneStart);
+        closeSpeakerTone(m);
     }
     if (wasOn != isOn) backend().speakerChanged();
 }
