@@ -265,6 +265,10 @@ const KeyCase keyCases[] = {
 };
 // clang-format on
 
+void PrintTo(const KeyCase& k, std::ostream* os) {
+    *os << k.name;
+}
+
 class AlphaKey : public Alpha, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(AlphaKey, Case) {
