@@ -24,13 +24,39 @@ namespace pctext {
 // ---- Windows ------------------------------------------------------------------------------------
 
 // Opens (action > 0), closes (action 0) or only draws (action < 0) a window in slot 1-10, or, with
-// windowNumber 0, an automatically numbered window (a stack). See the implementation notes below
-// the declarations for the choices made where the behaviour is open.
+// windowNumber 0, an automatically numbered window (a stack: an automatic open raises the counter
+// and uses it as the slot, an automatic close uses it and then lowers it).
+//
+// The window is rows topRow..bottomRow, columns leftColumn..rightColumn; with a non-zero `shadow`
+// the saved rectangle grows by one row below and two columns to the right. An open saves that
+// rectangle into the slot's save buffer (RECTSIZE + 1 elements, the last one spare) and stores it
+// in the slot's row of the window table, then draws; a close puts the cells back and frees the
+// buffer; a draw-only call saves nothing and touches no state. Drawing: frameStyle 10-14 is first
+// lowered by 10 in the caller's variable (the only argument written back, and only when drawing);
+// below 0 nothing is drawn; otherwise the shadow (PAINTRCT with attribute 8) when asked for, the
+// window cleared in `colour` (FILLRECT), and for a style above 0 the frame (DRAWBOX). A close with
+// topRow, leftColumn and the grown bottom row and right column all non-zero restores into that
+// rectangle; otherwise into the one stored at the open. The window table is created by the first
+// call of any kind. A windowNumber outside 0-10 with action >= 0 is refused silently.
+//
+// Behaviour chosen where the routine's rules leave it open:
+// - A close of a slot that is not open restores nothing; the counter step of an automatic close
+//   still happens.
+// - A close whose rectangle holds more cells than were saved restores only the saved cells (never
+//   the spare element), from the start of that rectangle row by row, and leaves its other cells.
+// - An automatic open while ten automatic windows are open is refused but still raises the
+//   counter; its paired automatic close lowers it again and restores nothing. Pairs of automatic
+//   opens and closes thus stay in step past the limit: eleven opens and eleven closes leave the
+//   counter at 0 with slots 10 to 1 restored, and automatic windows work again afterwards.
+// - Windows and shadows reaching past the screen are neither clipped nor refused: their cells are
+//   addressed and skipped as the region and rectangle routines do, so an open and its close still
+//   give back the screen exactly.
+// - A save buffer that cannot be had stops the program with "Out of memory".
 void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
               const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               const std::int16_t& colour, std::int16_t& frameStyle, const std::int16_t& shadow);
-// The same with a constant frame style: the lowering of 10-14 is then not written back.
+// The same with a constant frame style: the lowering of 10-14 then reaches no caller's variable.
 void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
               const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
