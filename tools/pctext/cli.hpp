@@ -27,10 +27,10 @@ std::int16_t parseNumber(std::string_view option, std::string_view text, int low
 // The options every subcommand takes for headless runs and screenshots.
 struct Session {
     bool headless = false;
-    std::string keys;              // key script for the emulated PC (harness key names)
-    std::string adapter = "vga";   // emulated adapter preset
-    std::string screenshot;        // final screen
-    std::string framesDir;         // screen at each key wait
+    std::string keys;            // key script for the emulated PC (harness key names)
+    std::string adapter = "vga"; // emulated adapter preset
+    std::string screenshot;      // final screen
+    std::string framesDir;       // screen at each key wait
 };
 // Takes the session option at argv[i] (and its value), if it is one; advances i.
 bool takeSessionOption(Session& session, const std::vector<std::string>& args, std::size_t& i);

@@ -13,11 +13,11 @@ struct ColourName {
     int value;
 };
 constexpr ColourName colourNames[] = {
-    {"black", 0},         {"blue", 1},          {"green", 2},        {"cyan", 3},
-    {"red", 4},           {"magenta", 5},       {"brown", 6},        {"light-grey", 7},
-    {"light-gray", 7},    {"grey", 7},          {"gray", 7},         {"dark-grey", 8},
-    {"dark-gray", 8},     {"light-blue", 9},    {"light-green", 10}, {"light-cyan", 11},
-    {"light-red", 12},    {"light-magenta", 13}, {"yellow", 14},     {"white", 15},
+    {"black", 0},         {"blue", 1},           {"green", 2},        {"cyan", 3},
+    {"red", 4},           {"magenta", 5},        {"brown", 6},        {"light-grey", 7},
+    {"light-gray", 7},    {"grey", 7},           {"gray", 7},         {"dark-grey", 8},
+    {"dark-gray", 8},     {"light-blue", 9},     {"light-green", 10}, {"light-cyan", 11},
+    {"light-red", 12},    {"light-magenta", 13}, {"yellow", 14},      {"white", 15},
     {"bright-white", 15},
 };
 
@@ -40,7 +40,8 @@ std::optional<long> wholeNumber(std::string_view text) {
     }
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
     return negative ? -value : value;
 }
 

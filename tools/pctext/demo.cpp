@@ -1,9 +1,11 @@
 // pctext demo: a showcase host written only with the public routines.
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "cli.hpp"
 #include "pctext/console.hpp"
+#include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 
 namespace pctext::cli {
@@ -26,7 +28,8 @@ constexpr i16 keyUp = -72, keyDown = -80;
 constexpr char scanUp = 72, scanDown = 80, scanF3 = 61, scanF10 = 68;
 
 void centre(const std::string& text, i16 row, i16 left, i16 right, i16 colour) {
-    const auto column = static_cast<i16>(left + (right - left + 1 - static_cast<int>(text.size())) / 2);
+    const auto column =
+        static_cast<i16>(left + (right - left + 1 - static_cast<int>(text.size())) / 2);
     PUTTEXT(text, row, column, colour);
 }
 
@@ -37,9 +40,9 @@ void helpLine(std::initializer_list<std::pair<const char*, const char*>> keys) {
     for (const auto& [key, meaning] : keys) {
         const std::string k = key, m = std::string(" ") + meaning;
         PUTTEXT(k, 25, column, barKeyColour);
-        column = static_cast<i16>(column + k.size());
+        column = static_cast<i16>(column + static_cast<int>(k.size()));
         PUTTEXT(m, 25, column, barColour);
-        column = static_cast<i16>(column + m.size() + 3);
+        column = static_cast<i16>(column + static_cast<int>(m.size()) + 3);
     }
 }
 
@@ -57,7 +60,9 @@ void openWindow(i16 top, i16 left, i16 bottom, i16 right, i16 colour, i16 style,
     WINDOMGR(0, 1, top, left, bottom, right, colour, static_cast<i16>(style), 1);
     if (!title.empty()) centre(" " + title + " ", top, left, right, colour);
 }
-void closeWindow() { WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0); }
+void closeWindow() {
+    WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
 
 // ---- The form ----------------------------------------------------------------------------------
 
@@ -81,10 +86,12 @@ void drawField(const Field& f, i16 row) {
 }
 
 std::string summary(const std::array<Field, 4>& fields) {
-    std::string s = "Saved: " + (fields[0].text.empty() ? std::string("(no name)") : fields[0].text);
+    std::string s =
+        "Saved: " + (fields[0].text.empty() ? std::string("(no name)") : fields[0].text);
     if (!fields[1].text.empty()) s += ", phone " + fields[1].text;
     if (!fields[2].text.empty()) s += ", PIN set";
-    if (!fields[3].text.empty()) s += ", note of " + std::to_string(fields[3].text.size()) + " characters";
+    if (!fields[3].text.empty())
+        s += ", note of " + std::to_string(fields[3].text.size()) + " characters";
     return s;
 }
 
@@ -104,8 +111,11 @@ void form() {
     PUTTEXT("digits only", formTop + 4, fieldColumn + 16, formColour);
     PUTTEXT("hidden", formTop + 6, fieldColumn + 7, formColour);
     PUTTEXT("scrolls: up to 60 characters", formTop + 9, fieldColumn, formColour);
-    helpLine({{"\x18\x19", "field"}, {"Enter/Tab", "next"}, {"Esc", "clear field"},
-              {"F10", "save"}, {"F3", "back"}});
+    helpLine({{"\x18\x19", "field"},
+              {"Enter/Tab", "next"},
+              {"Esc", "clear field"},
+              {"F10", "save"},
+              {"F3", "back"}});
 
     const std::string exitKeys = {scanUp, scanDown, scanF10, scanF3};
     std::size_t current = 0;
@@ -142,14 +152,16 @@ void cascade() {
     };
     constexpr Look looks[] = {{1, 0x1F, "single line"},
                               {2, 0x2F, "double line"},
-                              {3, 0x4F, "double top, single side"},
-                              {4, 0x5F, "single top, double side"}};
+                              {3, 0x4F, "double top, single sides"},
+                              {4, 0x5F, "single top, double sides"}};
     helpLine({{"any key", "next window"}, {"Esc", "close all"}});
     int open = 0;
     bool escape = false;
     for (const Look& look : looks) {
-        const auto top = static_cast<i16>(4 + 3 * open), left = static_cast<i16>(30 + 6 * open);
-        openWindow(top, left, static_cast<i16>(top + 7), static_cast<i16>(left + 36), look.colour,
+        // 46 columns and 8 rows each, cascading down and right; the last one's shadow ends at
+        // column 79.
+        const auto top = static_cast<i16>(3 + 3 * open), left = static_cast<i16>(8 + 8 * open);
+        openWindow(top, left, static_cast<i16>(top + 7), static_cast<i16>(left + 45), look.colour,
                    look.style, "Window " + std::to_string(open + 1));
         PUTTEXT("Frame style " + std::to_string(look.style) + ": " + look.name, top + 2, left + 3,
                 look.colour);
@@ -185,25 +197,7 @@ void paintItem(int item, bool selected) {
     PAINTRCT(row, menuLeft + 1, row, menuRight - 1, selected ? menuSelected : menuColour);
 }
 
-} // namespace
-
-int demoMain(const std::vector<std::string>& args) {
-    Session session;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs("usage: pctext demo [--headless --keys KEYS] [--adapter NAME]\n"
-                       "                   [--screenshot FILE] [--frames DIR]\n"
-                       "The showcase: a menu, a data-entry form, cascaded windows and the\n"
-                       "message prompt.\n"
-                       "example: pctext demo --headless --keys '1Alice{Tab}5551234{F10}{Enter}{Esc}'"
-                       " --screenshot demo.png\n",
-                       stdout);
-            return 0;
-        }
-        if (!takeSessionOption(session, args, i)) throw UsageError("demo: unknown option " + args[i]);
-    }
-    startSession(session);
-
+void run() {
     console::locate(std::nullopt, std::nullopt, 0);
     desktop();
     const i16 menuBottom = menuTop + 3 + menuCount;
@@ -237,9 +231,45 @@ int demoMain(const std::vector<std::string>& args) {
         if (choice == menuCount - 1) break;
         if (choice >= 0) menuHelp();
     }
+}
+
+void finish(const Session& session) {
     finishSession(session);
+    // A headless run without a screenshot shows its last screen as text.
+    if (session.headless && session.screenshot.empty())
+        std::fputs(emulator::screenText().c_str(), stdout);
+}
+
+} // namespace
+
+int demoMain(const std::vector<std::string>& args) {
+    Session session;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(
+                "usage: pctext demo [--headless --keys KEYS] [--adapter NAME]\n"
+                "                   [--screenshot FILE] [--frames DIR]\n"
+                "The showcase: a menu, a data-entry form, cascaded windows and the\n"
+                "message prompt.\n"
+                "example: pctext demo --headless --keys '1Alice{Tab}5551234{F10}{Enter}{Esc}'"
+                " --screenshot demo.png\n",
+                stdout);
+            return 0;
+        }
+        if (!takeSessionOption(session, args, i))
+            throw UsageError("demo: unknown option " + args[i]);
+    }
+    startSession(session);
+
+    // A headless run whose key script runs out ends there: its screen is still written.
+    try {
+        run();
+    } catch (const emulator::KeyScriptExhausted&) {
+        finish(session);
+        throw;
+    }
+    finish(session);
     closeWindow();
     return 0;
 }
-
 } // namespace pctext::cli

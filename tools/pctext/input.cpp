@@ -114,7 +114,8 @@ int inputMain(const std::vector<std::string>& args) {
     if (!widthGiven && maxLength < width) width = maxLength;
     const i16 shown = maxLength <= width ? maxLength : width;
     // The field, one blank on each side of it and the frame; the title fits on the top edge.
-    const auto inner = static_cast<i16>(std::max<int>(shown + 2, static_cast<int>(title.size()) + 4));
+    const auto inner =
+        static_cast<i16>(std::max<int>(shown + 2, static_cast<int>(title.size()) + 4));
     const auto windowWidth = static_cast<i16>(inner + 2);
     if (windowWidth > 78) throw UsageError("input: the window would be wider than the screen");
     const i16 top = row.value_or(10);

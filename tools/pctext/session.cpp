@@ -35,7 +35,8 @@ bool takeSessionOption(Session& session, const std::vector<std::string>& args, s
         session.adapter = value();
         if (!emulator::presetAdapter(session.adapter)) {
             std::string names;
-            for (const emulator::Preset& p : emulator::presets()) names += std::string(" ") + p.name;
+            for (const emulator::Preset& p : emulator::presets())
+                names += std::string(" ") + p.name;
             throw UsageError("unknown adapter '" + session.adapter + "'; one of:" + names);
         }
     } else if (a == "--screenshot") {
@@ -112,18 +113,21 @@ std::string fromUtf8(std::string_view text) {
     return out;
 }
 
-std::string toUtf8Text(std::string_view cp437Text) { return cp437::toUtf8(cp437Text); }
+std::string toUtf8Text(std::string_view cp437Text) {
+    return cp437::toUtf8(cp437Text);
+}
 
 namespace {
-constexpr const char* extendedNames[] = {"Up",   "Down", "Left", "Right", "Home", "End",
-                                         "PgUp", "PgDn", "Insert", "Delete", "F1", "F2",
-                                         "F3",   "F4",   "F5",   "F6",    "F7",   "F8",
-                                         "F9",   "F10",  "F11",  "F12"};
+constexpr const char* extendedNames[] = {
+    "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete", "F1",
+    "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",   "F9",   "F10",    "F11",    "F12"};
 }
 
 std::uint8_t extendedScan(std::string_view name) {
     for (const char* n : extendedNames)
-        if (name == n) return static_cast<std::uint8_t>(emulator::parseKeys("{" + std::string(n) + "}")[0] >> 8);
+        if (name == n)
+            return static_cast<std::uint8_t>(emulator::parseKeys("{" + std::string(n) + "}")[0] >>
+                                             8);
     throw UsageError("unknown exit key '" + std::string(name) +
                      "' (Up Down Left Right Home End PgUp PgDn Insert Delete F1..F12)");
 }
@@ -138,4 +142,8 @@ std::string keyName(const std::string& key) {
     return "key-" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0]));
 }
 
+} // namespace pctext::cli
+
+namespace pctext::cli {
+void releaseDisplay() {}
 } // namespace pctext::cli
