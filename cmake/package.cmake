@@ -13,6 +13,9 @@ target_link_libraries(pctext_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pctext
 target_link_options(pctext_shared PRIVATE LINKER:--no-undefined)
 target_include_directories(pctext_shared PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# The public headers need C++20; consumers inherit it.
+target_compile_features(pctext PUBLIC cxx_std_20)
+target_compile_features(pctext_shared PUBLIC cxx_std_20)
 set_target_properties(pctext_shared PROPERTIES
   OUTPUT_NAME pctext
   EXPORT_NAME shared
