@@ -19,8 +19,8 @@ int main(void) {
     pctext_WINDOMGR(&slot, &open, &top, &left, &bottom, &right, &colour, &frame, &shadow);
     put(" pctext ", top, 35, 0x1E);
     put("Hello from C.", 10, 23, 0x1F);
-    put("A window with a shadow and a frame,", 11, 23, 0x1F);
-    put("straight into the video buffer.", 12, 23, 0x1F);
+    put("A window with a shadow, a frame", 11, 23, 0x1F);
+    put("and what lay under it kept.", 12, 23, 0x1F);
 
     const size_t length = pctext_emulator_screenText(NULL, 0);
     char* text = malloc(length + 1);

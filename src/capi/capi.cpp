@@ -27,7 +27,8 @@ std::int16_t& inOut(std::int16_t* p) {
 }
 
 std::string text(const char* s, std::size_t length) {
-    if (length > console::maxString || (s == nullptr && length != 0)) console::illegalFunctionCall();
+    if (length > console::maxString || (s == nullptr && length != 0))
+        console::illegalFunctionCall();
     return length == 0 ? std::string() : std::string(s, length);
 }
 
@@ -146,12 +147,11 @@ void pctext_PAINTRCT(const int16_t* topRow, const int16_t* leftColumn, const int
 
 void pctext_DRAWBOX(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                     const int16_t* rightColumn, const int16_t* frameStyle, const int16_t* colour) {
-    DRAWBOX(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(frameStyle),
-            in(colour));
+    DRAWBOX(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(frameStyle), in(colour));
 }
 
-uint16_t pctext_RECTSIZE(const int16_t* topRow, const int16_t* leftColumn,
-                         const int16_t* bottomRow, const int16_t* rightColumn) {
+uint16_t pctext_RECTSIZE(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
+                         const int16_t* rightColumn) {
     return RECTSIZE(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn));
 }
 
@@ -181,7 +181,9 @@ void pctext_SPKTONE(const int16_t* frequency, const int16_t* ticks) {
     SPKTONE(in(frequency), in(ticks));
 }
 
-void pctext_TICKWAIT(const int16_t* ticks) { TICKWAIT(in(ticks)); }
+void pctext_TICKWAIT(const int16_t* ticks) {
+    TICKWAIT(in(ticks));
+}
 
 size_t pctext_TRIMEND(const char* s, size_t length, char* result, size_t capacity) {
     const std::string source = text(s, length);
@@ -191,7 +193,9 @@ size_t pctext_TRIMEND(const char* s, size_t length, char* result, size_t capacit
     return trimmed.size();
 }
 
-int16_t pctext_ISBLANK(const char* s, size_t length) { return ISBLANK(text(s, length)); }
+int16_t pctext_ISBLANK(const char* s, size_t length) {
+    return ISBLANK(text(s, length));
+}
 
 int16_t pctext_FINDANY(const int16_t* start, const char* s, size_t length, const char* set,
                        size_t setLength) {
@@ -209,10 +213,16 @@ void pctext_locate(const int16_t* row, const int16_t* column, const int16_t* vis
     console::locate(optional(row), optional(column), optional(visible));
 }
 
-int16_t pctext_cursorRow(void) { return console::cursorRow(); }
-int16_t pctext_cursorColumn(void) { return console::cursorColumn(); }
+int16_t pctext_cursorRow(void) {
+    return console::cursorRow();
+}
+int16_t pctext_cursorColumn(void) {
+    return console::cursorColumn();
+}
 
-void pctext_emulator_powerCycle(void) { emulator::powerCycle(); }
+void pctext_emulator_powerCycle(void) {
+    emulator::powerCycle();
+}
 
 int pctext_emulator_setAdapter(const char* preset, size_t length) {
     const std::optional<emulator::Adapter> a = emulator::presetAdapter(text(preset, length));
@@ -221,9 +231,15 @@ int pctext_emulator_setAdapter(const char* preset, size_t length) {
     return 0;
 }
 
-void pctext_emulator_setColumns(uint8_t columns) { emulator::setColumns(columns); }
-void pctext_emulator_setRows(uint16_t rows) { emulator::setRows(rows); }
-uint16_t pctext_emulator_adapterClass(void) { return emulator::screenState().adapterClass; }
+void pctext_emulator_setColumns(uint8_t columns) {
+    emulator::setColumns(columns);
+}
+void pctext_emulator_setRows(uint16_t rows) {
+    emulator::setRows(rows);
+}
+uint16_t pctext_emulator_adapterClass(void) {
+    return emulator::screenState().adapterClass;
+}
 
 int pctext_emulator_scriptKeys(const char* keys, size_t length) {
     return ::keys(keys, length, emulator::scriptKeys);
@@ -231,10 +247,16 @@ int pctext_emulator_scriptKeys(const char* keys, size_t length) {
 int pctext_emulator_typeAhead(const char* keys, size_t length) {
     return ::keys(keys, length, emulator::typeAhead);
 }
-size_t pctext_emulator_scriptedKeysLeft(void) { return emulator::scriptedKeysLeft(); }
+size_t pctext_emulator_scriptedKeysLeft(void) {
+    return emulator::scriptedKeysLeft();
+}
 
-uint16_t pctext_emulator_cell(int row, int column) { return emulator::cell(row, column); }
-uint32_t pctext_emulator_ticks(void) { return emulator::ticks(); }
+uint16_t pctext_emulator_cell(int row, int column) {
+    return emulator::cell(row, column);
+}
+uint32_t pctext_emulator_ticks(void) {
+    return emulator::ticks();
+}
 
 size_t pctext_emulator_screenText(char* out, size_t capacity) {
     return copyOut(emulator::screenText(), out, capacity);

@@ -16,7 +16,9 @@ struct Stopped {
     std::string message;
 };
 
-[[noreturn]] void throwStop(const char* message) { throw Stopped{message}; }
+[[noreturn]] void throwStop(const char* message) {
+    throw Stopped{message};
+}
 
 class CInterface : public ::testing::Test {
   protected:
@@ -33,6 +35,10 @@ std::string cells(int row, int column, int count) {
     for (int c = column; c < column + count; ++c)
         out += static_cast<char>(pctext_emulator_cell(row, c) & 0xFF);
     return out;
+}
+
+int script(const char* keys) {
+    return pctext_emulator_scriptKeys(keys, std::strlen(keys));
 }
 
 #define EXPECT_ILLEGAL(call)                                                                       \
@@ -124,7 +130,7 @@ TEST_F(CInterface, BadArgumentsStopBeforeAnything) {
 TEST_F(CInterface, AlphaWritesBackTextAndKey) {
     const int16_t row = 4, column = 6;
     pctext_locate(&row, &column, nullptr);
-    ASSERT_EQ(pctext_emulator_scriptKeys("{End}ce{Down}", 12), 0);
+    ASSERT_EQ(script("{End}ce{Down}"), 0);
     const int16_t maxLength = 8, width = 8, colour = 0x70, edges = 0, masked = 0;
     char text[8] = {'a', 'b'};
     size_t textLength = 2;
@@ -143,7 +149,7 @@ TEST_F(CInterface, AlphaWritesBackTextAndKey) {
 
 TEST_F(CInterface, AlphaNeedsRoomForWhatItMayWriteBack) {
     const int16_t maxLength = 8, width = 8, colour = 0x70, zero = 0;
-    ASSERT_EQ(pctext_emulator_scriptKeys("x{Enter}", 8), 0);
+    ASSERT_EQ(script("x{Enter}"), 0);
     char text[8] = {'a', 'b', 'c'};
     char key[2] = {'q', 'q'};
     size_t textLength = 3, keyLength = 0;
@@ -153,10 +159,10 @@ TEST_F(CInterface, AlphaNeedsRoomForWhatItMayWriteBack) {
     EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, 1, text, &textLength, 8,
                                 nullptr, 0, &colour, nullptr, 0, &zero, &zero));
     const int16_t shorter = 2;
-    EXPECT_ILLEGAL(pctext_ALPHA(&shorter, &width, key, &keyLength, 2, text, &textLength, 2,
-                                nullptr, 0, &colour, nullptr, 0, &zero, &zero));
-    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, nullptr, 2, text, &textLength, 8,
-                                nullptr, 0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_ILLEGAL(pctext_ALPHA(&shorter, &width, key, &keyLength, 2, text, &textLength, 2, nullptr,
+                                0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, nullptr, 2, text, &textLength, 8, nullptr,
+                                0, &colour, nullptr, 0, &zero, &zero));
     // Nothing happened: no key taken, nothing drawn, the buffers as they were.
     EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 2u);
     EXPECT_EQ(pctext_emulator_cell(1, 1), 0x0720);
@@ -171,16 +177,16 @@ TEST_F(CInterface, MessageWritesBackTheCutText) {
     const int16_t colour = 0x4F;
     EXPECT_ILLEGAL(pctext_MESSAGE(text.data(), &length, 79, &colour));
     EXPECT_EQ(length, 80u);
-    ASSERT_EQ(pctext_emulator_scriptKeys("{Enter}", 7), 0);
+    ASSERT_EQ(script("{Enter}"), 0);
     pctext_MESSAGE(text.data(), &length, text.size(), &colour);
     EXPECT_EQ(length, 75u);
     EXPECT_EQ(pctext_emulator_cell(25, 1), 0x0720) << pctext::emulator::screenDump();
 }
 
 TEST_F(CInterface, KeysAndTime) {
-    EXPECT_EQ(pctext_emulator_scriptKeys("a{NoSuchKey}", 12), -1);
+    EXPECT_EQ(script("a{NoSuchKey}"), -1);
     EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
-    ASSERT_EQ(pctext_emulator_scriptKeys("{F1}", 4), 0);
+    ASSERT_EQ(script("{F1}"), 0);
     ASSERT_EQ(pctext_emulator_typeAhead("zz", 2), 0);
     EXPECT_EQ(pctext_GETKEY(), -59); // the typed-ahead keys are dropped first
     const int16_t ticks = 3, frequency = 1000;

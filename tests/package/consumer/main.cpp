@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
 
     const std::string screen = emulator::screenText();
     std::cout << screen;
-    if (text != "Alice" || key != "\r" || emulator::rowText(7).find("Name: Alice") == std::string::npos) {
+    if (text != "Alice" || key != "\r" ||
+        emulator::rowText(7).find("Name: Alice") == std::string::npos) {
         std::cerr << "consumer: unexpected result '" << text << "'\n";
         return 1;
     }
