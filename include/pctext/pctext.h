@@ -33,8 +33,7 @@
 extern "C" {
 #endif
 
-/* ---- Windows ----------------------------------------------------------------------------------
- */
+/* ---- Windows --------------------------------------------------------------------------------- */
 
 /* WINDOMGR: opens (action > 0), closes (action 0) or only draws (action < 0) a window in slot
  * 1-10, or with windowNumber 0 an automatically numbered one. Writes back frameStyle (10-14
@@ -44,15 +43,13 @@ void pctext_WINDOMGR(const int16_t* windowNumber, const int16_t* action, const i
                      const int16_t* rightColumn, const int16_t* colour, int16_t* frameStyle,
                      const int16_t* shadow);
 
-/* ---- Message prompt ---------------------------------------------------------------------------
- */
+/* ---- Message prompt -------------------------------------------------------------------------- */
 
 /* MESSAGE: shows text on the bottom row or rows, sounds a tone, waits for Enter and puts the screen
  * back. Writes back the text cut to 75 bytes (*length updated). capacity >= *length. */
 void pctext_MESSAGE(char* text, size_t* length, size_t capacity, const int16_t* colour);
 
-/* ---- Field editor -----------------------------------------------------------------------------
- */
+/* ---- Field editor ---------------------------------------------------------------------------- */
 
 /* ALPHA: edits one line of text at the cursor (place it with pctext_locate first). key: in, a
  * first key to handle ("" for none); out, the ending key (the byte 13 for Enter and Tab, or the
@@ -65,8 +62,7 @@ void pctext_ALPHA(const int16_t* maxLength, const int16_t* displayWidth, char* k
                   const int16_t* colour, const char* allowedChars, size_t allowedCharsLength,
                   const int16_t* exitAtEdges, const int16_t* masked);
 
-/* ---- Colours ----------------------------------------------------------------------------------
- */
+/* ---- Colours --------------------------------------------------------------------------------- */
 
 /* ATTRSPLT: writes the foreground number (0-15, plus 16 when blinking) and the background number
  * (0-7) of an attribute. */
@@ -74,8 +70,7 @@ void pctext_ATTRSPLT(const int16_t* attribute, int16_t* foreground, int16_t* bac
 /* ATTRJOIN: the attribute byte (0-255) of a foreground and a background number. */
 int16_t pctext_ATTRJOIN(const int16_t* foreground, const int16_t* background);
 
-/* ---- Screen primitives ------------------------------------------------------------------------
- */
+/* ---- Screen primitives ----------------------------------------------------------------------- */
 
 /* PUTTEXT: writes the bytes of text into consecutive cells from (row, column) in colour (255 or
  * -1: characters only). */
@@ -103,8 +98,7 @@ void pctext_SAVERECT(const int16_t* topRow, const int16_t* leftColumn, const int
 void pctext_RESTRECT(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                      const int16_t* rightColumn, const int16_t* buffer, size_t count);
 
-/* ---- Keyboard, tone and pause -----------------------------------------------------------------
- */
+/* ---- Keyboard, tone and pause ---------------------------------------------------------------- */
 
 /* GETKEY: empties the keyboard buffer, waits for a key and returns its character code (1-255) or
  * minus its scan code. */
@@ -114,8 +108,7 @@ void pctext_SPKTONE(const int16_t* frequency, const int16_t* ticks);
 /* TICKWAIT: waits for ticks changes of the clock tick counter. */
 void pctext_TICKWAIT(const int16_t* ticks);
 
-/* ---- Text helpers -----------------------------------------------------------------------------
- */
+/* ---- Text helpers ---------------------------------------------------------------------------- */
 
 /* TRIMEND: writes s without its trailing blanks (codes 32 and 0) into result and returns its
  * length. capacity >= length. result may be s itself. */
@@ -127,16 +120,14 @@ int16_t pctext_ISBLANK(const char* s, size_t length);
 int16_t pctext_FINDANY(const int16_t* start, const char* s, size_t length, const char* set,
                        size_t setLength);
 
-/* ---- Error stop -------------------------------------------------------------------------------
- */
+/* ---- Error stop ------------------------------------------------------------------------------ */
 
 typedef void (*pctext_StopHandler)(const char* message);
 /* Installs the handler that runs on an error stop (NULL: the default stop); returns the previous
  * one. */
 pctext_StopHandler pctext_setStopHandler(pctext_StopHandler handler);
 
-/* ---- Cursor (console services) ----------------------------------------------------------------
- */
+/* ---- Cursor (console services) --------------------------------------------------------------- */
 
 /* Places the cursor: row 1-25, column 1-80, visible 0 hides and 1 shows it; a NULL argument keeps
  * what it stands for. Out of range: "Illegal function call". */
@@ -144,8 +135,7 @@ void pctext_locate(const int16_t* row, const int16_t* column, const int16_t* vis
 int16_t pctext_cursorRow(void);
 int16_t pctext_cursorColumn(void);
 
-/* ---- The emulated PC (pctext/emulator.hpp) ----------------------------------------------------
- */
+/* ---- The emulated PC (pctext/emulator.hpp) --------------------------------------------------- */
 /* Calling any of these before the first screen call selects the emulated PC for the whole run:
  * nothing is shown, keys come from the script and time is virtual. */
 
