@@ -44,6 +44,7 @@ test)
     cmake --preset asan
     cmake --build build-asan -j "$jobs"
     ctest --preset asan
+    tests/package/check.sh build
     ;;
 *)
     echo "usage: ./dev.sh demo | ./dev.sh test" >&2

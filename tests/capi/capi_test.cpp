@@ -1,0 +1,238 @@
+// The C interface: its argument checks and that every routine reaches the C++ one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pctext/emulator.hpp"
+#include "pctext/pctext.h"
+
+using namespace pctext;
+
+namespace {
+
+struct Stopped {
+    std::string message;
+};
+
+[[noreturn]] void throwStop(const char* message) {
+    throw Stopped{message};
+}
+
+class CInterface : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pctext_emulator_powerCycle();
+        previous = pctext_setStopHandler(throwStop);
+    }
+    void TearDown() override { pctext_setStopHandler(previous); }
+    pctext_StopHandler previous = nullptr;
+};
+
+std::string cells(int row, int column, int count) {
+    std::string out;
+    for (int c = column; c < column + count; ++c)
+        out += static_cast<char>(pctext_emulator_cell(row, c) & 0xFF);
+    return out;
+}
+
+int script(const char* keys) {
+    return pctext_emulator_scriptKeys(keys, std::strlen(keys));
+}
+
+#define EXPECT_ILLEGAL(call)                                                                       \
+    do {                                                                                           \
+        try {                                                                                      \
+            call;                                                                                  \
+            ADD_FAILURE() << "no stop: " #call;                                                    \
+        } catch (const Stopped& s) {                                                               \
+            EXPECT_EQ(s.message, "Illegal function call") << #call;                                \
+        }                                                                                          \
+    } while (0)
+
+} // namespace
+
+TEST_F(CInterface, ScreenRoutinesTakeIntegersByPointer) {
+    const int16_t row = 2, column = 3, colour = 0x1E, top = 5, left = 10, bottom = 7, right = 14;
+    const int16_t style = 2, fill = 0x1F;
+    pctext_PUTTEXT("Hi there", 8, &row, &column, &colour);
+    EXPECT_EQ(pctext_emulator_cell(2, 3), 0x1E00 | 'H');
+    EXPECT_EQ(cells(2, 3, 8), "Hi there");
+    pctext_FILLRECT(&top, &left, &bottom, &right, &fill);
+    pctext_DRAWBOX(&top, &left, &bottom, &right, &style, &fill);
+    EXPECT_EQ(pctext_emulator_cell(5, 10), 0x1FC9);
+    EXPECT_EQ(pctext_emulator_cell(6, 11), 0x1F20);
+    const int16_t paint = 0x4F;
+    pctext_PAINTRCT(&top, &left, &top, &left, &paint);
+    EXPECT_EQ(pctext_emulator_cell(5, 10), 0x4FC9);
+    EXPECT_EQ(pctext_emulator_adapterClass(), 7);
+
+    int16_t fg = 0, bg = 0;
+    const int16_t attribute = 0x9E;
+    pctext_ATTRSPLT(&attribute, &fg, &bg);
+    EXPECT_EQ(fg, 30);
+    EXPECT_EQ(bg, 1);
+    EXPECT_EQ(pctext_ATTRJOIN(&fg, &bg), 0x9E);
+}
+
+TEST_F(CInterface, SaveAndRestoreAreBoundedByTheCount) {
+    const int16_t top = 1, left = 1, bottom = 2, right = 3, colour = 7;
+    pctext_PUTTEXT("abcdef", 6, &top, &left, &colour);
+    const int16_t second = 2;
+    pctext_PUTTEXT("ghi", 3, &second, &left, &colour);
+    ASSERT_EQ(pctext_RECTSIZE(&top, &left, &bottom, &right), 6);
+
+    std::vector<int16_t> buffer(8, -1);
+    pctext_SAVERECT(&top, &left, &bottom, &right, buffer.data(), 4);
+    EXPECT_EQ(buffer[0], 0x0700 | 'a');
+    EXPECT_EQ(buffer[3], 0x0700 | 'g');
+    EXPECT_EQ(buffer[4], -1); // beyond the count: untouched
+
+    const std::vector<int16_t> stars(2, 0x0700 | '*');
+    pctext_RESTRECT(&top, &left, &bottom, &right, stars.data(), stars.size());
+    EXPECT_EQ(cells(1, 1, 6), "**cdef");
+    EXPECT_EQ(cells(2, 1, 3), "ghi");
+    pctext_SAVERECT(&top, &left, &bottom, &right, nullptr, 0);
+    pctext_RESTRECT(&top, &left, &bottom, &right, nullptr, 0);
+    EXPECT_ILLEGAL(pctext_SAVERECT(&top, &left, &bottom, &right, nullptr, 1));
+    EXPECT_ILLEGAL(pctext_RESTRECT(&top, &left, &bottom, &right, nullptr, 1));
+}
+
+TEST_F(CInterface, TextHelpers) {
+    char buffer[16] = "ab  \0\0";
+    EXPECT_EQ(pctext_TRIMEND(buffer, 6, buffer, sizeof buffer), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    char out[6];
+    EXPECT_EQ(pctext_TRIMEND("  x ", 4, out, 4), 3u);
+    EXPECT_EQ(std::string(out, 3), "  x");
+    EXPECT_ILLEGAL(pctext_TRIMEND("  x ", 4, out, 3));
+    EXPECT_EQ(pctext_ISBLANK(" \0 ", 3), -1);
+    EXPECT_EQ(pctext_ISBLANK(nullptr, 0), -1);
+    EXPECT_EQ(pctext_ISBLANK("a", 1), 0);
+    const int16_t start = 3;
+    EXPECT_EQ(pctext_FINDANY(&start, "a-b-c", 5, "-", 1), 4);
+}
+
+TEST_F(CInterface, BadArgumentsStopBeforeAnything) {
+    const int16_t one = 1, colour = 7;
+    const std::string longText(32768, 'x');
+    EXPECT_ILLEGAL(pctext_PUTTEXT(longText.data(), longText.size(), &one, &one, &colour));
+    EXPECT_ILLEGAL(pctext_PUTTEXT(nullptr, 1, &one, &one, &colour));
+    EXPECT_ILLEGAL(pctext_PUTTEXT("x", 1, nullptr, &one, &colour));
+    EXPECT_ILLEGAL(pctext_FILLRECT(&one, &one, &one, &one, nullptr));
+    int16_t fg = 0;
+    EXPECT_ILLEGAL(pctext_ATTRSPLT(&colour, &fg, nullptr));
+    EXPECT_EQ(pctext_emulator_cell(1, 1), 0x0720) << pctext::emulator::screenDump();
+    EXPECT_EQ(pctext_emulator_adapterClass(), 0); // no screen routine ran
+}
+
+TEST_F(CInterface, AlphaWritesBackTextAndKey) {
+    const int16_t row = 4, column = 6;
+    pctext_locate(&row, &column, nullptr);
+    ASSERT_EQ(script("{End}ce{Down}"), 0);
+    const int16_t maxLength = 8, width = 8, colour = 0x70, edges = 0, masked = 0;
+    char text[8] = {'a', 'b'};
+    size_t textLength = 2;
+    char key[2];
+    size_t keyLength = 0;
+    const char exits[] = {80};
+    pctext_ALPHA(&maxLength, &width, key, &keyLength, sizeof key, text, &textLength, sizeof text,
+                 exits, 1, &colour, nullptr, 0, &edges, &masked);
+    EXPECT_EQ(std::string(text, textLength), "abce");
+    ASSERT_EQ(keyLength, 2u);
+    EXPECT_EQ(key[0], '\0');
+    EXPECT_EQ(key[1], 80);
+    EXPECT_EQ(cells(4, 6, 4), "abce") << pctext::emulator::screenDump();
+    EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
+}
+
+TEST_F(CInterface, AlphaNeedsRoomForWhatItMayWriteBack) {
+    const int16_t maxLength = 8, width = 8, colour = 0x70, zero = 0;
+    ASSERT_EQ(script("x{Enter}"), 0);
+    char text[8] = {'a', 'b', 'c'};
+    char key[2] = {'q', 'q'};
+    size_t textLength = 3, keyLength = 0;
+    // The text buffer below maxLength, the key buffer below 2, a text longer than its buffer.
+    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, 2, text, &textLength, 7,
+                                nullptr, 0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, 1, text, &textLength, 8,
+                                nullptr, 0, &colour, nullptr, 0, &zero, &zero));
+    const int16_t shorter = 2;
+    EXPECT_ILLEGAL(pctext_ALPHA(&shorter, &width, key, &keyLength, 2, text, &textLength, 2, nullptr,
+                                0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, nullptr, 2, text, &textLength, 8, nullptr,
+                                0, &colour, nullptr, 0, &zero, &zero));
+    // Nothing happened: no key taken, nothing drawn, the buffers as they were.
+    EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 2u);
+    EXPECT_EQ(pctext_emulator_cell(1, 1), 0x0720);
+    EXPECT_EQ(std::string(text, textLength), "abc");
+    EXPECT_EQ(keyLength, 0u);
+    EXPECT_EQ(key[0], 'q');
+}
+
+TEST_F(CInterface, MessageWritesBackTheCutText) {
+    std::string text(80, 'm');
+    size_t length = text.size();
+    const int16_t colour = 0x4F;
+    EXPECT_ILLEGAL(pctext_MESSAGE(text.data(), &length, 79, &colour));
+    EXPECT_EQ(length, 80u);
+    ASSERT_EQ(script("{Enter}"), 0);
+    pctext_MESSAGE(text.data(), &length, text.size(), &colour);
+    EXPECT_EQ(length, 75u);
+    EXPECT_EQ(pctext_emulator_cell(25, 1), 0x0720) << pctext::emulator::screenDump();
+}
+
+TEST_F(CInterface, KeysAndTime) {
+    EXPECT_EQ(script("a{NoSuchKey}"), -1);
+    EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
+    ASSERT_EQ(script("{F1}"), 0);
+    ASSERT_EQ(pctext_emulator_typeAhead("zz", 2), 0);
+    EXPECT_EQ(pctext_GETKEY(), -59); // the typed-ahead keys are dropped first
+    const int16_t ticks = 3, frequency = 1000;
+    const uint32_t before = pctext_emulator_ticks();
+    pctext_TICKWAIT(&ticks);
+    EXPECT_EQ(pctext_emulator_ticks(), before + 3);
+    pctext_SPKTONE(&frequency, &ticks);
+    ASSERT_FALSE(pctext::emulator::tones().empty());
+    EXPECT_EQ(pctext::emulator::tones().back().askedFrequency, 1000);
+}
+
+TEST_F(CInterface, CursorAndAdapter) {
+    const int16_t row = 3, column = 70, hidden = 0;
+    pctext_locate(&row, &column, &hidden);
+    EXPECT_EQ(pctext_cursorRow(), 3);
+    EXPECT_EQ(pctext_cursorColumn(), 70);
+    const int16_t badRow = 26;
+    EXPECT_ILLEGAL(pctext_locate(&badRow, nullptr, nullptr));
+    EXPECT_EQ(pctext_cursorRow(), 3);
+
+    EXPECT_EQ(pctext_emulator_setAdapter("nonsuch", 7), -1);
+    ASSERT_EQ(pctext_emulator_setAdapter("mda", 3), 0);
+    const int16_t one = 1, colour = 7;
+    pctext_PUTTEXT("m", 1, &one, &one, &colour);
+    EXPECT_EQ(pctext_emulator_adapterClass(), 1);
+}
+
+TEST_F(CInterface, ScreenTextLikeSnprintf) {
+    const int16_t one = 1, colour = 7;
+    pctext_PUTTEXT("\xC9Hi", 3, &one, &one, &colour);
+    const std::string full = pctext::emulator::screenText();
+    EXPECT_EQ(pctext_emulator_screenText(nullptr, 0), full.size());
+    std::vector<char> all(full.size() + 1, 'x');
+    EXPECT_EQ(pctext_emulator_screenText(all.data(), all.size()), full.size());
+    EXPECT_EQ(std::string(all.data()), full);
+    char some[5];
+    EXPECT_EQ(pctext_emulator_screenText(some, sizeof some), full.size());
+    EXPECT_STREQ(some, "\xE2\x95\x94H"); // U+2554, then 'H', then the NUL
+    EXPECT_EQ(pctext_emulator_screenDump(nullptr, 0), pctext::emulator::screenDump().size());
+}
+
+TEST(CInterfaceDeath, RunningOutOfScriptedKeysEndsTheRun) {
+    EXPECT_EXIT(
+        {
+            pctext_emulator_powerCycle();
+            pctext_GETKEY();
+        },
+        ::testing::ExitedWithCode(3), "pctext: .*");
+}

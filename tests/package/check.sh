@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Installs pctext from a build folder into a temporary prefix, then builds and runs headless,
+# against the installed package only: the C++ consumer (CMake find_package, static and shared),
+# the C example (pkg-config, shared and static) and a screenshot program (pkg-config).
+#   tests/package/check.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+passed=0
+failed=0
+
+check() {
+    local name=$1
+    shift
+    if "$@" >"$work/$name.log" 2>&1; then
+        echo "package check ok: $name"
+        passed=$((passed + 1))
+    else
+        echo "package check FAILED: $name"
+        sed 's/^/    /' "$work/$name.log"
+        failed=$((failed + 1))
+    fi
+}
+
+install_package() { cmake --install "$build" --prefix "$prefix"; }
+
+installed_files() {
+    local f
+    for f in include/pctext/pctext.hpp include/pctext/pctext.h include/pctext/emulator.hpp \
+             include/pctext/screenshot.hpp lib/libpctext.a lib/libpctext.so \
+             lib/libpctext_screenshot.a lib/cmake/pctext/pctextConfig.cmake \
+             lib/cmake/pctext/pctextConfigVersion.cmake lib/pkgconfig/pctext.pc \
+             lib/pkgconfig/pctext-screenshot.pc; do
+        [ -e "$prefix/$f" ] || { echo "missing: $f"; return 1; }
+    done
+    # The command and its man page come together.
+    if [ -e "$prefix/bin/pctext" ]; then
+        [ -e "$prefix/share/man/man1/pctext.1" ] || { echo "missing: the man page"; return 1; }
+    fi
+}
+
+cmake_consumer() {
+    cmake -S "$here/consumer" -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
+    cmake --build "$work/consumer"
+    "$work/consumer/consumer" "$work/consumer.png" | grep -x "consumer: ok"
+    "$work/consumer/consumer_shared" | grep -x "consumer: ok"
+    ldd "$work/consumer/consumer_shared" | grep -q "$prefix/lib/libpctext.so"
+}
+
+pc() { PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config "$@"; }
+
+c_shared() {
+    # shellcheck disable=SC2046
+    cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello" $(pc --cflags --libs pctext)
+    LD_LIBRARY_PATH="$prefix/lib" "$work/hello" | grep -q "Hello from C"
+    LD_LIBRARY_PATH="$prefix/lib" ldd "$work/hello" | grep -q "$prefix/lib/libpctext.so"
+}
+
+c_static() {
+    local libs
+    libs=$(pc --static --libs pctext)
+    # -l:libpctext.a picks the archive beside the shared library.
+    # shellcheck disable=SC2046,SC2086
+    cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello_static" \
+        $(pc --cflags pctext) ${libs/-lpctext/-l:libpctext.a}
+    "$work/hello_static" | grep -q "Hello from C"
+    ! ldd "$work/hello_static" | grep -q libpctext
+}
+
+screenshot_pc() {
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -DCONSUMER_SCREENSHOT "$here/consumer/main.cpp" -o "$work/shot" \
+        $(pc --cflags --libs pctext-screenshot)
+    LD_LIBRARY_PATH="$prefix/lib" "$work/shot" "$work/shot.png" | grep -x "consumer: ok"
+}
+
+check install install_package
+if [ "$failed" -eq 0 ]; then
+    check installed-files installed_files
+    check cmake-consumer cmake_consumer
+    check c-example-shared c_shared
+    check c-example-static c_static
+    check screenshot-pkg-config screenshot_pc
+fi
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,115 @@
+// Snapshots of the emulated PC's screen, and how each kind of display colours a cell.
+#include "pctext/emulator.hpp"
+#include "pctext/screenshot.hpp"
+
+#include <cmath>
+
+namespace pctext::screenshot {
+
+Display displayForClass(std::uint16_t adapterClass) {
+    switch (adapterClass) {
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+        return Display::Monochrome;
+    case 3:
+        return Display::Cga;
+    case 8:
+    case 11:
+        return Display::Grey;
+    default:
+        return Display::Vga;
+    }
+}
+
+std::optional<Display> displayForPreset(std::string_view name) {
+    for (const emulator::Preset& p : emulator::presets())
+        if (name == p.name) return displayForClass(p.expectedClass);
+    return std::nullopt;
+}
+
+namespace {
+
+bool sameAdapter(const emulator::Adapter& a, const emulator::Adapter& b) {
+    return a.crtPortByte == b.crtPortByte && a.herculesSync == b.herculesSync &&
+           a.displayCombination == b.displayCombination && a.activeDisplay == b.activeDisplay &&
+           a.egaInformation == b.egaInformation && a.egaMode == b.egaMode &&
+           a.egaSwitches == b.egaSwitches;
+}
+
+// Detection must not run here (it would fix the screen state), so an undetected adapter is
+// recognised by its description.
+std::uint16_t expectedClass() {
+    const emulator::Adapter described = emulator::adapter();
+    for (const emulator::Preset& p : emulator::presets())
+        if (sameAdapter(p.adapter, described)) return p.expectedClass;
+    return described.crtPortByte == 0xB4 ? 1 : 7;
+}
+
+} // namespace
+
+std::uint16_t Snapshot::at(int row, int column) const {
+    return cells.at(static_cast<std::size_t>((row - 1) * columns + (column - 1)));
+}
+
+Snapshot capture() {
+    Snapshot s;
+    s.rows = emulator::rows();
+    s.columns = emulator::columns();
+    const std::uint16_t detected = emulator::screenState().adapterClass;
+    s.display = displayForClass(detected != 0 ? detected : expectedClass());
+    s.cells.reserve(static_cast<std::size_t>(s.rows * s.columns));
+    for (int r = 1; r <= s.rows; ++r)
+        for (int c = 1; c <= s.columns; ++c) s.cells.push_back(emulator::cell(r, c));
+    return s;
+}
+
+const std::array<Rgb, 16>& palette() {
+    static constexpr std::array<Rgb, 16> colours = {{
+        {0x00, 0x00, 0x00},
+        {0x00, 0x00, 0xAA},
+        {0x00, 0xAA, 0x00},
+        {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00},
+        {0xAA, 0x00, 0xAA},
+        {0xAA, 0x55, 0x00},
+        {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55},
+        {0x55, 0x55, 0xFF},
+        {0x55, 0xFF, 0x55},
+        {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55},
+        {0xFF, 0x55, 0xFF},
+        {0xFF, 0xFF, 0x55},
+        {0xFF, 0xFF, 0xFF},
+    }};
+    return colours;
+}
+
+namespace {
+
+Rgb grey(Rgb c) {
+    const auto v = static_cast<std::uint8_t>(std::lround(0.30 * c.r + 0.59 * c.g + 0.11 * c.b));
+    return {v, v, v};
+}
+
+Look monochrome(std::uint8_t attribute) {
+    if ((attribute & 0x70) == 0x70) return {monoOff, monoNormal, false};
+    if ((attribute & 0x07) == 0) return {monoOff, monoOff, false};
+    return {(attribute & 0x08) != 0 ? monoBright : monoNormal, monoOff, (attribute & 0x77) == 0x01};
+}
+
+} // namespace
+
+Look look(std::uint8_t attribute, Display display) {
+    if (display == Display::Monochrome) return monochrome(attribute);
+    Look l{palette()[attribute & 0x0F], palette()[(attribute >> 4) & 0x07], false};
+    if (display == Display::Grey) {
+        l.foreground = grey(l.foreground);
+        l.background = grey(l.background);
+    }
+    return l;
+}
+
+} // namespace pctext::screenshot
