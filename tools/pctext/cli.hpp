@@ -49,6 +49,8 @@ std::string toUtf8Text(std::string_view cp437Text);
 // Key names of the key scripts ("Up", "F10", ...) to scan codes of extended keys and back.
 std::uint8_t extendedScan(std::string_view name);
 std::string keyName(const std::string& key);
+// "--exit-keys" as key names, "{Up}{Down}" or "Up,Down", to their scan codes.
+std::string exitKeyScans(std::string_view names);
 
 int demoMain(const std::vector<std::string>& args);
 int messageMain(const std::vector<std::string>& args);

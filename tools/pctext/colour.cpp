@@ -21,9 +21,17 @@ constexpr ColourName colourNames[] = {
     {"bright-white", 15},
 };
 
+// Names match with or without their hyphens: "light-blue" and "lightblue" alike.
 std::optional<int> colourByName(std::string_view name) {
+    auto squeeze = [](std::string_view n) {
+        std::string out;
+        for (char ch : n)
+            if (ch != '-') out += ch;
+        return out;
+    };
+    const std::string wanted = squeeze(name);
     for (const ColourName& c : colourNames)
-        if (name == c.name) return c.value;
+        if (wanted == squeeze(c.name)) return c.value;
     return std::nullopt;
 }
 

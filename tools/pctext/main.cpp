@@ -4,6 +4,7 @@
 #include "cli.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/screenshot.hpp"
 
 namespace {
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         return exitUsage;
     } catch (const pctext::emulator::KeyScriptExhausted&) {
         std::fprintf(stderr, "pctext: the key script ran out while the program waited for a key\n");
+        return exitStop;
+    } catch (const pctext::screenshot::Error& e) {
+        std::fprintf(stderr, "pctext: %s\n", e.what());
         return exitStop;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pctext: %s\n", e.what());

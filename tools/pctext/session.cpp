@@ -1,10 +1,12 @@
 // Headless runs, screenshots and the display for the pctext command.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "cli.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
+#include "pctext/screenshot.hpp"
 
 namespace pctext::cli {
 
@@ -15,8 +17,13 @@ std::string extensionOf(const std::string& path) {
 }
 
 void saveScreen(const std::string& path) {
-    // Screenshot formats are wired to the screenshot library.
-    (void)path;
+    screenshot::write(screenshot::capture(), path);
+}
+
+bool knownFormat(const std::string& path) {
+    std::string ext = extensionOf(path);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png" || ext == ".txt" || ext == ".ans" || ext == ".html";
 }
 
 } // namespace
@@ -41,6 +48,8 @@ bool takeSessionOption(Session& session, const std::vector<std::string>& args, s
         }
     } else if (a == "--screenshot") {
         session.screenshot = value();
+        if (!knownFormat(session.screenshot))
+            throw UsageError("--screenshot: name a .png, .txt, .ans or .html file");
     } else if (a == "--frames") {
         session.framesDir = value();
     } else {
@@ -70,7 +79,7 @@ void startSession(const Session& session) {
             session.screenshot.empty() ? std::string(".png") : extensionOf(session.screenshot);
         emulator::onKeyWait([dir = session.framesDir, ext, n = 0]() mutable {
             char name[32];
-            std::snprintf(name, sizeof name, "frame-%04d", ++n);
+            std::snprintf(name, sizeof name, "%04d", ++n);
             saveScreen((std::filesystem::path(dir) / (name + ext)).string());
         });
     }
@@ -133,13 +142,40 @@ std::uint8_t extendedScan(std::string_view name) {
 }
 
 std::string keyName(const std::string& key) {
-    if (key.size() == 1 && key[0] == 13) return "Enter";
+    if (key.size() == 1 && key[0] == 13) return "{Enter}";
     if (key.size() == 2 && key[0] == 0) {
         for (const char* n : extendedNames)
-            if (static_cast<std::uint8_t>(key[1]) == extendedScan(n)) return n;
-        return "scan-" + std::to_string(static_cast<unsigned char>(key[1]));
+            if (static_cast<std::uint8_t>(key[1]) == extendedScan(n))
+                return std::string("{") + n + "}";
+        return "{scan-" + std::to_string(static_cast<unsigned char>(key[1])) + "}";
     }
-    return "key-" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0]));
+    return "{key-" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0])) + "}";
+}
+
+std::string exitKeyScans(std::string_view names) {
+    std::string scans;
+    std::size_t i = 0;
+    while (i < names.size()) {
+        if (names[i] == ',' || names[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end;
+        std::string_view name;
+        if (names[i] == '{') { // {Up}{Down}
+            end = names.find('}', i);
+            if (end == std::string_view::npos) throw UsageError("--exit-keys: a { without its }");
+            name = names.substr(i + 1, end - i - 1);
+            ++end;
+        } else { // Up,Down
+            end = names.find_first_of(",{ ", i);
+            if (end == std::string_view::npos) end = names.size();
+            name = names.substr(i, end - i);
+        }
+        scans += static_cast<char>(extendedScan(name));
+        i = end;
+    }
+    return scans;
 }
 
 } // namespace pctext::cli
