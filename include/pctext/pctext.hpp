@@ -199,33 +199,44 @@ void RESTRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
 
 // ---- Keyboard, tone and pause --------------------------------------------------------------------
 
-// Empties the keyboard buffer, waits for the next key and returns its character code (1-255), or
-// minus its scan code for a key without one (F1 -59, Up -72, ...).
+// Empties the keyboard buffer (keys typed ahead are dropped), waits for the next key and returns
+// its character code (1-255), or minus its scan code for a key without one (F1 -59, F10 -68, Up
+// -72, ...); a key word of 0 gives 0. The grey keys of an enhanced keyboard give their keypad
+// twins' codes. The wait is the console's one key wait: on the emulated PC the next scripted key
+// arrives there (emulator::KeyScriptExhausted when none is left); it takes no clock ticks.
 std::int16_t GETKEY();
-// Sounds the PC speaker at `frequency` Hz (read as unsigned; below 37 nothing sounds) for `ticks`
-// clock ticks and returns when the tone has ended.
+// Sounds the PC speaker at `frequency` Hz for `ticks` clock ticks and returns when the tone has
+// ended. Every call first writes the mode byte 0xB6 to port 0x43; the frequency is read as
+// unsigned (-1 is 65535), and below 37 nothing sounds and nothing waits. Otherwise the divisor
+// 1190000 / frequency goes to port 0x42 (low byte, then high byte), bits 0 and 1 of port 0x61 are
+// set (the other bits kept), TICKWAIT(ticks) runs, and bits 0 and 1 are cleared again, even when
+// they were set before the call. Does not wait for the console tone, nor it for this one.
 void SPKTONE(const std::int16_t& frequency, const std::int16_t& ticks);
-// Waits for `ticks` changes of the clock tick counter (none for 0 or less).
+// Waits for `ticks` changes of the low byte of the clock tick counter (none for 0 or less): on a
+// running clock between ticks - 1 and ticks ticks, on the emulated PC's virtual clock exactly
+// `ticks`.
 void TICKWAIT(const std::int16_t& ticks);
 
 // ---- Text helpers -------------------------------------------------------------------------------
 
-// `s` without its trailing blanks (codes 32 and 0).
+// `s` without its trailing blanks (codes 32 and 0); leading and inner blanks stay.
 std::string TRIMEND(const std::string& s);
 // -1 when `s` is empty or holds only codes 32 and 0, else 0.
 std::int16_t ISBLANK(const std::string& s);
-// The 1-based position of the first character of `s`, at or after `start`, that occurs in `set`;
-// 0 when there is none.
+// The 1-based position of the first character of `s`, at or after `start`, that occurs in `set`
+// (compared by code, no case folding); 0 when there is none, when `start` is below 1 or past the
+// end, or when `s` or `set` is empty.
 std::int16_t FINDANY(const std::int16_t& start, const std::string& s, const std::string& set);
 
 // ---- Error stop ---------------------------------------------------------------------------------
 
 // The console services stop the program on a bad argument with one of these messages:
-// "Illegal function call", "Subscript out of range", "Out of memory". The default stop gives the
-// terminal back, writes the message on standard error and exits with status 3. A handler installed
-// here runs instead; it should not return (it may throw: the exception passes through the
-// routine). If it returns, the default stop follows. Returns the previous handler (nullptr: the
-// default).
+// "Illegal function call", "Subscript out of range", "Out of memory". Storage that cannot be had
+// is always "Out of memory", never an exception of its own, and an element outside an array's
+// bounds is "Subscript out of range". The default stop gives the terminal back, writes the message
+// and a newline on standard error and exits with status 3. A handler installed here runs instead;
+// it should not return (it may throw: the exception passes through the routine). If it returns,
+// the default stop follows. Returns the previous handler (nullptr: the default).
 using StopHandler = void (*)(const char* message);
 StopHandler setStopHandler(StopHandler handler);
 

@@ -82,8 +82,8 @@ void windomgr(std::int16_t windowNumber, std::int16_t action, std::int16_t topRo
               std::int16_t leftColumn, std::int16_t bottomRow, std::int16_t rightColumn,
               std::int16_t colour, std::int16_t& frameStyle, std::int16_t shadow) {
     if (manager.initialised != -1) {
-        manager.initialised = -1;
         console::dim(manager.table, 0, slots, 0, 4);
+        manager.initialised = -1; // only once the table exists
     }
     std::int16_t slot = windowNumber;
     const bool automatic = windowNumber == 0;

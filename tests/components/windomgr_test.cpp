@@ -350,6 +350,17 @@ TEST_F(WindomgrTest, ASaveBufferThatCannotBeHadStops) {
     EXPECT_EQ(emulator::screenDump(), original);
 }
 
+TEST_F(WindomgrTest, ATableThatCannotBeHadStopsAndIsTriedAgain) {
+    emulator::limitArrayStorage(2 * 54);
+    EXPECT_THROW(WINDOMGR(1, -1, 2, 2, 5, 10, 0x1F, 1, 0), Stopped);
+    EXPECT_FALSE(emulator::windowManager().initialised);
+    emulator::limitArrayStorage(std::nullopt);
+    open(1, {2, 2, 5, 10}, 0x1F, 1, 0);
+    EXPECT_TRUE(emulator::windowManager().slotOpen[1]);
+    close(1);
+    EXPECT_EQ(emulator::screenDump(), original);
+}
+
 TEST_F(WindomgrTest, LeavesTheCursorAlone) {
     platform::setCursor({7, 9, false});
     open(0, {5, 5, 10, 20}, 0x1F, 1, 1);
