@@ -1,6 +1,6 @@
 // pctext/console.hpp: the console services a host uses beside the routines: the cursor (a host
-// places it on a field before calling ALPHA), the non-blocking key read and the console tone.
-// Bad arguments stop the program with "Illegal function call" (see setStopHandler).
+// places it on a field's first cell before calling ALPHA), the non-blocking key read and the
+// console tone. Bad arguments stop the program with "Illegal function call" (setStopHandler).
 #pragma once
 
 #include <cstdint>
@@ -9,20 +9,25 @@
 
 namespace pctext::console {
 
-// Places the cursor; each argument optional: an omitted row or column keeps the current one;
-// visibility 0 hides the cursor, 1 shows it, omitted leaves it. Rows 1-25, columns 1-80.
-// The screen's contents never change. (pctext writes no text through the cursor, so the cursor
-// moves only when placed.)
+// Places the cursor. Each argument is optional: an omitted row or column keeps the current one;
+// visibility 0 hides the cursor, 1 shows it, omitted leaves it. Rows 1-25, columns 1-80, else
+// "Illegal function call" (and nothing moves). The screen's contents never change.
 void locate(std::optional<std::int16_t> row, std::optional<std::int16_t> column,
             std::optional<std::int16_t> visible);
-// The cursor's 1-based row and column.
+// The cursor's 1-based position. pctext writes no text through the cursor, so the cursor moves
+// only by placement: there is no output that could leave it just past a row's last column.
 std::int16_t cursorRow();
 std::int16_t cursorColumn();
+
 // Non-blocking key read: "" when no key waits, else one character (its code) or two (code 0,
-// then the scan code). Keeps keys typed ahead; never waits.
+// then the scan code); the grey keys of an enhanced keyboard come back like their keypad twins.
+// Keeps keys typed ahead; never waits.
 std::string inkey();
-// The console tone: 37 to 32767 Hz for 0 to 65535 clock ticks. Waits while an earlier console
-// tone still sounds, then starts this one and returns; length 0 stops a sounding tone.
+
+// The console tone: 37 to 32767 Hz for 0 to 65535 clock ticks (18.2 a second), else "Illegal
+// function call". Waits while an earlier console tone still sounds (until the first whole tick at
+// or after its end), then starts the new one and returns; the tone stops by itself. Length 0 stops
+// a sounding tone without waiting. SPKTONE and this tone never wait for each other.
 void sound(std::int16_t frequency, double lengthTicks);
 
 } // namespace pctext::console

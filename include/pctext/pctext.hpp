@@ -79,6 +79,8 @@ void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
 //    key typed before the prompt, is dropped;
 //  - the window is closed (all nine WINDOMGR arguments 0), which puts the rows back, and the
 //    cursor returns to its place and is made visible, even if it was hidden before.
+// The borrowed window takes the slot after the most recent automatic one, so a host that keeps a
+// named window in that slot (slot 1 when no automatic window is open) loses its saved cells.
 // Limit: when ten automatically numbered windows are already open the window manager refuses the
 // open. The prompt is then written straight onto the screen, waits for Enter and returns as
 // usual, but nothing was saved, so its rows keep showing the prompt afterwards. Its close still

@@ -55,7 +55,7 @@ void draw(const Editor& e) {
     if (e.maxLength <= e.displayWidth) {
         field = console::left(console::concat(base, console::space(e.maxLength)), e.maxLength);
     } else {
-        // One blank more than maxLength, so a full text can show the cell after its end.
+        // The text padded or cut to maxLength + 1 cells, of which the field shows a window.
         const std::int16_t padded = add(e.maxLength, 1);
         field = console::mid(console::left(console::concat(base, console::space(padded)), padded),
                              e.firstVisible, e.displayWidth);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "pctext/console.hpp"
+
 namespace pctext::console {
 
 // ---- Error stop ---------------------------------------------------------------------------------
@@ -17,31 +19,10 @@ namespace pctext::console {
 [[noreturn]] void subscriptOutOfRange();
 [[noreturn]] void outOfMemory();
 
-// ---- Cursor -------------------------------------------------------------------------------------
-// Each argument optional: an omitted row or column keeps the current one; visibility 0 hides, 1
-// shows, omitted leaves it. Rows 1-25, columns 1-80, else "Illegal function call" (and nothing
-// moves). Screen contents never change.
-void locate(std::optional<std::int16_t> row, std::optional<std::int16_t> column,
-            std::optional<std::int16_t> visible);
-// The cursor's 1-based position. The layer writes no text, so the cursor moves only by placement:
-// there is no output that could leave it just past a row's last column.
-std::int16_t cursorRow();
-std::int16_t cursorColumn();
+// ---- Cursor, key read and console tone: see pctext/console.hpp --------------------------------
 
-// ---- Keyboard -----------------------------------------------------------------------------------
-// Non-blocking key read: "" when no key waits, else one character (its code) or two (0, scan
-// code); the grey keys of an enhanced keyboard come back like their keypad twins. Never waits and
-// never takes a scripted key (those arrive only at a key wait).
-std::string inkey();
 // The one wait of the console layer: returns when a key waits in the keyboard buffer.
 void waitForKey();
-
-// ---- Console tone -------------------------------------------------------------------------------
-// Frequency 37 to 32767 Hz, length 0 to 65535 ticks, else "Illegal function call". Waits while an
-// earlier console tone still sounds (until the first whole tick at or after its end), then starts
-// the new one and returns; the tone stops by itself. Length 0 stops a sounding tone without
-// waiting. The speaker tone (SPKTONE) and this one never wait for each other.
-void sound(std::int16_t frequency, double lengthTicks);
 
 // ---- Dynamic arrays of 16-bit integers ----------------------------------------------------------
 struct IntArray {
