@@ -34,7 +34,11 @@ demo)
     cmake --preset default >/dev/null
     cmake --build build -j "$jobs" >/dev/null
     shift
-    exec build/examples/hello_window "$@"
+    if [ -t 0 ] && [ -t 1 ]; then
+        exec build/tools/pctext/pctext demo "$@"
+    fi
+    # No terminal: a short tour on the emulated PC, its last screen printed as text.
+    exec build/tools/pctext/pctext demo --headless "$@"
     ;;
 test)
     install_packages

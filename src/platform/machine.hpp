@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pctext/emulator.hpp"
@@ -16,11 +17,11 @@ namespace pctext::platform {
 // hook is called on the caller's thread; none is on the per-cell path.
 struct Backend {
     const char* name;
-    std::uint32_t (*ticks)();     // the tick counter now
-    void (*waitTickChange)();     // block until the tick counter has changed
-    void (*pollKeys)();           // move keys that have already arrived into the BIOS buffer
-    void (*waitForKey)();         // block until the BIOS buffer holds a key
-    void (*speakerChanged)();     // the speaker gate bits of port 0x61 changed
+    std::uint32_t (*ticks)(); // the tick counter now
+    void (*waitTickChange)(); // block until the tick counter has changed
+    void (*pollKeys)();       // move keys that have already arrived into the BIOS buffer
+    void (*waitForKey)();     // block until the BIOS buffer holds a key
+    void (*speakerChanged)(); // the speaker gate bits of port 0x61 changed
     void (*consoleTone)(std::uint16_t frequency, double lengthTicks); // length 0: stop
     void (*cursorChanged)();
     void (*present)();
@@ -52,7 +53,9 @@ struct Machine {
     // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
     std::deque<std::uint16_t> biosBuffer;
     std::deque<std::uint16_t> script;
-    std::function<void()> keyWaitHook;
+    // Shared so that a hook that replaces itself while it runs stays alive until it returns,
+    // and keeps its own state from one wait to the next.
+    std::shared_ptr<std::function<void()>> keyWaitHook;
 
     // Timer channel 2 and the speaker gate.
     std::uint32_t ticks = 0;

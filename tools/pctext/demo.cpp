@@ -259,6 +259,9 @@ int demoMain(const std::vector<std::string>& args) {
         if (!takeSessionOption(session, args, i))
             throw UsageError("demo: unknown option " + args[i]);
     }
+    // Headless with no keys of its own: a short built-in tour, which ends where its keys do.
+    const bool tour = session.headless && session.keys.empty();
+    if (tour) session.keys = "1Ada Lovelace{Tab}5551815{Tab}1234{Tab}The first programmer{F10}";
     startSession(session);
 
     // A headless run whose key script runs out ends there: its screen is still written.
@@ -266,6 +269,7 @@ int demoMain(const std::vector<std::string>& args) {
         run();
     } catch (const emulator::KeyScriptExhausted&) {
         finish(session);
+        if (tour) return 0;
         throw;
     }
     finish(session);

@@ -129,9 +129,9 @@ int inputMain(const std::vector<std::string>& args) {
     // Home, Left, Right and End, when listed, end the editing at the text's edges.
     ALPHA(maxLength, width, key, text, exitKeys, fieldColour, allowed, 1, masked ? 1 : 0);
     console::locate(std::nullopt, std::nullopt, 0);
-    finishSession(session);
-    // Nothing of the text stays on the screen.
+    // Nothing of the text stays on the screen, in a screenshot of the final screen either.
     WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    finishSession(session);
     releaseDisplay();
 
     int status = 0;

@@ -59,7 +59,8 @@ std::uint16_t displaySegment() {
 }
 
 std::uint16_t cell(int row, int column) {
-    const auto offset = static_cast<std::uint16_t>((row - 1) * machine().columns * 2 + (column - 1) * 2);
+    const auto offset =
+        static_cast<std::uint16_t>((row - 1) * machine().columns * 2 + (column - 1) * 2);
     return peekWord(displaySegment(), offset);
 }
 
@@ -104,7 +105,8 @@ std::size_t scriptedKeysLeft() {
 }
 void onKeyWait(std::function<void()> hook) {
     selectEmulated();
-    machine().keyWaitHook = std::move(hook);
+    machine().keyWaitHook =
+        hook ? std::make_shared<std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 std::uint32_t ticks() {

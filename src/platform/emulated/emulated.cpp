@@ -5,10 +5,14 @@ namespace pctext::platform {
 
 namespace {
 
-std::uint32_t emulatedTicks() { return machine().ticks; }
+std::uint32_t emulatedTicks() {
+    return machine().ticks;
+}
 
 // Virtual time moves only while the program waits for it.
-void emulatedWaitTickChange() { ++machine().ticks; }
+void emulatedWaitTickChange() {
+    ++machine().ticks;
+}
 
 void nothing() {}
 void noTone(std::uint16_t, double) {}
@@ -17,8 +21,8 @@ void noTone(std::uint16_t, double) {}
 void emulatedWaitForKey() {
     Machine& m = machine();
     if (m.keyWaitHook) {
-        auto hook = m.keyWaitHook; // the hook may replace itself
-        hook();
+        const std::shared_ptr<std::function<void()>> hook = m.keyWaitHook;
+        (*hook)();
     }
     if (!m.biosBuffer.empty()) return;
     if (m.script.empty())
@@ -29,8 +33,16 @@ void emulatedWaitForKey() {
 }
 
 constexpr Backend emulated{
-    "emulated",       emulatedTicks, emulatedWaitTickChange, nothing, emulatedWaitForKey,
-    nothing,          noTone,        nothing,                nothing, nothing,
+    "emulated",
+    emulatedTicks,
+    emulatedWaitTickChange,
+    nothing,
+    emulatedWaitForKey,
+    nothing,
+    noTone,
+    nothing,
+    nothing,
+    nothing,
     nothing,
 };
 
@@ -38,7 +50,9 @@ const Backend* active = nullptr;
 
 } // namespace
 
-const Backend& emulatedBackend() { return emulated; }
+const Backend& emulatedBackend() {
+    return emulated;
+}
 
 void selectEmulated() {
     if (active == nullptr) active = &emulated;

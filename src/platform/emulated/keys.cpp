@@ -40,11 +40,14 @@ std::uint8_t scanOf(unsigned char c) {
 std::uint16_t byName(const std::string& name) {
     for (const NamedKey& k : named)
         if (name == k.name) return k.word;
-    if (name.size() == 6 && name.starts_with("Ctrl-") && std::isalpha(static_cast<unsigned char>(name[5]))) {
-        const auto c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[5])));
+    if (name.size() == 6 && name.starts_with("Ctrl-") &&
+        std::isalpha(static_cast<unsigned char>(name[5]))) {
+        const auto c =
+            static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[5])));
         return static_cast<std::uint16_t>(scanOf(c) << 8 | (c - 'A' + 1));
     }
-    if (name.size() == 5 && name.starts_with("Alt-") && std::isalnum(static_cast<unsigned char>(name[4]))) {
+    if (name.size() == 5 && name.starts_with("Alt-") &&
+        std::isalnum(static_cast<unsigned char>(name[4]))) {
         const auto c = static_cast<unsigned char>(name[4]);
         if (std::isdigit(c)) // Alt with the digit row: scan codes 120 (Alt-1) to 129 (Alt-0)
             return static_cast<std::uint16_t>((c == '0' ? 129 : 120 + (c - '1')) << 8);

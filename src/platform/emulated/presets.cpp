@@ -18,15 +18,26 @@ const std::vector<Preset> table = {
     {"ega", "EGA in colour mode", {colour, false, false, 0, true, 0, 0x09}, 5},
     {"vga-mono", "VGA with a monochrome display", {mono, false, true, 0x07, true, 1, 0x0B}, 6},
     {"vga", "VGA with an analog colour display", {colour, false, true, 0x08, true, 0, 0x09}, 7},
-    {"mcga-mono", "MCGA with an analog monochrome display", {colour, false, true, 0x0B, false, 0, 0}, 8},
+    {"mcga-mono",
+     "MCGA with an analog monochrome display",
+     {colour, false, true, 0x0B, false, 0, 0},
+     8},
     {"mcga", "MCGA with an analog colour display", {colour, false, true, 0x0C, false, 0, 0}, 9},
-    {"ega-switches", "EGA in colour mode, switch bits 1 and 2 set", {colour, false, false, 0, true, 0, 0x06}, 10},
-    {"vga-mono-colour-port", "VGA with an analog monochrome display on the colour port", {colour, false, true, 0x07, true, 0, 0x09}, 11},
+    {"ega-switches",
+     "EGA in colour mode, switch bits 1 and 2 set",
+     {colour, false, false, 0, true, 0, 0x06},
+     10},
+    {"vga-mono-colour-port",
+     "VGA with an analog monochrome display on the colour port",
+     {colour, false, true, 0x07, true, 0, 0x09},
+     11},
 };
 
 } // namespace
 
-const std::vector<Preset>& presets() { return table; }
+const std::vector<Preset>& presets() {
+    return table;
+}
 
 std::optional<Adapter> presetAdapter(std::string_view name) {
     for (const Preset& p : table)

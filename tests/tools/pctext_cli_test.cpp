@@ -1,0 +1,279 @@
+// The pctext command end to end: headless runs, exit statuses, outputs and screenshots.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "cli.hpp"
+#include "pctext/screenshot.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Cli : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pctext-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the command with standard input from /dev/null (never a terminal).
+    Outcome run(const std::vector<std::string>& args) {
+        std::string cmd = quote(PCTEXT_CLI);
+        for (const std::string& a : args) cmd += " " + quote(a);
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+};
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    pctext::screenshot::Rgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) *
+                              3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Png readPng(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Png out;
+    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr);
+    return out;
+}
+
+// Line `row` (1-based) of a .txt screenshot.
+std::string row(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; i < n && std::getline(in, line); ++i) {
+    }
+    return line;
+}
+
+TEST_F(Cli, InputPrintsTheTextAndEndsWithStatusZero) {
+    const Outcome r = run({"input", "--headless", "--keys", "Alice{Enter}"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Alice\n");
+    EXPECT_EQ(r.err, "");
+    const Outcome tab = run({"input", "--headless", "--text", "Bob", "--keys", "{End}by{Tab}"});
+    EXPECT_EQ(tab.status, 0) << tab.err;
+    EXPECT_EQ(tab.out, "Bobby\n");
+}
+
+TEST_F(Cli, ExitKeysGiveTenPlusTheirPosition) {
+    struct Case {
+        const char* exitKeys;
+        const char* keys;
+        int status;
+        const char* keyName;
+    };
+    const Case cases[] = {
+        {"{Up}{Down}", "ab{Up}", 11, "{Up}"},       {"{Up}{Down}", "ab{Down}", 12, "{Down}"},
+        {"Up,Down,F10", "ab{F10}", 13, "{F10}"},    {"{Up}", "ab{Enter}", 0, "{Enter}"},
+        {"{Home}", "ab{Home}{Home}", 11, "{Home}"}, // ends only at the text's start
+    };
+    for (const Case& c : cases) {
+        const fs::path key = dir / "key.txt", value = dir / "value.txt";
+        const Outcome r = run({"input", "--headless", "--exit-keys", c.exitKeys, "--keys", c.keys,
+                               "--output", value.string(), "--key-output", key.string()});
+        EXPECT_EQ(r.status, c.status) << c.exitKeys << " " << c.keys << ": " << r.err;
+        EXPECT_EQ(slurp(key), std::string(c.keyName) + "\n") << c.keys;
+        EXPECT_EQ(slurp(value), "ab") << c.keys;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Cli, MaskedEntryIsNeverShownAndNothingStaysOnTheScreen) {
+    const fs::path frames = dir / "frames", final = dir / "final.txt";
+    const Outcome r =
+        run({"input", "--headless", "--masked", "--allowed", "0123456789", "--keys", "12x34{Enter}",
+             "--frames", frames.string(), "--screenshot", final.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1234\n");
+    EXPECT_EQ(r.err.find("1234"), std::string::npos);
+    int seen = 0;
+    for (const auto& f : fs::directory_iterator(frames)) {
+        const std::string text = slurp(f.path());
+        EXPECT_EQ(text.find_first_of("1234x"), std::string::npos) << f.path();
+        ++seen;
+    }
+    EXPECT_EQ(seen, 6); // one screen per key wait
+    EXPECT_TRUE(fs::exists(frames / "0006.txt"));
+    EXPECT_NE(slurp(frames / "0006.txt").find("\u25A0\u25A0\u25A0\u25A0"), std::string::npos);
+
+    const Outcome plain =
+        run({"input", "--headless", "--keys", "Alice{Enter}", "--screenshot", final.string()});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(slurp(final).find("Alice"), std::string::npos) << slurp(final);
+}
+
+TEST_F(Cli, BadOptionsGiveOneLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"input", "--max", "0"},
+        {"input", "--max", "ten"},
+        {"input", "--colour", "purple-on-blue"},
+        {"input", "--exit-keys", "{Nope}"},
+        {"input", "--row", "2"},
+        {"input", "--row", "12", "--column", "2"},
+        {"input", "--row", "12"},
+        {"input", "--width", "80"},
+        {"input", "--headless", "--keys", "{Bogus}"},
+        {"input", "--headless", "--adapter", "tandy"},
+        {"input", "--screenshot", "x.bmp"},
+        {"input", "--keys", "a"}, // keys need --headless
+        {"message"},
+        {"message", "a", "b"},
+        {"demo", "--frobnicate"},
+        {"launch"},
+        {},
+    };
+    for (const auto& args : cases) {
+        const Outcome r = run(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.status, pctext::cli::exitUsage) << shown;
+        EXPECT_FALSE(r.err.empty()) << shown;
+        if (!args.empty() && args[0] != "launch") {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+        }
+    }
+}
+
+TEST_F(Cli, HelpTellsEachCommand) {
+    for (const char* command : {"demo", "message", "input"}) {
+        const Outcome r = run({command, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("usage: pctext"), std::string::npos) << command;
+        EXPECT_NE(r.out.find("example"), std::string::npos) << command;
+    }
+}
+
+TEST_F(Cli, KeysRunningOutIsAnErrorStop) {
+    const fs::path shot = dir / "last.txt";
+    const Outcome r = run({"input", "--headless", "--keys", "abc", "--screenshot", shot.string()});
+    EXPECT_EQ(r.status, pctext::cli::exitStop);
+    EXPECT_NE(r.err.find("key script"), std::string::npos);
+    EXPECT_EQ(r.err.find("abc"), std::string::npos);
+}
+
+TEST_F(Cli, MessageWaitsForEnterAndGivesTheRowsBack) {
+    const fs::path frames = dir / "frames", final = dir / "final.txt";
+    const Outcome r =
+        run({"message", "Backup finished.", "--colour", "white-on-red", "--headless", "--keys",
+             "x{Esc}{Enter}", "--frames", frames.string(), "--screenshot", final.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string prompt = slurp(frames / "0001.txt");
+    EXPECT_EQ(row(prompt, 25).substr(0, 34), "*** Backup finished.  Press ENTER:");
+    EXPECT_TRUE(fs::exists(frames / "0003.txt")); // x and Esc are dropped
+    EXPECT_EQ(row(slurp(final), 25), std::string(80, ' '));
+}
+
+TEST_F(Cli, DemoScreensRenderHeadless) {
+    const fs::path frames = dir / "frames", final = dir / "final.png";
+    const Outcome r = run({"demo", "--headless", "--keys", "1Alice{Tab}555x1234{Down}{F3}{Esc}",
+                           "--frames", frames.string(), "--screenshot", final.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // The form as it stood when F3 was pressed (the last wait inside the form).
+    std::vector<fs::path> shots;
+    for (const auto& f : fs::directory_iterator(frames)) shots.push_back(f.path());
+    std::sort(shots.begin(), shots.end());
+    ASSERT_GE(shots.size(), 4u);
+    const Png form = readPng(shots[shots.size() - 2]);
+    ASSERT_EQ(form.width, 720);
+    ASSERT_EQ(form.height, 400);
+    const auto& palette = pctext::screenshot::palette();
+    // Cell (row, column) spans x 9(c-1)..9c-1, y 16(r-1)..16r-1; its last pixel row is blank for
+    // letters, so it shows the background.
+    auto background = [](const Png& p, int line, int c) {
+        return p.at(9 * (c - 1), 16 * line - 1);
+    };
+    EXPECT_EQ(background(form, 1, 2), palette[7]);   // title bar: light grey
+    EXPECT_EQ(background(form, 10, 30), palette[7]); // phone field
+    EXPECT_EQ(background(form, 9, 20), palette[1]);  // window inside: blue
+    EXPECT_EQ(background(form, 25, 1), palette[7]);  // help line
+
+    // The text screenshot of the same wait says what the form holds.
+    const fs::path text = dir / "form.txt";
+    const Outcome again = run({"demo", "--headless", "--keys", "1Alice{Tab}555x1234{Down}",
+                               "--screenshot", text.string()});
+    EXPECT_EQ(again.status, pctext::cli::exitStop); // the keys end inside the form
+    const std::string screen = slurp(text);
+    EXPECT_NE(row(screen, 6).find("Customer"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 8).find("Name:     Alice"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 10).find("Phone:    5551234 "), std::string::npos) << screen;
+
+    // Quitting leaves the desktop and the menu.
+    const Png last = readPng(final);
+    EXPECT_EQ(background(last, 6, 6), palette[3]); // the selected menu item: cyan
+}
+
+TEST(Colours, NumbersAndNames) {
+    using pctext::cli::parseColour;
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case good[] = {{"31", 31},
+                         {"0x1F", 0x1F},
+                         {"0X4f", 0x4F},
+                         {"white-on-blue", 0x1F},
+                         {"yellow-on-red", 0x4E},
+                         {"lightblue", 9},
+                         {"light-blue-on-black", 9},
+                         {"darkgrey-on-grey", 0x78},
+                         {"blink-white-on-red", 0xCF},
+                         {"black-on-light-grey", 0x70},
+                         {"255", 255}};
+    for (const Case& c : good) EXPECT_EQ(parseColour(c.text), c.value) << c.text;
+    for (const char* bad :
+         {"", "256", "-1", "0x", "purple", "white-on-yellow", "white-on-", "on-blue", "12x"})
+        EXPECT_THROW(parseColour(bad), pctext::cli::UsageError) << bad;
+}
+
+} // namespace
