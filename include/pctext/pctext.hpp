@@ -24,13 +24,39 @@ namespace pctext {
 // ---- Windows ------------------------------------------------------------------------------------
 
 // Opens (action > 0), closes (action 0) or only draws (action < 0) a window in slot 1-10, or, with
-// windowNumber 0, an automatically numbered window (a stack). See the implementation notes below
-// the declarations for the choices made where the behaviour is open.
+// windowNumber 0, an automatically numbered window (a stack: an automatic open raises the counter
+// and uses it as the slot, an automatic close uses it and then lowers it).
+//
+// The window is rows topRow..bottomRow, columns leftColumn..rightColumn; with a non-zero `shadow`
+// the saved rectangle grows by one row below and two columns to the right. An open saves that
+// rectangle into the slot's save buffer (RECTSIZE + 1 elements, the last one spare) and stores it
+// in the slot's row of the window table, then draws; a close puts the cells back and frees the
+// buffer; a draw-only call saves nothing and touches no state. Drawing: frameStyle 10-14 is first
+// lowered by 10 in the caller's variable (the only argument written back, and only when drawing);
+// below 0 nothing is drawn; otherwise the shadow (PAINTRCT with attribute 8) when asked for, the
+// window cleared in `colour` (FILLRECT), and for a style above 0 the frame (DRAWBOX). A close with
+// topRow, leftColumn and the grown bottom row and right column all non-zero restores into that
+// rectangle; otherwise into the one stored at the open. The window table is created by the first
+// call of any kind. A windowNumber outside 0-10 with action >= 0 is refused silently.
+//
+// Behaviour chosen where the routine's rules leave it open:
+// - A close of a slot that is not open restores nothing; the counter step of an automatic close
+//   still happens.
+// - A close whose rectangle holds more cells than were saved restores only the saved cells (never
+//   the spare element), from the start of that rectangle row by row, and leaves its other cells.
+// - An automatic open while ten automatic windows are open is refused but still raises the
+//   counter; its paired automatic close lowers it again and restores nothing. Pairs of automatic
+//   opens and closes thus stay in step past the limit: eleven opens and eleven closes leave the
+//   counter at 0 with slots 10 to 1 restored, and automatic windows work again afterwards.
+// - Windows and shadows reaching past the screen are neither clipped nor refused: their cells are
+//   addressed and skipped as the region and rectangle routines do, so an open and its close still
+//   give back the screen exactly.
+// - A save buffer that cannot be had stops the program with "Out of memory".
 void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
               const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               const std::int16_t& colour, std::int16_t& frameStyle, const std::int16_t& shadow);
-// The same with a constant frame style: the lowering of 10-14 is then not written back.
+// The same with a constant frame style: the lowering of 10-14 then reaches no caller's variable.
 void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
               const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
@@ -108,33 +134,44 @@ void RESTRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
 
 // ---- Keyboard, tone and pause --------------------------------------------------------------------
 
-// Empties the keyboard buffer, waits for the next key and returns its character code (1-255), or
-// minus its scan code for a key without one (F1 -59, Up -72, ...).
+// Empties the keyboard buffer (keys typed ahead are dropped), waits for the next key and returns
+// its character code (1-255), or minus its scan code for a key without one (F1 -59, F10 -68, Up
+// -72, ...); a key word of 0 gives 0. The grey keys of an enhanced keyboard give their keypad
+// twins' codes. The wait is the console's one key wait: on the emulated PC the next scripted key
+// arrives there (emulator::KeyScriptExhausted when none is left); it takes no clock ticks.
 std::int16_t GETKEY();
-// Sounds the PC speaker at `frequency` Hz (read as unsigned; below 37 nothing sounds) for `ticks`
-// clock ticks and returns when the tone has ended.
+// Sounds the PC speaker at `frequency` Hz for `ticks` clock ticks and returns when the tone has
+// ended. Every call first writes the mode byte 0xB6 to port 0x43; the frequency is read as
+// unsigned (-1 is 65535), and below 37 nothing sounds and nothing waits. Otherwise the divisor
+// 1190000 / frequency goes to port 0x42 (low byte, then high byte), bits 0 and 1 of port 0x61 are
+// set (the other bits kept), TICKWAIT(ticks) runs, and bits 0 and 1 are cleared again, even when
+// they were set before the call. Does not wait for the console tone, nor it for this one.
 void SPKTONE(const std::int16_t& frequency, const std::int16_t& ticks);
-// Waits for `ticks` changes of the clock tick counter (none for 0 or less).
+// Waits for `ticks` changes of the low byte of the clock tick counter (none for 0 or less): on a
+// running clock between ticks - 1 and ticks ticks, on the emulated PC's virtual clock exactly
+// `ticks`.
 void TICKWAIT(const std::int16_t& ticks);
 
 // ---- Text helpers -------------------------------------------------------------------------------
 
-// `s` without its trailing blanks (codes 32 and 0).
+// `s` without its trailing blanks (codes 32 and 0); leading and inner blanks stay.
 std::string TRIMEND(const std::string& s);
 // -1 when `s` is empty or holds only codes 32 and 0, else 0.
 std::int16_t ISBLANK(const std::string& s);
-// The 1-based position of the first character of `s`, at or after `start`, that occurs in `set`;
-// 0 when there is none.
+// The 1-based position of the first character of `s`, at or after `start`, that occurs in `set`
+// (compared by code, no case folding); 0 when there is none, when `start` is below 1 or past the
+// end, or when `s` or `set` is empty.
 std::int16_t FINDANY(const std::int16_t& start, const std::string& s, const std::string& set);
 
 // ---- Error stop ---------------------------------------------------------------------------------
 
 // The console services stop the program on a bad argument with one of these messages:
-// "Illegal function call", "Subscript out of range", "Out of memory". The default stop gives the
-// terminal back, writes the message on standard error and exits with status 3. A handler installed
-// here runs instead; it should not return (it may throw: the exception passes through the
-// routine). If it returns, the default stop follows. Returns the previous handler (nullptr: the
-// default).
+// "Illegal function call", "Subscript out of range", "Out of memory". Storage that cannot be had
+// is always "Out of memory", never an exception of its own, and an element outside an array's
+// bounds is "Subscript out of range". The default stop gives the terminal back, writes the message
+// and a newline on standard error and exits with status 3. A handler installed here runs instead;
+// it should not return (it may throw: the exception passes through the routine). If it returns,
+// the default stop follows. Returns the previous handler (nullptr: the default).
 using StopHandler = void (*)(const char* message);
 StopHandler setStopHandler(StopHandler handler);
 

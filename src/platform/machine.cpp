@@ -35,22 +35,40 @@ void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::u
     m.events.push_back(emulator::Event{kind, port, value, offset});
 }
 
+// The latest logged tone of a source that sounded: requests that sounded nothing and tones of the
+// other source may have been logged since it started (and the log may have been cleared).
+emulator::Tone* lastSounded(Machine& m, emulator::Tone::Source source) {
+    for (auto t = m.tones.rbegin(); t != m.tones.rend(); ++t)
+        if (t->source == source && t->sounded) return &*t;
+    return nullptr;
+}
+
+void closeSpeakerTone(Machine& m) {
+    if (emulator::Tone* t = lastSounded(m, emulator::Tone::Source::Speaker))
+        t->lengthTicks = static_cast<double>(backend().ticks() - m.toneStart);
+}
+
 void speakerGateWritten(Machine& m, std::uint8_t value) {
     const bool wasOn = (m.port61 & 3u) == 3u;
     const bool isOn = (value & 3u) == 3u;
     m.port61 = value;
-    if (!wasOn && isOn) {
+    // A speaker tone that was asked for and has not sounded yet takes the gate even when the gate
+    // is already open (the earlier tone then ends here).
+    const bool asked = !m.tones.empty() &&
+                       m.tones.back().source == emulator::Tone::Source::Speaker &&
+                       !m.tones.back().sounded;
+    if (isOn && (!wasOn || asked)) {
+        if (wasOn) closeSpeakerTone(m);
         m.toneStart = backend().ticks();
-        if (m.tones.empty() || m.tones.back().source != emulator::Tone::Source::Speaker ||
-            m.tones.back().sounded)
+        if (!asked)
             m.tones.push_back(emulator::Tone{emulator::Tone::Source::Speaker, 0, 0, false, 0, 0, 0, 0});
         emulator::Tone& t = m.tones.back();
         t.sounded = true;
         t.divisor = m.divisor;
         t.frequency = m.divisor ? 1193182.0 / m.divisor : 0.0;
         t.startTick = m.toneStart;
-    } else if (wasOn && !isOn && !m.tones.empty()) {
-        m.tones.back().lengthTicks = static_cast<double>(backend().ticks() - m.toneStart);
+    } else if (wasOn && !isOn) {
+        closeSpeakerTone(m);
     }
     if (wasOn != isOn) backend().speakerChanged();
 }
@@ -195,8 +213,11 @@ bool keyWaiting() {
 
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
-    const std::uint16_t key = theMachine.biosBuffer.front();
+    std::uint16_t key = theMachine.biosBuffer.front();
     theMachine.biosBuffer.pop_front();
+    // Function 00h gives the grey keys of an enhanced keyboard (character byte 0xE0) as their
+    // keypad twins; 0xE0 with scan byte 0 is the character typed with Alt and the keypad.
+    if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key = static_cast<std::uint16_t>(key & 0xFF00);
     return key;
 }
 
@@ -218,15 +239,31 @@ void speakerToneAsked(std::int32_t frequency, std::int16_t ticks) {
         emulator::Tone{emulator::Tone::Source::Speaker, frequency, static_cast<double>(ticks), false, 0, 0, 0, 0});
 }
 
+void consoleToneAsked(std::int32_t frequency, double lengthTicks) {
+    theMachine.tones.push_back(
+        emulator::Tone{emulator::Tone::Source::Console, frequency, lengthTicks, false, 0, 0, 0, 0});
+}
+
 void consoleToneStarted(std::uint16_t frequency, double lengthTicks) {
     Machine& m = theMachine;
-    m.tones.push_back(emulator::Tone{emulator::Tone::Source::Console, frequency, lengthTicks,
-                                     lengthTicks > 0, 0, static_cast<double>(frequency),
-                                     lengthTicks, backend().ticks()});
+    if (m.tones.empty() || m.tones.back().source != emulator::Tone::Source::Console ||
+        m.tones.back().sounded)
+        consoleToneAsked(frequency, lengthTicks);
+    emulator::Tone& t = m.tones.back();
+    t.sounded = true;
+    t.frequency = frequency;
+    t.lengthTicks = lengthTicks;
+    t.startTick = backend().ticks();
     backend().consoleTone(frequency, lengthTicks);
 }
 
-void consoleToneStopped() { backend().consoleTone(0, 0); }
+// A tone cut short sounded from its start to now.
+void consoleToneStopped() {
+    Machine& m = theMachine;
+    if (emulator::Tone* t = lastSounded(m, emulator::Tone::Source::Console))
+        t->lengthTicks = static_cast<double>(backend().ticks() - t->startTick);
+    backend().consoleTone(0, 0);
+}
 
 void present() { backend().present(); }
 void routineDone() { backend().routineDone(); }

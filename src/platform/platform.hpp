@@ -74,9 +74,12 @@ void setCursor(const Cursor& cursor);
 // beside what the port writes then make sound (also when nothing sounds).
 void speakerToneAsked(std::int32_t frequency, std::int16_t ticks);
 
-// --- Console tone output --------------------------------------------------------------------------
+// --- Console tone output -------------------------------------------------------------------------
 // The console tone's timing is kept by the console layer on the tick counter; the backend only
-// makes it audible (or records it). `lengthTicks` is the length as given.
+// makes it audible (or records it). Every request is first reported as asked (also length 0,
+// which starts nothing); a tone that then sounds is reported as started, and one cut short by a
+// length of 0 as stopped. `lengthTicks` is the length as given.
+void consoleToneAsked(std::int32_t frequency, double lengthTicks);
 void consoleToneStarted(std::uint16_t frequency, double lengthTicks);
 void consoleToneStopped();
 
