@@ -64,16 +64,81 @@ void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
 
 // ---- Message prompt -----------------------------------------------------------------------------
 
-// Shows `text` (cut to 75 characters in the caller's variable) on the bottom row or rows, sounds a
-// tone, waits for Enter and puts the screen and the cursor back.
+// Shows `text` on the bottom of the 80 x 25 screen and waits for Enter:
+//  - the cursor is hidden and its place remembered;
+//  - a text longer than 75 characters is cut to its first 75, in the caller's variable;
+//  - up to 60 characters: row 25 shows "*** " at column 1 and the text joined with
+//    "  Press ENTER:" from column 5; longer: row 24 shows "*** " and the text from column 5, and
+//    row 25 "  Press ENTER:" from column 3;
+//  - the rows are borrowed as an automatically numbered window (WINDOMGR 0, cleared to blanks in
+//    `colour`, no frame, no shadow), the message and invitation are in `colour`, and the prefix
+//    in `colour` with the blink bit inverted (0x4F gives 0xCF, 0xCF gives 0x4F; 0x7F gives the
+//    keep-attribute value, so the asterisks keep the cleared colour; 0xFF, keep-attribute, gives
+//    0x7F while the rows keep the attributes they had);
+//  - SPKTONE(800, 10) sounds, then GETKEY is read until it gives 13: every other key, and any
+//    key typed before the prompt, is dropped;
+//  - the window is closed (all nine WINDOMGR arguments 0), which puts the rows back, and the
+//    cursor returns to its place and is made visible, even if it was hidden before.
+// Limit: when ten automatically numbered windows are already open the window manager refuses the
+// open. The prompt is then written straight onto the screen, waits for Enter and returns as
+// usual, but nothing was saved, so its rows keep showing the prompt afterwards. Its close still
+// keeps the window manager's automatic open/close pairs in step, so later prompts work normally
+// once windows have been closed again.
 void MESSAGE(std::string& text, const std::int16_t& colour);
 // The same with a constant text: the cut is not written back.
 void MESSAGE(std::string&& text, const std::int16_t& colour);
 
 // ---- Field editor -------------------------------------------------------------------------------
 
-// Edits one line of text in place at the cursor; writes back the edited `text` and the ending
-// `key` (13 for Enter and Tab, or the two-character form of an exit key).
+// Edits one line of text in place at the cursor, which the caller puts on the field's first cell.
+//
+// Entry: `text` loses its trailing blanks and NULs (in the caller's variable); the cursor's place
+// is the field origin; the editing starts on the first character; a non-empty text is drawn at
+// once, an empty one leaves the screen alone until a key redraws. A non-empty `key` is handled as
+// the first key (a printable one goes in front of the text; Enter does nothing; Tab becomes 13);
+// it does not end the editing, except as said below.
+//
+// Keys are read with the console's non-blocking read (keys typed ahead count, in order), waiting
+// for the next one through the console's key wait; `key` holds the last one read.
+//  - printable (32-126): inserted at the cursor when allowed and the text is shorter than
+//    `maxLength`; when full, a refusal tone and a redraw. A character is allowed when
+//    `allowedChars` is empty or blank (codes 32 and 0 only) or holds it exactly (no case folding);
+//    one that is not allowed only sounds the refusal tone. There is no overwrite mode.
+//  - Backspace deletes before the cursor; at the first position it sounds the console tone
+//    (40 Hz, 5 ticks) instead of the refusal tone. Escape empties the text and goes on.
+//  - Home, End, Left, Right and Delete move and delete as usual; Left at the first position,
+//    Right and Delete after the last character sound the refusal tone; other extended keys
+//    (Up, Insert, function keys, ...) do nothing. Every one of these redraws the field.
+//  - Enter ends the editing; Tab ends it too and is returned as Enter (13). Other control codes
+//    and 127-255 only sound the refusal tone.
+//  - An extended key whose scan code is a character of `exitKeys` (e.g. "\x48\x50" for Up and
+//    Down) ends the editing, with `key` its two-character form, and changes nothing else. With
+//    `exitAtEdges` non-zero, Home and Left are exit keys only at the first position, Right and
+//    End only after the last character (an empty text is at both edges); with `exitAtEdges` 0
+//    these four never end the editing.
+// The refusal tone is SPKTONE(40, 5). Each redraw writes the whole field with one PUTTEXT in
+// `colour`; keys that do not redraw (refused characters, Enter, Tab, other control codes, exit
+// keys) write nothing.
+//
+// Layout: when maxLength <= displayWidth the field is maxLength cells wide and never scrolls;
+// otherwise it is displayWidth cells wide and scrolls sideways, keeping the cursor inside. With
+// `masked` non-zero every character shows as code 254. When the text is full and the cursor after
+// it, the cursor stands in the column right of the field, which is never written; past screen
+// column 80 the cursor is hidden there instead, and shown again when it comes back.
+//
+// On return `text` holds the edited text (blanks typed at its end stay), `key` the ending key,
+// the field shows the text as last drawn and the cursor stays where the editing last put it.
+//
+// Choices made:
+//  - A first `key` that is an exit key ends the editing right after the entry steps (the text
+//    trimmed and, when not empty, drawn): `key` is returned as it came, and the cursor is neither
+//    placed nor shown, so it stays where the caller put it.
+//  - The caller keeps maxLength and displayWidth at least 1, the shown field within the row, and
+//    the trimmed text no longer than maxLength. A longer text is neither cut nor refused: it comes
+//    back unchanged unless edited, nothing can be inserted until deletions bring it below
+//    maxLength, and only its first maxLength (maxLength + 1 when scrolling) characters can ever
+//    be shown. Right at a text position past maxLength does nothing and sounds the refusal tone,
+//    as at the end of the text, so the cursor always matches the position in the text.
 void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std::string& key,
            std::string& text, const std::string& exitKeys, const std::int16_t& colour,
            const std::string& allowedChars, const std::int16_t& exitAtEdges,

@@ -1,0 +1,250 @@
+// The one-line field editor.
+#include <optional>
+
+#include "console/console.hpp"
+#include "pctext/pctext.hpp"
+#include "platform/platform.hpp"
+
+namespace pctext {
+
+namespace {
+
+namespace keys {
+constexpr std::int16_t backspace = 8, tab = 9, enter = 13, escape = 27;
+constexpr std::int16_t firstPrintable = 32, lastPrintable = 126;
+constexpr std::int16_t extended = 0;
+constexpr std::int16_t home = 71, left = 75, right = 77, end = 79, del = 83;
+} // namespace keys
+
+constexpr std::int16_t maskCharacter = 254;
+constexpr std::int16_t lastScreenColumn = 80; // fixed, whatever the video mode
+constexpr std::int16_t refusalFrequency = 40, refusalTicks = 5;
+
+// One call's arguments and editing state.
+struct Editor {
+    const std::int16_t& maxLength;
+    const std::int16_t& displayWidth;
+    std::string& key;
+    std::string& text;
+    const std::string& exitKeys;
+    const std::int16_t& colour;
+    const std::string& allowedChars;
+    const std::int16_t& exitAtEdges;
+    const std::int16_t& masked;
+
+    std::int16_t originRow = 1;
+    std::int16_t originColumn = 1;
+    std::int16_t textPosition = 1;
+    std::int16_t cursorColumn = 1;
+    std::int16_t firstVisible = 1;
+    bool exit = false;
+};
+
+void refuse() {
+    SPKTONE(refusalFrequency, refusalTicks);
+}
+
+std::int16_t add(std::int16_t a, int b) {
+    return static_cast<std::int16_t>(a + b);
+}
+
+void draw(const Editor& e) {
+    const std::string base =
+        e.masked != 0 ? console::stringOf(console::len(e.text), maskCharacter) : e.text;
+    std::string field;
+    if (e.maxLength <= e.displayWidth) {
+        field = console::left(console::concat(base, console::space(e.maxLength)), e.maxLength);
+    } else {
+        // The text padded or cut to maxLength + 1 cells, of which the field shows a window.
+        const std::int16_t padded = add(e.maxLength, 1);
+        field = console::mid(console::left(console::concat(base, console::space(padded)), padded),
+                             e.firstVisible, e.displayWidth);
+    }
+    PUTTEXT(field, e.originRow, e.originColumn, e.colour);
+}
+
+void home(Editor& e) {
+    e.textPosition = e.cursorColumn = e.firstVisible = 1;
+}
+
+void moveLeft(Editor& e) {
+    e.textPosition = add(e.textPosition, -1);
+    e.cursorColumn = add(e.cursorColumn, -1);
+    if (e.cursorColumn < 1) {
+        e.firstVisible = add(e.firstVisible, -1);
+        e.cursorColumn = 1;
+    }
+}
+
+void moveRight(Editor& e) {
+    e.textPosition = add(e.textPosition, 1);
+    e.cursorColumn = add(e.cursorColumn, 1);
+    if (e.cursorColumn > e.displayWidth) {
+        if (e.textPosition <= e.maxLength) {
+            e.firstVisible = add(e.firstVisible, 1);
+            e.cursorColumn = e.displayWidth;
+        } else {
+            e.cursorColumn = add(e.displayWidth, 1); // full text: the column right of the field
+        }
+    }
+}
+
+void end(Editor& e) {
+    const std::int16_t length = console::len(e.text);
+    e.textPosition = add(length, 1);
+    if (length < e.displayWidth) {
+        e.firstVisible = 1;
+        e.cursorColumn = add(length, 1);
+    } else if (length < e.maxLength) {
+        e.firstVisible = static_cast<std::int16_t>(length - e.displayWidth + 2);
+        e.cursorColumn = e.displayWidth;
+    } else {
+        e.firstVisible = static_cast<std::int16_t>(length - e.displayWidth + 1);
+        e.cursorColumn = add(e.displayWidth, 1);
+    }
+}
+
+bool isExitKey(const Editor& e, std::int16_t scan) {
+    const bool listed = console::instr(e.exitKeys, console::chr(scan)) > 0;
+    if (!listed) return false;
+    switch (scan) {
+    case keys::home:
+    case keys::left:
+        return e.textPosition == 1 && e.exitAtEdges != 0;
+    case keys::right:
+    case keys::end:
+        return e.textPosition > console::len(e.text) && e.exitAtEdges != 0;
+    default:
+        return true;
+    }
+}
+
+void handleExtended(Editor& e) {
+    const std::int16_t scan = console::asc(console::right(e.key, 1));
+    if (isExitKey(e, scan)) {
+        e.exit = true;
+        return;
+    }
+    const std::int16_t length = console::len(e.text);
+    switch (scan) {
+    case keys::home:
+        home(e);
+        break;
+    case keys::end:
+        end(e);
+        break;
+    case keys::del:
+        if (e.textPosition <= length)
+            e.text = console::concat(console::left(e.text, add(e.textPosition, -1)),
+                                     console::mid(e.text, add(e.textPosition, 1)));
+        else
+            refuse();
+        break;
+    case keys::left:
+        if (e.textPosition > 1)
+            moveLeft(e);
+        else
+            refuse();
+        break;
+    case keys::right:
+        // Past maxLength the cursor column cannot follow (a text longer than maxLength), so the
+        // cursor stops there as at the end of the text.
+        if (e.textPosition <= length && e.textPosition <= e.maxLength)
+            moveRight(e);
+        else
+            refuse();
+        break;
+    default:
+        break;
+    }
+    draw(e);
+}
+
+void handlePrintable(Editor& e) {
+    const bool anyAllowed = ISBLANK(e.allowedChars) != 0;
+    const bool listed = FINDANY(1, e.key, e.allowedChars) > 0;
+    if (!anyAllowed && !listed) {
+        refuse();
+        return;
+    }
+    if (console::len(e.text) < e.maxLength) {
+        e.text =
+            console::concat(console::concat(console::left(e.text, add(e.textPosition, -1)), e.key),
+                            console::mid(e.text, e.textPosition));
+        moveRight(e);
+    } else {
+        refuse();
+    }
+    draw(e);
+}
+
+void handle(Editor& e) {
+    const std::int16_t code = console::asc(e.key);
+    if (code == keys::escape) {
+        e.text.clear();
+        home(e);
+        draw(e);
+    } else if (code == keys::backspace) {
+        if (e.textPosition > 1) {
+            e.text = console::concat(console::left(e.text, add(e.textPosition, -2)),
+                                     console::mid(e.text, e.textPosition));
+            moveLeft(e);
+        } else {
+            console::sound(refusalFrequency, refusalTicks);
+        }
+        draw(e);
+    } else if (code == keys::tab) {
+        e.key = console::chr(keys::enter);
+    } else if (code == keys::extended) {
+        handleExtended(e);
+    } else if (code >= keys::firstPrintable && code <= keys::lastPrintable) {
+        handlePrintable(e);
+    } else if (code != keys::enter) {
+        refuse();
+    }
+}
+
+// Waits through the console's one key wait instead of spinning on the non-blocking read.
+std::string nextKey() {
+    for (;;) {
+        std::string k = console::inkey();
+        if (!k.empty()) return k;
+        console::waitForKey();
+    }
+}
+
+} // namespace
+
+void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std::string& key,
+           std::string& text, const std::string& exitKeys, const std::int16_t& colour,
+           const std::string& allowedChars, const std::int16_t& exitAtEdges,
+           const std::int16_t& masked) {
+    Editor e{maxLength, displayWidth, key,         text,  exitKeys,
+             colour,    allowedChars, exitAtEdges, masked};
+    text = TRIMEND(text);
+    e.originRow = console::cursorRow();
+    e.originColumn = console::cursorColumn();
+    if (!text.empty()) draw(e);
+
+    if (!key.empty()) {
+        handle(e);
+        if (e.exit) { // a first exit key ends the editing at once
+            platform::routineDone();
+            return;
+        }
+    }
+
+    for (;;) {
+        const int screenColumn = e.originColumn + e.cursorColumn - 1;
+        if (screenColumn > lastScreenColumn)
+            console::locate(std::nullopt, std::nullopt, 0);
+        else
+            console::locate(e.originRow, static_cast<std::int16_t>(screenColumn), 1);
+        key = nextKey();
+        handle(e);
+        if (console::asc(key) == keys::enter || e.exit) break;
+    }
+    platform::routineDone();
+}
+
+} // namespace pctext
