@@ -98,7 +98,9 @@ bool waitInput(double seconds) {
 
 void pollKeys() {
     ensureTaken();
-    if (state.fd < 0) return;
+    // Keys already in the buffer come first; the terminal is read once they are taken (the
+    // emptying of GETKEY goes on until a read finds nothing).
+    if (state.fd < 0 || !platform::machine().biosBuffer.empty()) return;
     readAvailable();
     decodePending(false);
     // A key whose bytes have begun to arrive has arrived: settle it within the Escape delay, so
@@ -116,10 +118,9 @@ void pollKeys() {
 
 void waitForKey() {
     platform::Machine& m = platform::machine();
-    for (;;) {
-        pollKeys();
-        if (!m.biosBuffer.empty() || state.fd < 0) return;
-        waitInput(-1);
+    // The caller has just found the buffer empty: sleep first, read then.
+    while (m.biosBuffer.empty() && state.fd >= 0) {
+        if (waitInput(-1)) pollKeys();
     }
 }
 

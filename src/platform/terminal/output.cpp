@@ -13,9 +13,9 @@ void flush() {
         state.out.clear();
         return;
     }
-    // A signal that gives the terminal back must not cut a sequence in half.
-    sigset_t old;
-    sigprocmask(SIG_BLOCK, &restoringSignals(), &old);
+    // A signal that gives the terminal back must not cut a sequence in half: its handler only
+    // notes it while the write runs (cheaper than masking it with two more system calls).
+    state.writing = 1;
     const char* p = state.out.data();
     std::size_t left = state.out.size();
     while (left > 0) {
@@ -34,8 +34,9 @@ void flush() {
             break; // the terminal has gone: nothing more can be shown
         }
     }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    state.writing = 0;
     state.out.clear();
+    raiseDeferred();
 }
 
 } // namespace pctext::terminal

@@ -43,10 +43,12 @@ struct State {
     // tty.cpp
     int fd = -1;
     termios saved{};
-    int wake[2] = {-1, -1};                 // self-pipe: signal handlers wake the key wait
-    volatile std::sig_atomic_t taken = 0;   // the terminal is in our modes
-    volatile std::sig_atomic_t resized = 0; // SIGWINCH came
-    volatile std::sig_atomic_t retake = 0;  // SIGCONT came: repaint everything
+    int wake[2] = {-1, -1};                  // self-pipe: signal handlers wake the key wait
+    volatile std::sig_atomic_t taken = 0;    // the terminal is in our modes
+    volatile std::sig_atomic_t resized = 0;  // SIGWINCH came
+    volatile std::sig_atomic_t retake = 0;   // SIGCONT came: repaint everything
+    volatile std::sig_atomic_t writing = 0;  // a write is under way: restoring signals wait
+    volatile std::sig_atomic_t deferred = 0; // bit n: signal n came during the write
     bool ctrlCAsKey = false;
     bool released = false; // given back by the program (error stop, display::release)
     bool finished = false; // given back for good at exit
@@ -89,8 +91,8 @@ void takeBack();     // async-signal-safe: modes and screen again
 void querySize(int& rows, int& columns);
 void wakeUp(); // async-signal-safe
 void drainWake();
-// The signals whose handlers give the terminal back, held off during a write.
-const sigset_t& restoringSignals();
+// Raises the signals that came while a write was under way.
+void raiseDeferred();
 
 // ---- output.cpp ---------------------------------------------------------------------------------
 void flush(); // writes state.out in one write() and empties it

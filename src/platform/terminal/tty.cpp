@@ -19,7 +19,6 @@ constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int faultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 struct sigaction previous[NSIG];
-sigset_t restoring;
 
 void writeRaw(const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -41,8 +40,19 @@ void append(char* buffer, std::size_t capacity, std::size_t& length, std::string
     length += bytes.size();
 }
 
+bool deferrable(int signal) {
+    for (int s : faultSignals)
+        if (s == signal) return false;
+    return signal != SIGWINCH && signal < 31;
+}
+
 void onSignal(int signal) {
     const int savedErrno = errno;
+    if (state.writing && deferrable(signal)) {
+        state.deferred = state.deferred | 1 << signal;
+        errno = savedErrno;
+        return;
+    }
     switch (signal) {
     case SIGWINCH:
         state.resized = 1;
@@ -130,20 +140,18 @@ void applyModes() {
 }
 
 void installSignals() {
-    sigemptyset(&restoring);
-    for (int s : endingSignals) {
-        install(s, false);
-        sigaddset(&restoring, s);
-    }
+    for (int s : endingSignals) install(s, false);
     for (int s : faultSignals) install(s, true);
-    for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) {
-        install(s, false);
-        sigaddset(&restoring, s);
-    }
+    for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) install(s, false);
 }
 
-const sigset_t& restoringSignals() {
-    return restoring;
+void raiseDeferred() {
+    while (state.deferred != 0) {
+        const int bits = state.deferred;
+        state.deferred = 0;
+        for (int s = 1; s < 31; ++s)
+            if (bits & 1 << s) raise(s);
+    }
 }
 
 void buildEscapes() {
