@@ -44,6 +44,10 @@ void fitImage() {
 
 void atExit() {
     if (state.finished) return;
+    if (state.released) { // given back already (an error stop): nothing more to show
+        state.finished = true;
+        return;
+    }
     present();
     // Answers still on their way would land in the shell's input: wait for them.
     const double left = state.queryDeadline - now();
