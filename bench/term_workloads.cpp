@@ -2,6 +2,7 @@
 // bench/WORKLOADS.md, written with pctext's public routines, for runs under the pty harness.
 //
 //   term_workloads t1 | t2 | t3
+//   term_workloads idle message | alpha | tickwait | tone
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +69,20 @@ int prompts() {
     return 0;
 }
 
+// Idle waits of about 5 s, for measuring the CPU a wait costs (the harness sends the keys).
+int idle(const char* what) {
+    background();
+    if (std::strcmp(what, "message") == 0) MESSAGE("Waiting for Enter", 0x4F);
+    if (std::strcmp(what, "alpha") == 0) {
+        console::locate(12, 10, 1);
+        std::string key, text;
+        ALPHA(60, 30, key, text, "", 0x70, "", 0, 0);
+    }
+    if (std::strcmp(what, "tickwait") == 0) TICKWAIT(91);
+    if (std::strcmp(what, "tone") == 0) SPKTONE(800, 91);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +90,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(which, "t1") == 0) return windows();
     if (std::strcmp(which, "t2") == 0) return field();
     if (std::strcmp(which, "t3") == 0) return prompts();
+    if (std::strcmp(which, "idle") == 0 && argc > 2) return idle(argv[2]);
     std::fprintf(stderr, "usage: %s t1 | t2 | t3\n", argv[0]);
     return 2;
 }

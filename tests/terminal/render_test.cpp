@@ -34,6 +34,10 @@ Caps xterm() {
     return c;
 }
 
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.name;
+}
+
 std::vector<Variant> variants() {
     std::vector<Variant> v;
     v.push_back({"xterm", xterm()});
