@@ -46,21 +46,10 @@ constexpr Backend emulated{
     nothing,
 };
 
-const Backend* active = nullptr;
-
 } // namespace
 
 const Backend& emulatedBackend() {
     return emulated;
-}
-
-void selectEmulated() {
-    if (active == nullptr) active = &emulated;
-}
-
-const Backend& backend() {
-    if (active == nullptr) active = &emulated;
-    return *active;
 }
 
 } // namespace pctext::platform

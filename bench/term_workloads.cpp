@@ -1,0 +1,96 @@
+// The terminal workloads T1 (windows), T2 (field typing) and T3 (message prompts) of the shared
+// bench/WORKLOADS.md, written with pctext's public routines, for runs under the pty harness.
+//
+//   term_workloads t1 | t2 | t3
+//   term_workloads idle message | alpha | tickwait | tone
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/console.hpp" // the host places the cursor for the field editor
+#include "pctext/display.hpp"
+#include "pctext/pctext.hpp"
+
+namespace {
+
+using namespace pctext;
+
+void background() {
+    for (std::int16_t row = 1; row <= 25; ++row)
+        PUTTEXT(std::string(80, static_cast<char>('A' + (row - 1) % 26)), row, 1, 0x17);
+}
+
+int windows() {
+    background();
+    display::present();
+    for (int round = 0; round < 50; ++round) {
+        for (std::int16_t k = 0; k < 8; ++k) {
+            const auto top = static_cast<std::int16_t>(3 + k);
+            const auto left = static_cast<std::int16_t>(5 + 3 * k);
+            WINDOMGR(0, 1, top, left, static_cast<std::int16_t>(11 + k),
+                     static_cast<std::int16_t>(40 + 3 * k), 0x1F, 2, 1);
+            for (std::int16_t i = 1; i <= 3; ++i)
+                PUTTEXT("Window " + std::to_string(k) + " line " + std::to_string(i),
+                        static_cast<std::int16_t>(top + i), static_cast<std::int16_t>(left + 2),
+                        0x1F);
+            display::present();
+        }
+        for (std::int16_t k = 7; k >= 0; --k) {
+            WINDOMGR(0, 0, static_cast<std::int16_t>(3 + k), static_cast<std::int16_t>(5 + 3 * k),
+                     static_cast<std::int16_t>(11 + k), static_cast<std::int16_t>(40 + 3 * k), 0x1F,
+                     2, 1);
+            display::present();
+        }
+    }
+    return 0;
+}
+
+int field() {
+    background();
+    console::locate(12, 10, 1);
+    std::string key, text;
+    ALPHA(60, 30, key, text, "", 0x70, "", 0, 0);
+    return 0;
+}
+
+std::string message(int i, int total) {
+    static const char filler[] = "The quick brown fox jumps over the lazy dog. ";
+    char head[32];
+    std::snprintf(head, sizeof head, "Message %02d of %02d: ", i, total);
+    std::string m = head;
+    for (std::size_t j = 0; m.size() < 70; ++j) m += filler[j % (sizeof filler - 1)];
+    return m;
+}
+
+int prompts() {
+    background();
+    for (int i = 1; i <= 20; ++i) MESSAGE(message(i, 20), 0x4F);
+    return 0;
+}
+
+// Idle waits of about 5 s, for measuring the CPU a wait costs (the harness sends the keys).
+int idle(const char* what) {
+    background();
+    if (std::strcmp(what, "message") == 0) MESSAGE("Waiting for Enter", 0x4F);
+    if (std::strcmp(what, "alpha") == 0) {
+        console::locate(12, 10, 1);
+        std::string key, text;
+        ALPHA(60, 30, key, text, "", 0x70, "", 0, 0);
+    }
+    if (std::strcmp(what, "tickwait") == 0) TICKWAIT(91);
+    if (std::strcmp(what, "tone") == 0) SPKTONE(800, 91);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* which = argc > 1 ? argv[1] : "";
+    if (std::strcmp(which, "t1") == 0) return windows();
+    if (std::strcmp(which, "t2") == 0) return field();
+    if (std::strcmp(which, "t3") == 0) return prompts();
+    if (std::strcmp(which, "idle") == 0 && argc > 2) return idle(argv[2]);
+    std::fprintf(stderr, "usage: %s t1 | t2 | t3\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,79 @@
+// pctext/display.hpp: what shows the PC screen, and how a host steers it.
+//
+// The routines always draw into the emulated PC's video memory. What shows that memory is chosen
+// once, at the first use of any routine (there is no start-up call):
+//
+//   - the real terminal, when standard input and standard output are both terminals;
+//   - the emulated PC alone (nothing is shown, keys come from its script, time is virtual)
+//     otherwise, and always once a function of pctext/emulator.hpp has been called;
+//   - the environment variable PCTEXT_DISPLAY=terminal or PCTEXT_DISPLAY=emulated, or choose()
+//     below, decides instead. Asking for the terminal where there is none (no /dev/tty, or a
+//     terminal that cannot place its cursor, such as TERM=dumb) writes a message on standard
+//     error and exits with status 2 before anything else happens; so does a PCTEXT_DISPLAY of
+//     any other value.
+//
+// In the terminal the PC screen (80 x 25) shows at the top left on the alternate screen; a
+// smaller terminal shows a notice of the size it needs until it grows. Characters are code page
+// 437 through UTF-8 (plain ASCII, frames as + - |, where the locale is not UTF-8). The 16 colours
+// come as the standard colour sequences; with COLORTERM=truecolor (or 24bit) as the PC's own
+// palette; the blink bit blinks, or gives a bright background with PCTEXT_BLINK=bright.
+// Keys come as the PC keyboard gives them; a lone Escape is told from a key's sequence by a
+// delay of 25 ms (PCTEXT_ESCDELAY, in milliseconds). Tones ring the terminal's bell once; the
+// Linux console sounds them at their pitch and length; PCTEXT_SOUND=off silences them. Ticks are
+// real: 1193182 / 65536 a second.
+//
+// When the terminal is brought up to date (presented): before every wait for a key, tone or
+// tick; when the cursor is placed, shown or hidden; at exit; and, while the host draws without
+// waiting, at the end of a screen routine once 16 ms have passed since the last presentation
+// (a host that calls present() below gets no such timed presentations any more).
+//
+// Whatever happens the terminal is given back as it was (modes, main screen, cursor shown,
+// colours reset): at exit, at an error stop, on SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the
+// signal ends the program as it would have), on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL
+// (then the fault takes its course), and on Ctrl+Z (SIGTSTP), after which SIGCONT takes the
+// terminal again and repaints it. Signals that the host ignores or handles itself (other than the
+// faults) are left to the host; it should call release() before it ends the program from them.
+#pragma once
+
+#include <cstdint>
+
+namespace pctext::display {
+
+enum class Kind : std::uint8_t {
+    Terminal, // the real terminal
+    Emulated, // the emulated PC alone
+};
+
+// Chooses the display before the first use of the routines, above PCTEXT_DISPLAY and the test
+// for terminals. Returns true when `kind` is (or will be) the display in use; false when another
+// one has already been chosen, which stays.
+bool choose(Kind kind);
+
+// The display in use, choosing it now as a first use would.
+Kind current();
+
+// Brings the display up to date with video memory at once (nothing on the emulated PC). A host
+// that calls it takes over the timing: from then on there are no timed presentations, only its
+// own and those before waits, at cursor changes and at exit, so what it writes does not depend on
+// how fast it runs.
+void present();
+
+// Ctrl+C: by default it ends the program through SIGINT, with the terminal given back. With
+// `asKey` true it arrives as a key instead: character 3 (GETKEY returns 3).
+void receiveCtrlC(bool asKey);
+
+// Gives the terminal back now (to run a shell command, say, or to write on standard output);
+// the next routine that shows or reads anything takes it again and repaints it all.
+void release();
+
+// What the terminal backend has done so far (all 0 on the emulated PC).
+struct Statistics {
+    std::uint64_t presentations; // presentations that wrote something
+    std::uint64_t bytes;         // bytes written to the terminal
+    std::uint64_t cells;         // cells written
+    std::uint64_t writes;        // write() calls
+    std::uint64_t fullRepaints;  // start, resizes, resumes
+};
+Statistics statistics();
+
+} // namespace pctext::display

@@ -1,0 +1,145 @@
+// The terminal backend's hooks: start-up at first use, presentations, and giving the terminal back.
+#include "platform/terminal/terminal.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "pctext/emulator.hpp"
+#include "screen/screen.hpp"
+
+namespace pctext::terminal {
+
+namespace {
+
+constexpr double presentInterval = 0.016; // timed presentations: at most one per 16 ms
+// How long the start-up queries may take to be answered. Over a slow link an answer that comes
+// later only costs the synchronized-output brackets.
+constexpr double queryDeadline = 0.25;
+
+std::string_view env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string_view(v) : std::string_view();
+}
+
+// The segment the routines draw into: the one detection chose, or the colour one before it runs.
+const std::uint8_t* displayMemory() {
+    const std::uint16_t segment = screen::state.videoSegment != 0 ? screen::state.videoSegment
+                                  : platform::machine().adapter.crtPortByte == 0xB4 ? 0xB000
+                                                                                    : 0xB800;
+    return platform::segmentMemory(segment);
+}
+
+void fitImage() {
+    const platform::Machine& m = platform::machine();
+    int rows = 0, columns = 0;
+    querySize(rows, columns);
+    Image& im = state.image;
+    if (im.rows != m.rows || im.columns != m.columns || im.terminalRows != rows ||
+        im.terminalColumns != columns) {
+        resetImage(im, m.rows, m.columns, rows, columns);
+        ++state.counters.fullRepaints;
+        buildEscapes(); // the way below the picture depends on the terminal's height
+    }
+}
+
+void atExit() {
+    if (state.finished) return;
+    if (state.released) { // given back already (an error stop): nothing more to show
+        state.finished = true;
+        return;
+    }
+    present();
+    // Answers still on their way would land in the shell's input: wait for them.
+    const double left = state.queryDeadline - now();
+    if (!state.queryAnswered && left > 0) awaitAnswers(left);
+    giveBack();
+    state.finished = true;
+}
+
+void routineDone() {
+    if (state.hostPresents) return;
+    if (now() - state.lastPresent >= presentInterval) present();
+}
+
+void shutdownHook() {
+    release();
+}
+
+} // namespace
+
+bool start() {
+    if (!openTerminal()) return false;
+    state.description = describe(state.fd);
+    if (!state.description.addressable) return false;
+    const std::string_view sound = env("PCTEXT_SOUND");
+    state.sound = sound == "off"                   ? Sound::Off
+                  : state.description.linuxConsole ? Sound::LinuxConsole
+                                                   : Sound::Bell;
+    const std::string_view delay = env("PCTEXT_ESCDELAY");
+    if (!delay.empty()) {
+        const long ms = std::strtol(std::string(delay).c_str(), nullptr, 10);
+        if (ms >= 0 && ms <= 10000) state.escapeDelay = static_cast<double>(ms) / 1000.0;
+    }
+    // The terminal shows a VGA colour display: no retrace wait.
+    if (const auto vga = emulator::presetAdapter("vga")) platform::machine().adapter = *vga;
+    state.epoch = now();
+    state.lastPresent = state.epoch;
+    state.out.reserve(1 << 16);
+    state.body.reserve(1 << 16);
+    fitImage();
+    buildEscapes();
+    installSignals();
+    std::atexit(atExit);
+    takeBack();
+    // Does the terminal know synchronized output? The device attributes query, which every
+    // terminal answers, tells when the answer to the first has not come.
+    state.out += "\x1b[?2026$p\x1b[c";
+    state.queryDeadline = now() + queryDeadline;
+    flush();
+    return true;
+}
+
+void ensureTaken() {
+    if (!state.released || state.finished || state.fd < 0) return;
+    state.released = false;
+    takeBack();
+    state.image.clearFirst = true;
+}
+
+void release() {
+    if (state.fd < 0 || state.finished) return;
+    present();
+    giveBack();
+    state.released = true;
+}
+
+void present() {
+    if (state.fd < 0 || state.finished) return;
+    ensureTaken();
+    if (state.retake) {
+        state.retake = 0;
+        state.image.clearFirst = true;
+        ++state.counters.fullRepaints;
+    }
+    if (state.resized) {
+        state.resized = 0;
+        fitImage();
+    }
+    const platform::Cursor c = platform::machine().cursor;
+    const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
+                           state.description.caps, state.out, state.body);
+    state.counters.cells += f.cells;
+    if (!state.out.empty()) ++state.counters.presentations;
+    flush();
+    state.lastPresent = now();
+}
+
+const platform::Backend& backend() {
+    static constexpr platform::Backend hooks{
+        "terminal",  ticks,   waitTickChange, pollKeys,    waitForKey,   speakerChanged,
+        consoleTone, present, present,        routineDone, shutdownHook,
+    };
+    return hooks;
+}
+
+} // namespace pctext::terminal

@@ -1,0 +1,50 @@
+// Real ticks: the BIOS timer's rate of 1193182 / 65536 Hz (about 18.2 a second).
+#include "platform/terminal/terminal.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <poll.h>
+#include <time.h>
+
+namespace pctext::terminal {
+
+namespace {
+constexpr double ticksPerSecond = 1193182.0 / 65536.0;
+}
+
+double now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::uint32_t ticks() {
+    const double elapsed = now() - state.epoch;
+    const auto t = static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed * ticksPerSecond));
+    platform::machine().ticks = t;
+    return t;
+}
+
+void waitTickChange() {
+    const std::uint32_t from = ticks();
+    while (ticks() == from) {
+        // Sleep to the next tick, waking early only to repaint after a resize or a resume.
+        const double next = state.epoch + (static_cast<double>(from) + 1.0) / ticksPerSecond;
+        const double wait = next - now();
+        if (wait <= 0) continue;
+        timespec t{};
+        t.tv_sec = static_cast<time_t>(wait);
+        t.tv_nsec = static_cast<long>((wait - std::floor(wait)) * 1e9) + 1000;
+        if (t.tv_nsec >= 1000000000L) {
+            ++t.tv_sec;
+            t.tv_nsec -= 1000000000L;
+        }
+        pollfd p{state.wake[0], POLLIN, 0};
+        if (ppoll(&p, state.wake[0] >= 0 ? 1 : 0, &t, nullptr) > 0) {
+            drainWake();
+            present();
+        }
+    }
+}
+
+} // namespace pctext::terminal

@@ -1,0 +1,138 @@
+// Terminal input into the BIOS keyboard buffer. Nothing here spins: every wait is a poll on the
+// terminal and the wake-up pipe.
+#include "platform/terminal/decode.hpp"
+#include "platform/terminal/terminal.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+namespace pctext::terminal {
+
+namespace {
+
+// The terminal has hung up: nothing can ever arrive. Die as a hangup would.
+[[noreturn]] void terminalGone() {
+    giveBack();
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+    _exit(129);
+}
+
+// Reads whatever the terminal has delivered, without waiting.
+void readAvailable() {
+    std::uint8_t buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(state.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            state.pending.insert(state.pending.end(), buffer, buffer + n);
+            state.lastByte = now();
+            if (static_cast<std::size_t>(n) < sizeof buffer) return;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return; // 0: nothing more now (VMIN 0), or an error the next poll will show
+        }
+    }
+}
+
+// Decodes the pending bytes into keys; with `final` an unfinished sequence is settled too.
+void decodePending(bool final) {
+    std::size_t at = 0;
+    platform::Machine& m = platform::machine();
+    while (at < state.pending.size()) {
+        const std::span<const std::uint8_t> rest(state.pending.data() + at,
+                                                 state.pending.size() - at);
+        const Decoded d =
+            decode(rest, DecodeOptions{state.description.caps.utf8, final, state.inPaste});
+        if (d.kind == Decoded::NeedMore) break;
+        at += d.length;
+        switch (d.kind) {
+        case Decoded::Key:
+            m.biosBuffer.push_back(d.key);
+            break;
+        case Decoded::PasteStart:
+            state.inPaste = true;
+            break;
+        case Decoded::PasteEnd:
+            state.inPaste = false;
+            break;
+        case Decoded::ModeReport:
+            // DECRQM: 1 set, 2 reset (3 and 4 permanently so): the terminal knows the mode.
+            if (d.mode == 2026 && (d.value == 1 || d.value == 2) && now() <= state.queryDeadline)
+                state.description.caps.sync = true;
+            break;
+        case Decoded::DeviceAttributes:
+            state.queryAnswered = true;
+            break;
+        default:
+            break;
+        }
+    }
+    state.pending.erase(state.pending.begin(), state.pending.begin() + static_cast<long>(at));
+}
+
+// Waits for the terminal (and the wake-up pipe) for at most `seconds` (< 0: for ever).
+// Returns true when the terminal has bytes.
+bool waitInput(double seconds) {
+    pollfd p[2] = {{state.fd, POLLIN, 0}, {state.wake[0], POLLIN, 0}};
+    timespec t{};
+    if (seconds >= 0) {
+        t.tv_sec = static_cast<time_t>(seconds);
+        t.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+    }
+    const int n = ppoll(p, state.wake[0] >= 0 ? 2 : 1, seconds >= 0 ? &t : nullptr, nullptr);
+    if (n <= 0) return false;
+    if (p[1].revents & POLLIN) {
+        drainWake();
+        present(); // a resize or a resume: repaint now, not at the next key
+    }
+    if (p[0].revents & POLLIN) return true;
+    if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminalGone();
+    return false;
+}
+
+} // namespace
+
+void pollKeys() {
+    ensureTaken();
+    // Keys already in the buffer come first; the terminal is read once they are taken (the
+    // emptying of GETKEY goes on until a read finds nothing).
+    if (state.fd < 0 || !platform::machine().biosBuffer.empty()) return;
+    readAvailable();
+    decodePending(false);
+    // A key whose bytes have begun to arrive has arrived: settle it within the Escape delay, so
+    // that nothing is left half-read (GETKEY's emptying drops a lone Escape too).
+    while (!state.pending.empty()) {
+        const double left = state.lastByte + state.escapeDelay - now();
+        if (left <= 0) {
+            decodePending(true);
+            break;
+        }
+        if (waitInput(left)) readAvailable();
+        decodePending(false);
+    }
+}
+
+void waitForKey() {
+    platform::Machine& m = platform::machine();
+    // The caller has just found the buffer empty: sleep first, read then.
+    while (m.biosBuffer.empty() && state.fd >= 0) {
+        if (waitInput(-1)) pollKeys();
+    }
+}
+
+void awaitAnswers(double seconds) {
+    if (state.fd < 0) return;
+    const double until = now() + seconds;
+    while (!state.queryAnswered) {
+        const double left = until - now();
+        if (left <= 0) break;
+        if (waitInput(left)) readAvailable();
+        decodePending(true);
+    }
+}
+
+} // namespace pctext::terminal

@@ -1,0 +1,329 @@
+// The diff renderer. Each presentation scans only the rows whose cells differ from the copy of
+// the terminal, writes only the cells that look different, and picks the shortest cursor motion.
+#include "platform/terminal/render.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace pctext::terminal {
+
+namespace {
+
+constexpr std::string_view clearScreen = "\x1b[H\x1b[2J";
+constexpr std::string_view resetAttributes = "\x1b[0m";
+
+int digits(int v) {
+    return v >= 100 ? 3 : v >= 10 ? 2 : 1;
+}
+
+void appendNumber(std::string& out, int v) {
+    char d[12];
+    int n = 0;
+    do {
+        d[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n) out += d[--n];
+}
+
+// "ESC [ n X" with n left out when it is 1.
+void appendCsi(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1) appendNumber(out, n);
+    out += final;
+}
+int csiLength(int n) {
+    return 3 + (n == 1 ? 0 : digits(n));
+}
+
+struct Renderer {
+    Renderer(Image& image, const Caps& c, std::string& o) : im(image), caps(c), out(o) {}
+    Image& im;
+    const Caps& caps;
+    std::string& out;
+    Frame frame;
+
+    // What a cell looks like: a blank shows only its background (and the bright background of
+    // the blink bit where that is how blink shows).
+    std::uint16_t look(std::uint8_t c, std::uint8_t a) const {
+        if (blank(c))
+            return static_cast<std::uint16_t>(0x8000 | (a & (caps.blinkBright ? 0xF0 : 0x70)));
+        return static_cast<std::uint16_t>(c << 8 | a);
+    }
+    // The attribute to set for a cell: a blank keeps the pen's foreground (and blink) if it can.
+    int attributeFor(std::uint8_t c, std::uint8_t a) const {
+        if (!blank(c) || im.pen < 0) return a;
+        const int background = caps.blinkBright ? 0xF0 : 0x70;
+        return (im.pen & ~background & 0xFF) | (a & background);
+    }
+    void setPen(int to) {
+        appendSgr(out, im.pen, static_cast<std::uint8_t>(to), caps);
+        im.pen = to;
+    }
+
+    // ---- Cursor motion -----------------------------------------------------------------------
+    // The shortest way from the cursor to (row, column), written into `m`.
+    void motion(std::string& m, int row, int column) const {
+        m.clear();
+        const int r = im.cursorRow, c = im.cursorColumn;
+        if (r == row && c == column) return;
+        // Absolute: ESC [ row ; column H, shortened where a parameter is 1.
+        m = "\x1b[";
+        if (row != 0 || column != 0) appendNumber(m, row + 1);
+        if (column != 0) {
+            m += ';';
+            appendNumber(m, column + 1);
+        }
+        m += 'H';
+        std::string t;
+        auto consider = [&] {
+            if (t.size() < m.size()) m.swap(t);
+        };
+        if (r == row) {
+            if (c >= 0 && caps.relative) {
+                t.clear();
+                if (column > c) {
+                    appendCsi(t, column - c, 'C');
+                } else if (c - column <= 3) {
+                    t.assign(static_cast<std::size_t>(c - column), '\b');
+                } else {
+                    appendCsi(t, c - column, 'D');
+                }
+                consider();
+            }
+            if (caps.hpa) {
+                t.clear();
+                appendCsi(t, column + 1, 'G');
+                consider();
+            }
+            t = "\r";
+            if (column > 0) {
+                if (!caps.relative) return;
+                appendCsi(t, column, 'C');
+            }
+            consider();
+        } else if (r >= 0 && row == r + 1) {
+            if (c >= 0 && c == column) {
+                t = "\n";
+                consider();
+            }
+            t = "\r\n";
+            if (column > 0 && caps.relative) appendCsi(t, column, 'C');
+            if (column == 0 || caps.relative) consider();
+        }
+    }
+    std::string scratchMotion;
+    std::size_t motionLength(int row, int column) {
+        motion(scratchMotion, row, column);
+        return scratchMotion.size();
+    }
+    void moveTo(int row, int column) {
+        motion(scratchMotion, row, column);
+        if (scratchMotion.empty()) return;
+        out += scratchMotion;
+        frame.moved = true;
+        im.cursorRow = row;
+        im.cursorColumn = column;
+    }
+    // The cursor after writing `n` cells from `column` on the cursor's row.
+    void advance(int n) {
+        const int next = im.cursorColumn + n;
+        if (next < im.terminalColumns) {
+            im.cursorColumn = next;
+        } else if (caps.autowrapOff) {
+            im.cursorColumn = im.terminalColumns - 1;
+        } else {
+            im.cursorColumn = -1; // wrap pending: only an absolute move is safe
+        }
+    }
+
+    // ---- Cells -------------------------------------------------------------------------------
+    void putCell(std::uint8_t c, std::uint8_t a) {
+        setPen(attributeFor(c, a));
+        out += glyph(c, caps.utf8);
+        advance(1);
+        ++frame.cells;
+    }
+    // Bytes that reprinting cells [from, to) of `row` would cost, or more than `limit`.
+    std::size_t reprintLength(const std::uint8_t* row, int from, int to, std::size_t limit) const {
+        std::size_t n = 0;
+        int pen = im.pen;
+        for (int i = from; i < to && n <= limit; ++i) {
+            const std::uint8_t c = row[2 * i], a = row[2 * i + 1];
+            int want = a;
+            if (blank(c) && pen >= 0) {
+                const int background = caps.blinkBright ? 0xF0 : 0x70;
+                want = (pen & ~background & 0xFF) | (a & background);
+            }
+            if (want != pen) {
+                std::string tmp;
+                appendSgr(tmp, pen, static_cast<std::uint8_t>(want), caps);
+                n += tmp.size();
+                pen = want;
+            }
+            n += glyph(c, caps.utf8).size();
+        }
+        return n;
+    }
+
+    void renderRow(int r, const std::uint8_t* v) {
+        std::uint8_t* s = im.cells.data() + static_cast<std::size_t>(r * im.columns * 2);
+        const bool known = im.rowKnown[static_cast<std::size_t>(r)] != 0;
+        const int columns = im.columns;
+        auto changed = [&](int i) {
+            return !known || look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
+        };
+        int first = 0;
+        while (first < columns && !changed(first)) ++first;
+        if (first == columns) {
+            std::memcpy(s, v, static_cast<std::size_t>(columns) * 2);
+            return;
+        }
+        int last = columns - 1;
+        while (!changed(last)) --last;
+
+        int i = first;
+        while (i <= last) {
+            if (!changed(i)) {
+                int next = i + 1;
+                while (!changed(next)) ++next;
+                // Reprint a short gap of unchanged cells when that is cheaper than moving over it.
+                if (im.cursorRow == r && im.cursorColumn == i && next - i <= 8) {
+                    const std::size_t move = motionLength(r, next);
+                    if (reprintLength(v, i, next, move) <= move) {
+                        for (; i < next; ++i) putCell(v[2 * i], v[2 * i + 1]);
+                        continue;
+                    }
+                }
+                i = next;
+                continue;
+            }
+            const std::uint8_t c = v[2 * i], a = v[2 * i + 1];
+            const std::uint16_t l = look(c, a);
+            const std::uint8_t g = blank(c) ? 32 : c;
+            int end = i + 1;
+            while (end <= last && look(v[2 * end], v[2 * end + 1]) == l &&
+                   (blank(v[2 * end]) ? 32 : v[2 * end]) == g)
+                ++end;
+            const int n = end - i;
+            moveTo(r, i);
+            if (n >= 2 && blank(c) && caps.ech && caps.colour != ColourMode::Mono) {
+                // Erase: the cursor stays, so count the move that follows when the row goes on.
+                const std::size_t erase = static_cast<std::size_t>(csiLength(n)) +
+                                          (end <= last ? motionLength(r, end) : 0);
+                if (erase < static_cast<std::size_t>(n)) {
+                    setPen(attributeFor(c, a));
+                    appendCsi(out, n, 'X');
+                    frame.cells += static_cast<std::size_t>(n);
+                    i = end;
+                    continue;
+                }
+            }
+            const std::string_view bytes = glyph(c, caps.utf8);
+            if (n >= 2 && caps.rep &&
+                bytes.size() + 3 + static_cast<std::size_t>(digits(n - 1)) <
+                    bytes.size() * static_cast<std::size_t>(n)) {
+                setPen(attributeFor(c, a));
+                out += bytes;
+                out += "\x1b[";
+                appendNumber(out, n - 1); // REP always carries its count
+                out += 'b';
+                advance(n);
+                frame.cells += static_cast<std::size_t>(n);
+                i = end;
+                continue;
+            }
+            for (; i < end; ++i) putCell(v[2 * i], v[2 * i + 1]);
+        }
+        std::memcpy(s, v, static_cast<std::size_t>(columns) * 2);
+    }
+
+    void notice(const CursorState&) {
+        if (im.noticeShown) return;
+        out += resetAttributes;
+        out += clearScreen;
+        std::string text = "pctext needs a terminal of " + std::to_string(im.columns) + " x " +
+                           std::to_string(im.rows) + "; this one is " +
+                           std::to_string(im.terminalColumns) + " x " +
+                           std::to_string(im.terminalRows) + ". Please enlarge it.";
+        if (static_cast<int>(text.size()) > im.terminalColumns)
+            text.resize(static_cast<std::size_t>(std::max(im.terminalColumns, 0)));
+        out += text;
+        im.pen = -2;
+        im.cursorRow = im.cursorColumn = -1;
+        im.noticeShown = true;
+        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        im.clearFirst = true;
+    }
+};
+
+} // namespace
+
+void resetImage(Image& im, int rows, int columns, int terminalRows, int terminalColumns) {
+    im.rows = rows;
+    im.columns = columns;
+    im.terminalRows = terminalRows;
+    im.terminalColumns = terminalColumns;
+    im.cells.assign(static_cast<std::size_t>(rows * columns * 2), 0);
+    im.rowKnown.assign(static_cast<std::size_t>(rows), 0);
+    im.cursorRow = im.cursorColumn = -1;
+    im.cursorShown = -1;
+    im.pen = -1;
+    im.clearFirst = true;
+    im.noticeShown = false;
+}
+
+Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
+             std::string& out, std::string& body) {
+    const std::size_t start = out.size();
+    if (im.terminalRows < im.rows || im.terminalColumns < im.columns) {
+        Renderer r(im, caps, out);
+        r.notice(cursor);
+        return r.frame;
+    }
+    body.clear();
+    Renderer r(im, caps, body);
+    if (im.clearFirst) {
+        body += resetAttributes;
+        body += clearScreen;
+        im.pen = -2;
+        im.cursorRow = im.cursorColumn = 0;
+        im.clearFirst = false;
+        im.noticeShown = false;
+        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+    }
+    const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
+    for (int row = 0; row < im.rows; ++row) {
+        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
+        if (im.rowKnown[static_cast<std::size_t>(row)] &&
+            std::memcmp(v, im.cells.data() + static_cast<std::size_t>(row) * stride, stride) == 0)
+            continue;
+        r.renderRow(row, v);
+        im.rowKnown[static_cast<std::size_t>(row)] = 1;
+    }
+    // Hide the cursor while it travels across the screen; a single run written where the cursor
+    // stood does without (a typed character costs its own bytes and no more).
+    if (!cursor.visible) {
+        if (im.cursorShown != 0) out += caps.hideCursor;
+        im.cursorShown = 0;
+        out += body;
+    } else {
+        const bool hide = r.frame.moved && im.cursorShown != 0;
+        if (hide) out += caps.hideCursor;
+        out += body;
+        Renderer tail(im, caps, out);
+        const int row = std::clamp(cursor.row, 1, im.rows) - 1;
+        const int column = std::clamp(cursor.column, 1, im.columns) - 1;
+        tail.moveTo(row, column);
+        if (hide || im.cursorShown != 1) out += caps.showCursor;
+        im.cursorShown = 1;
+    }
+    if (caps.sync && out.size() - start >= BUFSIZ) {
+        out.insert(start, "\x1b[?2026h");
+        out += "\x1b[?2026l";
+    }
+    return r.frame;
+}
+
+} // namespace pctext::terminal

@@ -1,0 +1,85 @@
+// The diff renderer: video memory to the bytes that bring a terminal up to date with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pctext::terminal {
+
+enum class ColourMode : std::uint8_t {
+    Mono,       // no colours: bold for bright, reverse for a coloured background
+    Eight,      // 8 colours, bold for the bright foregrounds (the Linux console)
+    Sixteen,    // the 16 standard colours (90-97 and 100-107 for the bright ones)
+    Truecolour, // the PC's own palette as 24-bit colours
+};
+
+// What the terminal can do, from terminfo and the environment. Moves and erasures are written in
+// their ANSI form; terminfo decides whether the terminal has them.
+struct Caps {
+    bool utf8 = true;
+    ColourMode colour = ColourMode::Sixteen;
+    bool blinkBright = false; // the blink bit as a bright background
+    bool ech = false;         // erase characters, erased cells taking the background (bce)
+    bool rep = false;         // repeat the preceding character
+    bool hpa = false;         // column address on the same row
+    bool relative = true;     // cursor forward and back (CUF, CUB, BS)
+    bool autowrapOff = false; // autowrap is off: writing the last column leaves the cursor there
+    bool sync = false;        // synchronized output (DEC mode 2026) was answered
+    std::string hideCursor = "\x1b[?25l";
+    std::string showCursor = "\x1b[?25h";
+};
+
+// The copy of what the terminal shows, kept between presentations.
+struct Image {
+    int rows = 0, columns = 0;                 // the PC screen
+    int terminalRows = 0, terminalColumns = 0; // the terminal
+    std::vector<std::uint8_t> cells;           // rows x columns cells as video memory holds them
+    std::vector<std::uint8_t> rowKnown;        // 0: the row's cells on the terminal are unknown
+    int cursorRow = -1, cursorColumn = -1;     // 0-based; -1 unknown
+    int cursorShown = -1;                      // -1 unknown, 0 hidden, 1 shown
+    int pen = -1;                              // attribute in effect; -1 unknown, -2 default
+    bool clearFirst = true;                    // the next presentation starts with a clear
+    bool noticeShown = false;                  // the too-small notice is on the terminal
+};
+
+// Sets the sizes and forgets everything the terminal shows: the next presentation repaints all.
+void resetImage(Image& image, int rows, int columns, int terminalRows, int terminalColumns);
+
+struct CursorState {
+    int row, column; // 1-based, as the BIOS keeps them
+    bool visible;
+};
+
+struct Frame {
+    std::size_t cells = 0; // cells written
+    bool moved = false;    // the cursor moved across the screen while drawing
+};
+
+// Appends to `out` what brings the terminal from `image` to `video` (rows x columns cells,
+// character then attribute) with the cursor as given, and updates `image`. Only rows whose
+// cells differ are scanned; within them only the changed span. A terminal smaller than the PC
+// screen gets a notice of the size it needs instead.
+Frame render(Image& image, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
+             std::string& out, std::string& scratch);
+
+// The bytes of code page 437 `code` on this terminal: UTF-8, or the ASCII fallback.
+std::string_view glyph(std::uint8_t code, bool utf8);
+// Blanks: codes 0, 32 and 255.
+inline bool blank(std::uint8_t code) {
+    return code == 0 || code == 32 || code == 255;
+}
+
+// Appends one SGR sequence taking the terminal's attribute from `from` (-1 unknown, -2 the
+// terminal's default) to PC attribute `to`; nothing when they already agree.
+void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps);
+// The PC's 16 colours as 0xRRGGBB.
+std::uint32_t pcColour(int index);
+// The ANSI colour number (0-7) of a PC colour number (0-7): red and blue bits swap.
+inline int ansiColour(int pc) {
+    return (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2;
+}
+
+} // namespace pctext::terminal

@@ -1,0 +1,123 @@
+// The terminal backend: shows the emulated PC's video memory in the terminal and turns the
+// terminal's input into PC keys. The emulated PC's memory stays the one truth; this backend keeps
+// only a copy of what the terminal shows.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <termios.h>
+#include <vector>
+
+#include "platform/machine.hpp"
+#include "platform/terminal/render.hpp"
+
+namespace pctext::terminal {
+
+// What terminfo and the environment say about the terminal (terminfo.cpp).
+struct Description {
+    Caps caps;
+    bool addressable = true; // it can place the cursor
+    bool linuxConsole = false;
+    std::string enterScreen; // alternate screen (smcup), may be empty
+    std::string leaveScreen; // rmcup
+    std::string resetAttributes;
+    std::string autowrapOff, autowrapOn;
+    std::string pasteOn, pasteOff;
+    std::string showCursorFull; // cnorm as terminfo has it, for the end
+};
+Description describe(int fd);
+
+enum class Sound : std::uint8_t { Off, Bell, LinuxConsole };
+
+struct Counters {
+    std::uint64_t presentations = 0; // presentations that wrote something
+    std::uint64_t bytes = 0;         // bytes written to the terminal
+    std::uint64_t cells = 0;         // cells written
+    std::uint64_t writes = 0;        // write() calls
+    std::uint64_t fullRepaints = 0;
+};
+
+// The whole backend's state: one instance, for the run of the program.
+struct State {
+    // tty.cpp
+    int fd = -1;
+    termios saved{};
+    int wake[2] = {-1, -1};                  // self-pipe: signal handlers wake the key wait
+    volatile std::sig_atomic_t taken = 0;    // the terminal is in our modes
+    volatile std::sig_atomic_t resized = 0;  // SIGWINCH came
+    volatile std::sig_atomic_t retake = 0;   // SIGCONT came: repaint everything
+    volatile std::sig_atomic_t writing = 0;  // a write is under way: restoring signals wait
+    volatile std::sig_atomic_t deferred = 0; // bit n: signal n came during the write
+    bool ctrlCAsKey = false;
+    bool released = false; // given back by the program (error stop, display::release)
+    bool finished = false; // given back for good at exit
+    // Written by the signal handlers, so kept as plain bytes built beforehand.
+    char leaveBytes[512] = {};
+    std::size_t leaveLength = 0;
+    char enterBytes[256] = {};
+    std::size_t enterLength = 0;
+
+    Description description;
+    Sound sound = Sound::Bell;
+    double escapeDelay = 0.025; // seconds
+
+    // render.cpp's copy of the terminal, and the output buffer (output.cpp)
+    Image image;
+    std::string out, body;
+    Counters counters;
+    bool hostPresents = false; // the host called display::present: no timed presentations
+    double lastPresent = 0;
+
+    // input.cpp
+    std::vector<std::uint8_t> pending;
+    double lastByte = 0;
+    bool inPaste = false;
+    double queryDeadline = 0; // answers to the start-up queries count until then
+    bool queryAnswered = false;
+
+    // clock.cpp
+    double epoch = 0;
+};
+extern State state;
+
+// ---- tty.cpp ------------------------------------------------------------------------------------
+bool openTerminal(); // /dev/tty; false when there is none
+void applyModes();   // raw input, keeping the signal keys (Ctrl+C unless asked for)
+void installSignals();
+void buildEscapes(); // the bytes of taking and giving back, for the signal handlers
+void giveBack();     // async-signal-safe
+void takeBack();     // async-signal-safe: modes and screen again
+void querySize(int& rows, int& columns);
+void wakeUp(); // async-signal-safe
+void drainWake();
+// Raises the signals that came while a write was under way.
+void raiseDeferred();
+
+// ---- output.cpp ---------------------------------------------------------------------------------
+void flush(); // writes state.out in one write() and empties it
+
+// ---- input.cpp ----------------------------------------------------------------------------------
+void pollKeys();
+void waitForKey();
+// Reads and decodes what has arrived, for up to `seconds`, until the start-up queries are
+// answered; keys typed meanwhile are kept.
+void awaitAnswers(double seconds);
+
+// ---- clock.cpp ----------------------------------------------------------------------------------
+double now(); // seconds, monotonic
+std::uint32_t ticks();
+void waitTickChange();
+
+// ---- sound.cpp ----------------------------------------------------------------------------------
+void speakerChanged();
+void consoleTone(std::uint16_t frequency, double lengthTicks);
+
+// ---- backend.cpp --------------------------------------------------------------------------------
+bool start(); // first use: false when there is no terminal
+void present();
+void ensureTaken(); // after the program gave the terminal back, take it again
+void release();
+const platform::Backend& backend();
+
+} // namespace pctext::terminal

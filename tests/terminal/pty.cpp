@@ -1,0 +1,104 @@
+#include "pty.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+namespace ptytest {
+
+namespace {
+double seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+Child spawn(const std::vector<std::string>& argv) {
+    Child c;
+    winsize size{25, 80, 0, 0};
+    int slave = -1;
+    if (openpty(&c.master, &slave, nullptr, nullptr, &size) != 0) return c;
+    tcgetattr(slave, &c.before);
+    c.pid = fork();
+    if (c.pid == 0) {
+        close(c.master);
+        login_tty(slave);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("PCTEXT_DISPLAY");
+        unsetenv("COLORTERM");
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(slave);
+    return c;
+}
+
+bool Child::pump(double limit, const std::function<bool()>& until) {
+    const double end = seconds() + limit;
+    for (;;) {
+        if (until && until()) return true;
+        const double left = end - seconds();
+        if (left <= 0) return false;
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return until ? until() : true;
+        const std::size_t from = output.size();
+        output.append(buffer, static_cast<std::size_t>(n));
+        // Answer the start-up queries as a terminal that knows synchronized output.
+        if (output.find("\x1b[?2026$p", from > 10 ? from - 10 : 0) != std::string::npos)
+            send("\x1b[?2026;2$y\x1b[?62;22c");
+    }
+}
+
+void Child::send(const std::string& bytes) {
+    [[maybe_unused]] const ssize_t n = write(master, bytes.data(), bytes.size());
+}
+
+termios Child::modes() const {
+    termios t{};
+    tcgetattr(master, &t);
+    return t;
+}
+
+int Child::wait(double limit, bool stopped) {
+    const double end = seconds() + limit;
+    int status = 0;
+    while (seconds() < end) {
+        const pid_t r = waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0));
+        if (r == pid) {
+            if (!stopped) pid = -1;
+            pump(0.05);
+            return status;
+        }
+        pump(0.01);
+    }
+    return -1;
+}
+
+Child::~Child() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+}
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+} // namespace ptytest

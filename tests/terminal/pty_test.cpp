@@ -1,0 +1,168 @@
+// The example host in a pseudo-terminal: whatever ends or stops it, the terminal comes back as
+// it was (modes, main screen, cursor shown); and under tmux the screen shows exactly what the
+// emulated PC's memory holds at every step.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "pctext/emulator.hpp"
+#include "pty.hpp"
+#include "scenario.hpp"
+#include "vterm_screen.hpp"
+
+using namespace ptytest;
+using pctext::terminal::test::Emulator;
+
+namespace {
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// The child has drawn its window and waits for a key.
+Child ready(const std::vector<std::string>& args) {
+    Child c = spawn(args);
+    EXPECT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << "the host never drew its window: " << c.output;
+    c.pump(0.05);
+    return c;
+}
+
+// What a terminal shows after the whole output: the main screen and a visible cursor.
+void expectGivenBack(const Child& c) {
+    Emulator e(25, 80);
+    e.feed(c.output);
+    EXPECT_FALSE(e.alternateScreen()) << "still on the alternate screen";
+    EXPECT_TRUE(e.cursorVisible()) << "the cursor is still hidden";
+    EXPECT_TRUE(sameModes(c.modes(), c.before)) << "the terminal's modes were not restored";
+}
+
+class EndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
+    const int sig = GetParam();
+    Child c = ready({TERMINAL_HOST, "wait"});
+    EXPECT_FALSE(sameModes(c.modes(), c.before)) << "the host never took the terminal";
+    kill(c.pid, sig);
+    const int status = c.wait(10);
+    ASSERT_NE(status, -1) << "the host did not end";
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), sig);
+    } else {
+        // A sanitizer reports the fault and exits itself.
+        EXPECT_TRUE(sanitized() && (sig == SIGSEGV || sig == SIGABRT)) << "status " << status;
+    }
+    expectGivenBack(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT),
+                         [](const auto& p) { return std::string(sigabbrev_np(p.param)); });
+
+TEST(GiveBack, CtrlCEndsTheProgramThroughSigint) {
+    Child c = ready({TERMINAL_HOST, "wait"});
+    c.send("\x03");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expectGivenBack(c);
+}
+
+TEST(GiveBack, CtrlCAsAKeyWhenTheHostAsks) {
+    Child c = ready({TERMINAL_HOST, "--ctrl-c-key", "wait"});
+    c.send("\x03");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 33);
+    expectGivenBack(c);
+}
+
+TEST(GiveBack, NormalExit) {
+    Child c = ready({TERMINAL_HOST, "wait"});
+    c.send("q");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectGivenBack(c);
+}
+
+TEST(GiveBack, ErrorStopGivesBackThenPrintsTheMessage) {
+    Child c = spawn({TERMINAL_HOST, "stop"});
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const std::size_t message = c.output.find("Illegal function call");
+    ASSERT_NE(message, std::string::npos) << c.output;
+    EXPECT_LT(c.output.rfind("\x1b[?1049l"), message) << "the message came before the give-back";
+    expectGivenBack(c);
+}
+
+TEST(GiveBack, CtrlZGivesTheTerminalBackAndContinueRepaints) {
+    // The host leads its own session here, so the kernel does not stop its orphaned process
+    // group on SIGTSTP: what is checked is the giving back, then the taking again on SIGCONT.
+    Child c = ready({TERMINAL_HOST, "wait"});
+    std::size_t before = c.output.size();
+    kill(c.pid, SIGTSTP);
+    ASSERT_TRUE(c.pump(10, [&] {
+        return c.output.find("\x1b[?1049l", before) != std::string::npos;
+    })) << "no give-back on SIGTSTP";
+    c.pump(0.1);
+    expectGivenBack(c);
+
+    before = c.output.size();
+    kill(c.pid, SIGCONT);
+    ASSERT_TRUE(c.pump(10, [&] {
+        return c.output.find("waiting for keys", before) != std::string::npos;
+    })) << "no repaint after SIGCONT";
+    c.pump(0.1);
+    Emulator e(25, 80);
+    e.feed(c.output);
+    EXPECT_TRUE(e.alternateScreen());
+    EXPECT_NE(e.text().find("waiting for keys"), std::string::npos) << e.text();
+    EXPECT_FALSE(sameModes(c.modes(), c.before));
+
+    c.send("q");
+    const int end = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(end)) << "status " << end;
+    expectGivenBack(c);
+}
+
+TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {
+    // No controlling terminal: a new session without a pty.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        dup2(pipeFds[1], 2);
+        setenv("PCTEXT_DISPLAY", "terminal", 1);
+        execl(TERMINAL_HOST, TERMINAL_HOST, "wait", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string err;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(err.find("pctext: the terminal display was asked for"), std::string::npos) << err;
+}
+
+} // namespace

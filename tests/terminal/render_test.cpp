@@ -1,0 +1,317 @@
+// The renderer against libvterm, an independent terminal emulator: after every presentation the
+// terminal shows video memory, and an update on top of the previous frame looks exactly like a
+// full repaint of the new one.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "pctext/emulator.hpp"
+#include "pctext/pctext.hpp"
+#include "platform/platform.hpp"
+#include "platform/terminal/render.hpp"
+#include "vterm_screen.hpp"
+
+using namespace pctext;
+using namespace pctext::terminal;
+using pctext::terminal::test::Emulator;
+
+namespace {
+
+constexpr int rows = 25, columns = 80;
+
+struct Variant {
+    const char* name;
+    Caps caps;
+    int terminalRows = rows, terminalColumns = columns;
+};
+
+Caps xterm() {
+    Caps c;
+    c.ech = c.rep = c.hpa = c.autowrapOff = true;
+    return c;
+}
+
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.name;
+}
+
+std::vector<Variant> variants() {
+    std::vector<Variant> v;
+    v.push_back({"xterm", xterm()});
+    Caps plain; // no erase, repeat, column address; autowrap on
+    v.push_back({"plain", plain});
+    Caps truecolour = xterm();
+    truecolour.colour = ColourMode::Truecolour;
+    v.push_back({"truecolour", truecolour});
+    Caps linux = xterm();
+    linux.colour = ColourMode::Eight;
+    linux.rep = false;
+    v.push_back({"linux", linux});
+    Caps bright = xterm();
+    bright.blinkBright = true;
+    bright.relative = false;
+    v.push_back({"blink-bright-absolute", bright});
+    Caps ascii = plain;
+    ascii.utf8 = false;
+    ascii.colour = ColourMode::Mono;
+    v.push_back({"ascii-mono", ascii});
+    v.push_back({"larger-terminal", xterm(), 30, 100});
+    return v;
+}
+
+// Random screen changes of the kinds the routines make: rectangles, runs of text, recolouring,
+// frame lines, single cells, and regions put back from an earlier frame.
+struct Screens {
+    std::mt19937 random;
+    std::vector<std::uint8_t> video = std::vector<std::uint8_t>(std::size_t{rows * columns * 2});
+    std::vector<std::uint8_t> earlier = video;
+    CursorState cursor{1, 1, true};
+
+    explicit Screens(unsigned seed) : random(seed) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                set(r, c, static_cast<std::uint8_t>('A' + r % 26), 0x17);
+        earlier = video;
+    }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+    static std::size_t at(int r, int c) { return static_cast<std::size_t>(2 * (r * columns + c)); }
+    void set(int r, int c, std::uint8_t code, std::uint8_t attribute) {
+        video[at(r, c)] = code;
+        video[at(r, c) + 1] = attribute;
+    }
+    std::uint8_t character() {
+        static constexpr std::uint8_t some[] = {0,   32,  255, 'x', 'y', 1,   2,   15,  127,
+                                                176, 177, 178, 196, 205, 186, 201, 219, 130,
+                                                224, 251, 'A', 'a', '0', '~', '#'};
+        return some[pick(0, sizeof some - 1)];
+    }
+    std::uint8_t attribute() {
+        static constexpr std::uint8_t usual[] = {0x07, 0x17, 0x1F, 0x70, 0x08,
+                                                 0x4F, 0x9E, 0x06, 0x00};
+        return pick(0, 3) ? usual[pick(0, sizeof usual - 1)]
+                          : static_cast<std::uint8_t>(pick(0, 255));
+    }
+    void change() {
+        const int r0 = pick(0, rows - 1), c0 = pick(0, columns - 1);
+        const int r1 = pick(r0, std::min(rows - 1, r0 + 10)),
+                  c1 = pick(c0, std::min(columns - 1, c0 + 40));
+        switch (pick(0, 6)) {
+        case 0: { // fill
+            const std::uint8_t ch = pick(0, 2) ? 32 : character(), a = attribute();
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) set(r, c, ch, a);
+            break;
+        }
+        case 1: { // text
+            const std::uint8_t a = attribute();
+            for (int c = c0; c <= c1; ++c) set(r0, c, character(), a);
+            break;
+        }
+        case 2: // recolour
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) video[at(r, c) + 1] = 0x08;
+            break;
+        case 3: { // a frame line
+            const std::uint8_t a = attribute();
+            for (int c = c0; c <= c1; ++c) set(r0, c, 205, a);
+            break;
+        }
+        case 4:
+            set(r0, c0, character(), attribute());
+            break;
+        case 5: // put back what an earlier frame had
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    for (std::size_t b = 0; b < 2; ++b) video[at(r, c) + b] = earlier[at(r, c) + b];
+            break;
+        default:
+            earlier = video;
+            break;
+        }
+        if (pick(0, 3) == 0) cursor = {pick(1, rows), pick(1, columns), pick(0, 4) != 0};
+    }
+};
+
+std::string present(Image& image, const Screens& s, const Caps& caps) {
+    std::string out, scratch;
+    // A fresh terminal is first told what the backend's start-up tells it.
+    if (image.clearFirst && caps.autowrapOff) out = "\x1b[?7l";
+    render(image, s.video.data(), s.cursor, caps, out, scratch);
+    return out;
+}
+
+std::string cursorReport(const Emulator& e, const CursorState& c) {
+    if (!c.visible) return e.cursorVisible() ? "the cursor should be hidden\n" : "";
+    std::string r;
+    if (!e.cursorVisible()) r += "the cursor should be shown\n";
+    if (e.cursorRow() != c.row - 1 || e.cursorColumn() != c.column - 1)
+        r += "cursor at " + std::to_string(e.cursorRow() + 1) + "," +
+             std::to_string(e.cursorColumn() + 1) + ", want " + std::to_string(c.row) + "," +
+             std::to_string(c.column) + "\n";
+    return r;
+}
+
+class RenderProperty : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(RenderProperty, TerminalShowsVideoMemoryAfterEveryPresentation) {
+    const Variant& v = GetParam();
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Screens s(seed);
+        Image image;
+        resetImage(image, rows, columns, v.terminalRows, v.terminalColumns);
+        Emulator incremental(v.terminalRows, v.terminalColumns);
+        for (int step = 0; step < 120; ++step) {
+            if (step > 0)
+                for (int n = s.pick(1, 4); n > 0; --n) s.change();
+            incremental.feed(present(image, s, v.caps));
+            const std::string diff =
+                test::compare(incremental, s.video.data(), rows, columns, v.caps) +
+                cursorReport(incremental, s.cursor);
+            ASSERT_EQ(diff, "") << v.name << " seed " << seed << " step " << step;
+
+            // The same frame painted from scratch on a fresh terminal looks the same.
+            Image fresh;
+            resetImage(fresh, rows, columns, v.terminalRows, v.terminalColumns);
+            Emulator full(v.terminalRows, v.terminalColumns);
+            full.feed(present(fresh, s, v.caps));
+            for (int r = 0; r < v.terminalRows; ++r)
+                for (int c = 0; c < v.terminalColumns; ++c)
+                    ASSERT_TRUE(incremental.look(r, c) == full.look(r, c))
+                        << v.name << " seed " << seed << " step " << step << " row " << r + 1
+                        << " column " << c + 1 << "\nincremental:\n"
+                        << incremental.text() << "full:\n"
+                        << full.text();
+            ASSERT_EQ(cursorReport(full, s.cursor), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RenderProperty, ::testing::ValuesIn(variants()),
+                         [](const auto& p) {
+                             std::string n = p.param.name;
+                             for (char& ch : n)
+                                 if (ch == '-') ch = '_';
+                             return n;
+                         });
+
+TEST(Render, NothingChangedWritesNothing) {
+    Screens s(7);
+    Image image;
+    resetImage(image, rows, columns, rows, columns);
+    const Caps caps = xterm();
+    present(image, s, caps);
+    EXPECT_EQ(present(image, s, caps), "");
+}
+
+TEST(Render, SmallTerminalGetsANoticeThenTheScreenWhenItGrows) {
+    Screens s(8);
+    Image image;
+    resetImage(image, rows, columns, 20, 60);
+    Caps caps = xterm();
+    caps.autowrapOff = false;
+    Emulator small(20, 60);
+    small.feed(present(image, s, caps));
+    EXPECT_NE(small.text().find("80 x 25"), std::string::npos) << small.text();
+    EXPECT_EQ(present(image, s, caps), ""); // the notice is not written again
+
+    image.terminalRows = rows; // it grew (the backend sets the size after SIGWINCH)
+    image.terminalColumns = columns;
+    Emulator grown(rows, columns);
+    grown.feed(present(image, s, caps));
+    EXPECT_EQ(test::compare(grown, s.video.data(), rows, columns, caps), "");
+}
+
+TEST(Render, DarkGreyBrownAndBlinkUseTheirOwnColours) {
+    Screens s(9);
+    s.set(0, 0, 'g', 0x08); // dark grey on black
+    s.set(0, 1, 'b', 0x06); // brown on black
+    s.set(0, 2, 'k', 0x9F); // blinking white on blue
+    Caps caps = xterm();
+    Image image;
+    resetImage(image, rows, columns, rows, columns);
+    Emulator e(rows, columns);
+    e.feed(present(image, s, caps));
+    EXPECT_EQ(e.look(0, 0).foreground, 8u);
+    EXPECT_EQ(e.look(0, 1).foreground, 3u); // the standard yellow: as close as 16 colours get
+    EXPECT_TRUE(e.look(0, 2).blink);
+
+    caps.colour = ColourMode::Truecolour;
+    caps.blinkBright = true;
+    resetImage(image, rows, columns, rows, columns);
+    Emulator t(rows, columns);
+    t.feed(present(image, s, caps));
+    EXPECT_EQ(t.look(0, 1).foreground, 0x1AA5500u); // brown is #AA5500
+    EXPECT_EQ(t.look(0, 2).background, 0x15555FFu); // blink as bright blue background
+    EXPECT_FALSE(t.look(0, 2).blink);
+}
+
+// ---- Byte budgets: the steps that must stay small
+// ------------------------------------------------
+
+struct Recorder {
+    Image image;
+    Caps caps = xterm();
+    std::vector<std::string> steps;
+    void snap() {
+        const platform::Cursor c = platform::cursor();
+        std::string out, scratch;
+        if (image.clearFirst) out = "\x1b[?7l";
+        render(image, platform::segmentMemory(emulator::displaySegment()),
+               CursorState{c.row, c.column, c.visible}, caps, out, scratch);
+        steps.push_back(out);
+    }
+};
+
+void background() {
+    for (std::int16_t row = 1; row <= 25; ++row)
+        PUTTEXT(std::string(80, static_cast<char>('A' + (row - 1) % 26)), row, 1, 0x17);
+}
+
+TEST(RenderBudget, TypingOneCharacterInAField) {
+    emulator::powerCycle();
+    Recorder rec;
+    resetImage(rec.image, rows, columns, rows, columns);
+    background();
+    console::locate(12, 10, 1);
+    emulator::onKeyWait([&] { rec.snap(); });
+    emulator::scriptKeys(emulator::parseKeys("abcdef{Home}x{Enter}"));
+    std::string key, text;
+    ALPHA(40, 30, key, text, "", 0x70, "", 0, 0);
+    ASSERT_EQ(text, "xabcdef");
+    ASSERT_EQ(rec.steps.size(), 9u);
+    // steps[k] is the screen at the wait for key k: steps[2] shows "ab" typed at the end.
+    for (int k = 2; k <= 6; ++k)
+        EXPECT_LE(rec.steps[static_cast<std::size_t>(k)].size(), 2u)
+            << "key " << k << ": "
+            << testing::PrintToString(rec.steps[static_cast<std::size_t>(k)]);
+    // Home: the cursor goes back to the field's start; x then pushes the text along.
+    EXPECT_LE(rec.steps[7].size(), 8u) << testing::PrintToString(rec.steps[7]);
+    EXPECT_LE(rec.steps[8].size(), 16u) << testing::PrintToString(rec.steps[8]);
+}
+
+TEST(RenderBudget, SmallWindowOpenedAndClosed) {
+    emulator::powerCycle();
+    Recorder rec;
+    resetImage(rec.image, rows, columns, rows, columns);
+    background();
+    rec.snap();
+    std::int16_t frame = 2;
+    WINDOMGR(0, 1, 5, 10, 9, 40, 0x1F, frame, 1);
+    PUTTEXT("Small window", 7, 12, 0x1F);
+    rec.snap();
+    WINDOMGR(0, 0, 5, 10, 9, 40, 0x1F, frame, 1);
+    rec.snap();
+    // A whole screen is over 2000 bytes; the window's 5 x 31 cells and shadow far less.
+    EXPECT_LE(rec.steps[1].size(), 260u) << testing::PrintToString(rec.steps[1]);
+    EXPECT_LE(rec.steps[2].size(), 160u) << testing::PrintToString(rec.steps[2]);
+    Emulator e(rows, columns);
+    for (const std::string& s : rec.steps) e.feed(s);
+    EXPECT_EQ(test::compare(e, platform::segmentMemory(emulator::displaySegment()), rows, columns,
+                            rec.caps),
+              "");
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+// The example host's scenarios, run in a real terminal by terminal_host and on the emulated PC
+// by the tests, so that the two screens can be compared step by step.
+#pragma once
+
+#include <string>
+
+namespace scenario {
+
+// "form": a desktop of glyphs and colours, a framed window with a field (ALPHA), a message
+// (MESSAGE), the window closed, then a wait for q. Keys: text, Enter, Enter, q.
+// "wait": a desktop and a window, then GETKEY until q; Ctrl+C received as a key exits with 33.
+// "stop": a desktop, then a bad cursor placement: the console's error stop.
+// Returns the exit status.
+int run(const std::string& name);
+
+} // namespace scenario
