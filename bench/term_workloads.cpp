@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.hpp" // the host places the cursor for the field editor
+#include "pctext/console.hpp"
 #include "pctext/display.hpp"
 #include "pctext/pctext.hpp"
 

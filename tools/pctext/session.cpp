@@ -5,6 +5,7 @@
 
 #include "cli.hpp"
 #include "pctext/cp437.hpp"
+#include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/screenshot.hpp"
 
@@ -181,5 +182,7 @@ std::string exitKeyScans(std::string_view names) {
 } // namespace pctext::cli
 
 namespace pctext::cli {
-void releaseDisplay() {}
+void releaseDisplay() {
+    display::release();
+}
 } // namespace pctext::cli

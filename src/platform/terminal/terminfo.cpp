@@ -93,6 +93,9 @@ Description describe(int fd) {
 
     caps.ech = tigetflag("bce") > 0 && ansi("ech", "\x1b[5X", 5);
     caps.rep = ansi("rep", "x\x1b[4b", 'x', 5);
+    // tmux and screen ignore the repeat sequence even when TERM is set to a terminal that has it
+    // (a common set-up: TERM=xterm-256color inside tmux), and the frame lines would go missing.
+    if (!env("TMUX").empty() || !env("STY").empty()) caps.rep = false;
     caps.hpa = ansi("hpa", "\x1b[10G", 9);
     caps.relative = ansi("cuf", "\x1b[3C", 3) && string("cub1") == "\b";
     d.autowrapOff = string("rmam");
