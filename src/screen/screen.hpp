@@ -67,21 +67,16 @@ inline void retraceDone(std::uint16_t offset) {
     platform::enableInterrupts();
 }
 
+// A cell word lies low byte first, as on the PC, whatever the host's byte order. The byte after
+// offset 0xFFFF is offset 0 of the segment.
 inline void rawWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t word) {
-    if (offset != 0xFFFF) {
-        std::memcpy(memory + offset, &word, 2); // little-endian, as on the PC
-    } else { // the high byte wraps to the start of the segment
-        memory[0xFFFF] = static_cast<std::uint8_t>(word);
-        memory[0] = static_cast<std::uint8_t>(word >> 8);
-    }
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    memory[offset] = static_cast<std::uint8_t>(word);
+    memory[high] = static_cast<std::uint8_t>(word >> 8);
 }
 inline std::uint16_t rawReadWord(const std::uint8_t* memory, std::uint16_t offset) {
-    if (offset != 0xFFFF) {
-        std::uint16_t word;
-        std::memcpy(&word, memory + offset, 2);
-        return word;
-    }
-    return static_cast<std::uint16_t>(memory[0xFFFF] | memory[0] << 8);
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
 }
 
 inline bool visibleByte(const Target& t, std::uint16_t offset) { return offset < t.visibleBytes; }
