@@ -35,7 +35,7 @@ struct Target {
     std::uint8_t* memory;       // 64 KiB segment
     std::uint32_t visibleBytes; // rows x columns x 2: stores at or past this are skipped
     std::uint16_t retracePort;
-    std::uint8_t stride;        // 2W held in one byte
+    std::uint8_t stride; // 2W held in one byte
 };
 
 inline Target target() {
@@ -79,7 +79,9 @@ inline std::uint16_t rawReadWord(const std::uint8_t* memory, std::uint16_t offse
     return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
 }
 
-inline bool visibleByte(const Target& t, std::uint16_t offset) { return offset < t.visibleBytes; }
+inline bool visibleByte(const Target& t, std::uint16_t offset) {
+    return offset < t.visibleBytes;
+}
 inline bool visibleWord(const Target& t, std::uint16_t offset) {
     return std::uint32_t{offset} + 1 < t.visibleBytes;
 }
