@@ -129,11 +129,16 @@ inline std::uint16_t loadWord(const Target& t, std::uint16_t offset) {
 }
 
 // Runs of cells that plainRun allows: the same stores as one storeWord per cell, made faster.
-// `count` copies of `word` from `p` on, four cells to a 64-bit store.
+// `count` copies of `word` from `p` on, eight cells to a 16-byte store.
 inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
-    std::uint8_t four[8];
-    for (int i = 0; i < 4; ++i) putWord(four + 2 * i, word);
-    for (; count >= 4; count -= 4, p += 8) std::memcpy(p, four, 8);
+    std::uint8_t eight[16];
+    for (int i = 0; i < 8; ++i) putWord(eight + 2 * i, word);
+    for (; count >= 8; count -= 8, p += 16) std::memcpy(p, eight, 16);
+    if (count >= 4) {
+        std::memcpy(p, eight, 8);
+        count -= 4;
+        p += 8;
+    }
     for (; count > 0; --count, p += 2) putWord(p, word);
 }
 // `count` characters from `text` on, each with `attribute`, from `p` on: four cells to a 64-bit
