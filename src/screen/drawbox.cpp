@@ -42,42 +42,42 @@ void drawCells(const screen::Target& t, const Frame& f) {
 
 // The same stores when the whole frame lies on plain memory: rows 1 to 256 (so that the row byte
 // does not wrap) and every cell from the top-left to the bottom-right corner below
-// Target::plainBytes (so that no offset wraps either).
-bool drawPlain(const screen::Target& t, const Frame& f) {
+// Target::plainBytes (so that no offset wraps either). Takes the frame by value and works on
+// locals only: a store into video memory could otherwise alias what it reads.
+bool drawPlain(const screen::Target& t, const Frame f) {
     if (f.top < 1 || f.bottom > 256) return false;
     const std::uint16_t start = screen::cellOffset(t, f.top, f.left);
-    const auto width = static_cast<std::uint32_t>(f.innerWidth) + 2u;
-    const std::uint64_t span =
-        std::uint64_t{t.stride} * static_cast<std::uint32_t>(f.bottom - f.top) + 2u * width;
-    if (!screen::plainRun(t, start, span)) return false;
+    const std::size_t stride = t.stride;
+    const auto width = static_cast<std::size_t>(f.innerWidth) + 2u;
+    const auto height = static_cast<std::size_t>(f.innerHeight);
+    if (!screen::plainRun(t, start, stride * (height + 1u) + 2u * width)) return false;
 
-    const std::size_t stride = t.stride; // a local: the stores below may not alias it
     std::uint8_t* const first = t.memory + start;
-    std::uint8_t* const last = first + stride * static_cast<std::size_t>(f.innerHeight + 1);
+    std::uint8_t* const last = first + stride * (height + 1u);
     const std::size_t across = 2u * (width - 1u);
+    const std::uint8_t horizontal = f.set[0], vertical = f.set[1];
     if (f.attribute == screen::keepAttribute) {
-        auto edge = [&](std::uint8_t* p, std::uint8_t left, std::uint8_t right) {
+        auto edge = [=](std::uint8_t* p, std::uint8_t left, std::uint8_t right) {
             p[0] = left;
-            for (std::uint32_t i = 1; i < width - 1u; ++i) p[2 * i] = f.set[0];
+            for (std::size_t i = 1; i < width - 1u; ++i) p[2 * i] = horizontal;
             p[across] = right;
         };
         edge(first, f.set[2], f.set[3]);
-        for (std::uint8_t* p = first + stride; p != last; p += stride) p[0] = p[across] = f.set[1];
+        for (std::uint8_t* p = first + stride; p != last; p += stride) p[0] = p[across] = vertical;
         edge(last, f.set[4], f.set[5]);
         return true;
     }
     const auto high = static_cast<std::uint16_t>(f.attribute << 8);
-    const std::uint8_t horizontal = f.set[0];
-    auto edge = [&](std::uint8_t* p, std::uint8_t left, std::uint8_t right) {
+    auto edge = [=](std::uint8_t* p, std::uint8_t left, std::uint8_t right) {
         screen::putWord(p, high | left);
         screen::fillWords(p + 2, high | horizontal, width - 2u);
         screen::putWord(p + across, high | right);
     };
-    const auto vertical = static_cast<std::uint16_t>(high | f.set[1]);
+    const auto side = static_cast<std::uint16_t>(high | vertical);
     edge(first, f.set[2], f.set[3]);
     for (std::uint8_t* p = first + stride; p != last; p += stride) {
-        screen::putWord(p, vertical);
-        screen::putWord(p + across, vertical);
+        screen::putWord(p, side);
+        screen::putWord(p + across, side);
     }
     edge(last, f.set[4], f.set[5]);
     return true;
