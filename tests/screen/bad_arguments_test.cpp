@@ -41,6 +41,9 @@ std::vector<BadCase> badCases() {
         {"text past the last cell", [] { PUTTEXT(std::string(2003, 'T'), 1, 1, 0x1E); }, {}});
     runOf(cases.back().changed, 1, 1, 2000, 0x1E54);
     cases.push_back(
+        {"text ending on the last cell", [] { PUTTEXT(std::string(2000, 'E'), 1, 1, 0x1E); }, {}});
+    runOf(cases.back().changed, 1, 1, 2000, 0x1E45);
+    cases.push_back(
         {"text from the last cell", [] { PUTTEXT("LM", 25, 80, 0x1E); }, {{25, 80, 0x1E4C}}});
 
     cases.push_back({"reversed rows count 255 rows down", [] { FILLRECT(3, 1, 1, 1, 0x1E); }, {}});
@@ -117,6 +120,10 @@ TEST_F(BadArguments, SaveGivesZeroForCellsOffTheScreen) {
     EXPECT_EQ(static_cast<std::uint16_t>(buffer[1]), patternCell(25, 80));
     EXPECT_EQ(buffer[2], 0);
     EXPECT_EQ(buffer[3], 0);
+    std::vector<i16> screenAndARow(2080, 0x5A5A);
+    SAVERECT(1, 1, 26, 80, screenAndARow);
+    EXPECT_EQ(static_cast<std::uint16_t>(screenAndARow[1999]), patternCell(25, 80));
+    EXPECT_EQ(std::count(screenAndARow.begin() + 2000, screenAndARow.end(), 0), 80);
     std::vector<i16> above(6, 0x5A5A);
     SAVERECT(0, 1, 0, 6, above); // row byte 255
     EXPECT_EQ(std::count(above.begin(), above.end(), 0), 6);
