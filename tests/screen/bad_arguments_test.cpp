@@ -139,6 +139,15 @@ TEST_F(BadArguments, StrideIsHeldInOneByte) {
     emulator::setColumns(132); // 264 as one byte is 8
     PUTTEXT("R", 3, 1, 7);
     EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 16), 0x0752);
+    // With a stride of 8 a frame down to row 260 stays on the visible 6600 bytes, but its rows
+    // 257 to 260 take the row byte 0 to 3: they land at the top, not after row 256.
+    DRAWBOX(250, 1, 260, 3, 1, 7);
+    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 1992), 0x07DA); // row 250
+    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 0), 0x07B3);    // row 257
+    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 4), 0x07B3);
+    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 24), 0x07C0); // row 260
+    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 28), 0x07D9);
+    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 2048), 0x0720); // not "row 257"
 }
 
 // ---- Randomized: arguments over the whole 16-bit range -----------------------------------------
