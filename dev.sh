@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build pkg-config python3 clang libgtest-dev libgmock-dev
+packages=(build-essential cmake ninja-build pkg-config python3 clang libclang-rt-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libfreetype-dev fonts-pc ncurses-base ncurses-term
           libncurses-dev libvterm-dev tmux)
 

@@ -13,6 +13,12 @@
 // segment) and then skip, with no store and no retrace wait, every cell that lies outside the
 // visible screen (the rows x columns cells from offset 0 of the segment). A region save stores 0
 // for such a cell. Nothing ever touches memory outside the video segment.
+//
+// The first call of any routine that addresses cells (PUTTEXT, FILLRECT, PAINTRCT, DRAWBOX,
+// SAVERECT, RESTRECT) detects the display adapter, once per run; the column count is asked of the
+// BIOS on every call. On the colour graphics adapter every store (and every word a region save
+// reads) waits for the start of a fresh horizontal retrace, with interrupts masked only from the
+// retrace start to the store; on every other adapter stores are made at once.
 #pragma once
 
 #include <cstdint>
@@ -165,7 +171,9 @@ void PUTTEXT(const std::string& text, const std::int16_t& row, const std::int16_
 
 // ---- Rectangles ---------------------------------------------------------------------------------
 
-// Clears rows topRow..bottomRow, columns leftColumn..rightColumn to blanks in `colour`.
+// Clears rows topRow..bottomRow, columns leftColumn..rightColumn to blanks in `colour`; with the
+// keep-attribute value only the characters become blanks. Row and column counts are taken modulo
+// 256, so a rectangle of 1 to 255 rows and columns is served.
 void FILLRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               const std::int16_t& colour);
@@ -176,8 +184,9 @@ void PAINTRCT(const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& attribute);
 // Draws a frame on the border cells of the rectangle: style 1 single, 2 double, 3 double
 // horizontal and single vertical, 4 single horizontal and double vertical; any other low byte s
-// draws every border cell as character s. Draws nothing when the inner width or height
-// (rightColumn - leftColumn - 1, bottomRow - topRow - 1) is below 1.
+// draws every border cell as character s. The frame is drawn in `colour`, or with the
+// keep-attribute value as characters only; the cells inside are not touched. Draws nothing when the
+// inner width or height (rightColumn - leftColumn - 1, bottomRow - topRow - 1) is below 1.
 void DRAWBOX(const std::int16_t& topRow, const std::int16_t& leftColumn,
              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
              const std::int16_t& frameStyle, const std::int16_t& colour);
@@ -188,13 +197,16 @@ void DRAWBOX(const std::int16_t& topRow, const std::int16_t& leftColumn,
 // ((rightColumn - leftColumn + 1) mod 256).
 std::uint16_t RECTSIZE(const std::int16_t& topRow, const std::int16_t& leftColumn,
                        const std::int16_t& bottomRow, const std::int16_t& rightColumn);
-// Copies the rectangle's cells row by row into `buffer`, one element per cell. Only as many cells
-// as `buffer` holds are moved; the rest of the rectangle is not read.
+// Copies the rectangle's cells row by row into `buffer`, one element per cell (character in the low
+// byte, attribute in the high byte); a cell off the visible screen is saved as 0. Only as many
+// cells as `buffer` holds are moved; the rest of the rectangle is not read, and elements past
+// RECTSIZE are not written.
 void SAVERECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               std::span<std::int16_t> buffer);
-// Lays the elements of `buffer` onto the rectangle's cells row by row. Only as many cells as
-// `buffer` holds are written; the rest of the rectangle is left as it is.
+// Lays the elements of `buffer` onto the rectangle's cells row by row, from the first element,
+// whatever rectangle they were saved from. Only as many cells as `buffer` holds are written; the
+// rest of the rectangle is left as it is.
 void RESTRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               std::span<const std::int16_t> buffer);

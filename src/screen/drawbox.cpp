@@ -14,36 +14,95 @@ constexpr std::uint8_t frameSets[4][6] = {
     {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD}, // 4 single horizontal, double vertical
 };
 
+struct Frame {
+    std::int16_t top, left, bottom, right;
+    int innerWidth, innerHeight;
+    std::uint8_t set[6];
+    std::uint8_t attribute;
+};
+
+// Cell by cell through BOXLINE, in the order of the frame: top edge, sides row by row, bottom.
+void drawCells(const screen::Target& t, const Frame& f) {
+    auto edge = [&](std::int16_t row, std::uint8_t left, std::uint8_t right) {
+        std::uint16_t position = screen::cellOffset(t, row, f.left);
+        BOXLINE(position, left, f.attribute, t);
+        for (int i = 0; i < f.innerWidth; ++i) BOXLINE(position, f.set[0], f.attribute, t);
+        BOXLINE(position, right, f.attribute, t);
+    };
+    edge(f.top, f.set[2], f.set[3]);
+    for (int row = f.top + 1; row <= f.bottom - 1; ++row) {
+        const auto r = static_cast<std::int16_t>(row);
+        std::uint16_t position = screen::cellOffset(t, r, f.left);
+        BOXLINE(position, f.set[1], f.attribute, t);
+        position = screen::cellOffset(t, r, f.right);
+        BOXLINE(position, f.set[1], f.attribute, t);
+    }
+    edge(f.bottom, f.set[4], f.set[5]);
+}
+
+// The same stores when the whole frame lies on plain memory: rows 1 to 256 (so that the row byte
+// does not wrap) and every cell from the top-left to the bottom-right corner below
+// Target::plainBytes (so that no offset wraps either). Takes the frame by value and works on
+// locals only: a store into video memory could otherwise alias what it reads.
+bool drawPlain(const screen::Target& t, const Frame f) {
+    if (f.top < 1 || f.bottom > 256) return false;
+    const std::uint16_t start = screen::cellOffset(t, f.top, f.left);
+    const std::size_t stride = t.stride;
+    const auto width = static_cast<std::size_t>(f.innerWidth) + 2u;
+    const auto height = static_cast<std::size_t>(f.innerHeight);
+    if (!screen::plainRun(t, start, stride * (height + 1u) + 2u * width)) return false;
+
+    std::uint8_t* const first = t.memory + start;
+    std::uint8_t* const last = first + stride * (height + 1u);
+    const std::size_t across = 2u * (width - 1u);
+    const std::uint8_t horizontal = f.set[0], vertical = f.set[1];
+    if (f.attribute == screen::keepAttribute) {
+        auto edge = [=](std::uint8_t* p, std::uint8_t left, std::uint8_t right) {
+            p[0] = left;
+            for (std::size_t i = 1; i < width - 1u; ++i) p[2 * i] = horizontal;
+            p[across] = right;
+        };
+        edge(first, f.set[2], f.set[3]);
+        for (std::uint8_t* p = first + stride; p != last; p += stride) p[0] = p[across] = vertical;
+        edge(last, f.set[4], f.set[5]);
+        return true;
+    }
+    const auto high = static_cast<std::uint16_t>(f.attribute << 8);
+    auto edge = [=](std::uint8_t* p, std::uint8_t left, std::uint8_t right) {
+        screen::putWord(p, high | left);
+        screen::fillWords(p + 2, high | horizontal, width - 2u);
+        screen::putWord(p + across, high | right);
+    };
+    const auto side = static_cast<std::uint16_t>(high | vertical);
+    edge(first, f.set[2], f.set[3]);
+    for (std::uint8_t* p = first + stride; p != last; p += stride) {
+        screen::putWord(p, side);
+        screen::putWord(p + across, side);
+    }
+    edge(last, f.set[4], f.set[5]);
+    return true;
+}
+
 } // namespace
 
 void DRAWBOX(const std::int16_t& topRow, const std::int16_t& leftColumn,
              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
              const std::int16_t& frameStyle, const std::int16_t& colour) {
     const screen::Target t = screen::target();
-    const int innerWidth = rightColumn - leftColumn - 1;
-    const int innerHeight = bottomRow - topRow - 1;
+    Frame f{topRow,
+            leftColumn,
+            bottomRow,
+            rightColumn,
+            rightColumn - leftColumn - 1,
+            bottomRow - topRow - 1,
+            {},
+            static_cast<std::uint8_t>(colour)};
     // A frame needs at least one inner cell each way; a smaller or reversed one draws nothing.
-    if (innerWidth >= 1 && innerHeight >= 1) {
+    if (f.innerWidth >= 1 && f.innerHeight >= 1) {
         const auto style = static_cast<std::uint8_t>(frameStyle);
-        std::uint8_t set[6];
         for (int i = 0; i < 6; ++i)
-            set[i] = (style >= 1 && style <= 4) ? frameSets[style - 1][i] : style;
-        const auto attribute = static_cast<std::uint8_t>(colour);
-
-        auto edge = [&](std::int16_t row, std::uint8_t left, std::uint8_t right) {
-            std::uint16_t position = screen::cellOffset(t, row, leftColumn);
-            BOXLINE(position, left, attribute, t);
-            for (int i = 0; i < innerWidth; ++i) BOXLINE(position, set[0], attribute, t);
-            BOXLINE(position, right, attribute, t);
-        };
-        edge(topRow, set[2], set[3]);
-        for (int row = topRow + 1; row <= bottomRow - 1; ++row) {
-            std::uint16_t position = screen::cellOffset(t, static_cast<std::int16_t>(row), leftColumn);
-            BOXLINE(position, set[1], attribute, t);
-            position = screen::cellOffset(t, static_cast<std::int16_t>(row), rightColumn);
-            BOXLINE(position, set[1], attribute, t);
-        }
-        edge(bottomRow, set[4], set[5]);
+            f.set[i] = (style >= 1 && style <= 4) ? frameSets[style - 1][i] : style;
+        if (!drawPlain(t, f)) drawCells(t, f);
     }
     platform::routineDone();
 }

@@ -1,6 +1,8 @@
 // Screen state, adapter detection and the store rule shared by the screen primitives.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -34,16 +36,25 @@ inline constexpr std::uint8_t keepAttribute = 0xFF;
 struct Target {
     std::uint8_t* memory;       // 64 KiB segment
     std::uint32_t visibleBytes; // rows x columns x 2: stores at or past this are skipped
+    std::uint32_t plainBytes;   // bytes below this may be stored with no check and no wait
     std::uint16_t retracePort;
-    std::uint8_t stride;        // 2W held in one byte
+    std::uint8_t stride; // 2W held in one byte
 };
 
 inline Target target() {
     if (state.videoSegment == 0) VIDINIT();
     const std::uint8_t columns = platform::videoColumns();
-    return Target{platform::segmentMemory(state.videoSegment),
-                  std::uint32_t{platform::visibleRows()} * columns * 2u, state.retracePort,
+    const std::uint32_t visible = std::uint32_t{platform::visibleRows()} * columns * 2u;
+    // Without a retrace wait a run of cells that ends on the visible screen, and before the end
+    // of the segment, needs neither the skip nor the wrap: it is plain memory.
+    const std::uint32_t plain = state.retracePort != 0 ? 0 : visible < 65536u ? visible : 65536u;
+    return Target{platform::segmentMemory(state.videoSegment), visible, plain, state.retracePort,
                   static_cast<std::uint8_t>(columns * 2u)};
+}
+
+// Whether `bytes` bytes from `offset` on are plain memory (see Target::plainBytes).
+inline bool plainRun(const Target& t, std::uint16_t offset, std::uint64_t bytes) {
+    return offset + bytes <= t.plainBytes;
 }
 
 // The cell offset of (row, column): (row - 1) as one byte times the one-byte stride, plus
@@ -53,74 +64,119 @@ inline std::uint16_t cellOffset(const Target& t, std::int16_t row, std::int16_t 
     return static_cast<std::uint16_t>(rowByte * t.stride + 2 * (column - 1));
 }
 
-// The store rule's wait: an end of any retrace in progress, then, with interrupts masked, the
-// start of a fresh one. The caller stores and then calls retraceDone.
-inline void retraceBegin(std::uint16_t port) {
-    while (platform::inPort(port) & 1u) {
-    }
-    platform::disableInterrupts();
-    while (!(platform::inPort(port) & 1u)) {
-    }
-}
-inline void retraceDone(std::uint16_t offset) {
-    platform::noteRetraceStore(offset);
-    platform::enableInterrupts();
-}
-
+// A cell word lies low byte first, as on the PC, whatever the host's byte order. The byte after
+// offset 0xFFFF is offset 0 of the segment.
 inline void rawWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t word) {
-    if (offset != 0xFFFF) {
-        std::memcpy(memory + offset, &word, 2); // little-endian, as on the PC
-    } else { // the high byte wraps to the start of the segment
-        memory[0xFFFF] = static_cast<std::uint8_t>(word);
-        memory[0] = static_cast<std::uint8_t>(word >> 8);
-    }
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    memory[offset] = static_cast<std::uint8_t>(word);
+    memory[high] = static_cast<std::uint8_t>(word >> 8);
 }
 inline std::uint16_t rawReadWord(const std::uint8_t* memory, std::uint16_t offset) {
-    if (offset != 0xFFFF) {
-        std::uint16_t word;
-        std::memcpy(&word, memory + offset, 2);
-        return word;
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
+}
+// The same for a word that does not wrap: one 16-bit access on a little-endian host.
+inline void putWord(std::uint8_t* p, std::uint16_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &word, 2);
+    } else {
+        p[0] = static_cast<std::uint8_t>(word);
+        p[1] = static_cast<std::uint8_t>(word >> 8);
     }
-    return static_cast<std::uint16_t>(memory[0xFFFF] | memory[0] << 8);
+}
+inline std::uint16_t getWord(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t word;
+        std::memcpy(&word, p, 2);
+        return word;
+    } else {
+        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    }
 }
 
-inline bool visibleByte(const Target& t, std::uint16_t offset) { return offset < t.visibleBytes; }
+inline bool visibleByte(const Target& t, std::uint16_t offset) {
+    return offset < t.visibleBytes;
+}
 inline bool visibleWord(const Target& t, std::uint16_t offset) {
     return std::uint32_t{offset} + 1 < t.visibleBytes;
 }
 
+// The store rule for the cells that are not plain memory: skipped off the visible screen, wrapped
+// at the end of the segment, or stored (read) under the retrace wait. Out of line: rare or slow.
+void checkedStoreWord(const Target& t, std::uint16_t offset, std::uint16_t word);
+void checkedStoreByte(const Target& t, std::uint16_t offset, std::uint8_t value);
+std::uint16_t checkedLoadWord(const Target& t, std::uint16_t offset);
+
 // One word (character and attribute) under the store rule; skipped off the visible screen.
 inline void storeWord(const Target& t, std::uint16_t offset, std::uint16_t word) {
-    if (!visibleWord(t, offset)) return;
-    if (t.retracePort == 0) {
-        rawWord(t.memory, offset, word);
-        return;
-    }
-    retraceBegin(t.retracePort);
-    rawWord(t.memory, offset, word);
-    retraceDone(offset);
+    if (plainRun(t, offset, 2))
+        putWord(t.memory + offset, word);
+    else
+        checkedStoreWord(t, offset, word);
 }
 
 // One byte under the store rule; skipped off the visible screen.
 inline void storeByte(const Target& t, std::uint16_t offset, std::uint8_t value) {
-    if (!visibleByte(t, offset)) return;
-    if (t.retracePort == 0) {
+    if (plainRun(t, offset, 1))
         t.memory[offset] = value;
-        return;
-    }
-    retraceBegin(t.retracePort);
-    t.memory[offset] = value;
-    retraceDone(offset);
+    else
+        checkedStoreByte(t, offset, value);
 }
 
 // One word read for a region save under the store rule; 0 for a cell off the visible screen.
 inline std::uint16_t loadWord(const Target& t, std::uint16_t offset) {
-    if (!visibleWord(t, offset)) return 0;
-    if (t.retracePort == 0) return rawReadWord(t.memory, offset);
-    retraceBegin(t.retracePort);
-    const std::uint16_t word = rawReadWord(t.memory, offset);
-    retraceDone(offset);
-    return word;
+    return plainRun(t, offset, 2) ? getWord(t.memory + offset) : checkedLoadWord(t, offset);
+}
+
+// Runs of cells that plainRun allows: the same stores as one storeWord per cell, made faster.
+// `count` copies of `word` from `p` on, eight cells to a 16-byte store.
+inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
+    std::uint8_t eight[16];
+    for (int i = 0; i < 8; ++i) putWord(eight + 2 * i, word);
+    for (; count >= 8; count -= 8, p += 16) std::memcpy(p, eight, 16);
+    if (count >= 4) {
+        std::memcpy(p, eight, 8);
+        count -= 4;
+        p += 8;
+    }
+    for (; count > 0; --count, p += 2) putWord(p, word);
+}
+// `count` characters from `text` on, each with `attribute`, from `p` on: four cells to a 64-bit
+// store on a little-endian host.
+inline void putCharacters(std::uint8_t* p, const std::uint8_t* text, std::size_t count,
+                          std::uint8_t attribute) {
+    const auto high = static_cast<std::uint16_t>(attribute << 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t attributes = 0x0100010001000100ull * attribute;
+        for (; count >= 4; count -= 4, text += 4, p += 8) {
+            std::uint32_t four;
+            std::memcpy(&four, text, 4);
+            std::uint64_t cells = four;
+            cells = (cells | cells << 16) & 0x0000FFFF0000FFFFull; // characters into the low
+            cells = (cells | cells << 8) & 0x00FF00FF00FF00FFull;  // byte of each cell
+            cells |= attributes;
+            std::memcpy(p, &cells, 8);
+        }
+    }
+    for (; count > 0; --count, ++text, p += 2) putWord(p, static_cast<std::uint16_t>(high | *text));
+}
+inline void copyToScreen(std::uint8_t* p, const std::int16_t* from, std::size_t count) {
+    if (count == 0) return; // an empty buffer may have no address
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, from, count * 2);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            putWord(p + 2 * i, static_cast<std::uint16_t>(from[i]));
+    }
+}
+inline void copyFromScreen(std::int16_t* to, const std::uint8_t* p, std::size_t count) {
+    if (count == 0) return; // an empty buffer may have no address
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, p, count * 2);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
+    }
 }
 
 } // namespace pctext::screen

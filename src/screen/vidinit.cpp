@@ -6,7 +6,9 @@ namespace pctext::screen {
 
 State state;
 
-void resetState() { state = State{}; }
+void resetState() {
+    state = State{};
+}
 
 namespace {
 const bool resetRegistered = platform::registerReset(&resetState);
