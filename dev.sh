@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pctext's two set-up commands:
 #   ./dev.sh demo   install the packages, build, and run the demo in this terminal
-#   ./dev.sh test   install the packages, build (normal and ASan+UBSan) and run every test
+#   ./dev.sh test   install the packages, build (normal and ASan+UBSan) and run every test, check
+#                   the installed package, and run each fuzz target briefly
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -49,6 +50,12 @@ test)
     cmake --build build-asan -j "$jobs"
     ctest --preset asan
     tests/package/check.sh build
+    # The fuzz targets, built with clang, each run briefly as a smoke test.
+    cmake --preset fuzz
+    cmake --build build-fuzz -j "$jobs"
+    for target in build-fuzz/fuzz/*_fuzz; do
+        "$target" -max_total_time=15 -print_final_stats=0 2>&1 | tail -n 1
+    done
     ;;
 *)
     echo "usage: ./dev.sh demo | ./dev.sh test" >&2

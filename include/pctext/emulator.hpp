@@ -86,17 +86,21 @@ ScreenState screenState();
 
 // ---- Ports, interrupts and the store rule -------------------------------------------------------
 
-// Every port access, interrupt mask change and store made under the retrace wait, in order.
+// Every port access, interrupt mask change and video memory access made under the retrace wait
+// (a store, or a word read by a region save), in order. The log keeps the first eventLogLimit
+// events since the last clearEvents() and drops later ones.
+inline constexpr std::size_t eventLogLimit = std::size_t{1} << 22;
 struct Event {
     enum Kind : std::uint8_t { PortRead, PortWrite, InterruptsOff, InterruptsOn, RetraceStore };
     Kind kind;
     std::uint16_t port;   // PortRead, PortWrite
     std::uint8_t value;   // PortRead, PortWrite
-    std::uint16_t offset; // RetraceStore
+    std::uint16_t offset; // RetraceStore: the byte offset stored to or read from
 };
 const std::vector<Event>& events();
 void clearEvents();
-// Number of completed retrace waits (a clear status seen, then a set one under masked interrupts).
+// Number of completed retrace waits (a clear status seen, then a set one under masked interrupts),
+// one for each store or region-save read made under the wait.
 std::uint64_t retraceWaits();
 bool interruptsMasked();
 

@@ -32,7 +32,9 @@ std::uint8_t monoStatus(Machine& m) {
 
 void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::uint8_t value,
               std::uint16_t offset) {
-    m.events.push_back(emulator::Event{kind, port, value, offset});
+    // A bounded log: a long run on the colour graphics adapter logs about ten events a store.
+    if (m.events.size() < emulator::eventLogLimit)
+        m.events.push_back(emulator::Event{kind, port, value, offset});
 }
 
 // The latest logged tone of a source that sounded: requests that sounded nothing and tones of the
