@@ -1,6 +1,7 @@
 // Screen state, adapter detection and the store rule shared by the screen primitives.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -176,6 +177,36 @@ inline void copyFromScreen(std::int16_t* to, const std::uint8_t* p, std::size_t 
     } else {
         for (std::size_t i = 0; i < count; ++i)
             to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
+    }
+}
+
+// The walk shared by the region save and restore: the rectangle's cells row by row, as many as
+// the caller's buffer holds. `run(offset, first, n)` moves n cells that lie in plain memory from
+// element `first` on; `cell(offset, element)` moves one cell under the full store rule.
+template <typename Run, typename Cell>
+void walkRegion(const Target& t, std::int16_t topRow, std::int16_t leftColumn,
+                std::int16_t bottomRow, std::int16_t rightColumn, std::size_t bufferSize, Run run,
+                Cell cell) {
+    const auto rows = static_cast<std::uint8_t>(bottomRow - topRow + 1);
+    const auto columns = static_cast<std::uint8_t>(rightColumn - leftColumn + 1);
+    std::uint16_t rowStart = cellOffset(t, topRow, leftColumn);
+    const std::size_t cells = std::min(bufferSize, std::size_t{rows} * columns);
+    if (2u * columns == t.stride && plainRun(t, rowStart, 2u * cells)) {
+        run(rowStart, std::size_t{0}, cells); // full-width rows lie back to back: one run
+        return;
+    }
+    std::size_t next = 0;
+    for (unsigned r = 0; r < rows && next < cells;
+         ++r, rowStart = static_cast<std::uint16_t>(rowStart + t.stride)) {
+        const std::size_t n = std::min<std::size_t>(columns, cells - next);
+        if (plainRun(t, rowStart, 2u * n)) {
+            run(rowStart, next, n);
+            next += n;
+            continue;
+        }
+        std::uint16_t position = rowStart;
+        for (std::size_t c = 0; c < n; ++c, position = static_cast<std::uint16_t>(position + 2))
+            cell(position, next++);
     }
 }
 
