@@ -1,6 +1,5 @@
 // The example host in a pseudo-terminal: whatever ends or stops it, the terminal comes back as
-// it was (modes, main screen, cursor shown); and under tmux the screen shows exactly what the
-// emulated PC's memory holds at every step.
+// it was (modes, main screen, cursor shown).
 #include <gtest/gtest.h>
 
 #include <csignal>
