@@ -4,6 +4,7 @@
 
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
+#include "platform/platform.hpp"
 
 namespace scenario {
 
@@ -96,6 +97,18 @@ int run(const std::string& name) {
             if (k == 'q') return 0;
             if (k == 3) return 33;
         }
+    }
+    if (name == "ticks") {
+        desktop();
+        WINDOMGR(1, 1, 8, 20, 15, 60, 0x1F, frame, 1);
+        PUTTEXT("waiting for ticks", 10, 23, 0x1F);
+        const std::uint32_t before = platform::tickCounter();
+        TICKWAIT(20);
+        const std::uint32_t moved = platform::tickCounter() - before;
+        PUTTEXT("ticks moved " + std::to_string(moved) + ".", 12, 23, 0x1F);
+        while (GETKEY() != 'q') {
+        }
+        return 0;
     }
     if (name == "stop") {
         desktop();

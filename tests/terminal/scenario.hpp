@@ -11,6 +11,8 @@ namespace scenario {
 // on the last one shows a message (MESSAGE) and closes the window. Then w opens and closes a
 // help window and q ends it.
 // "wait": a desktop and a window, then GETKEY until q; Ctrl+C received as a key exits with 33.
+// "ticks": a desktop and a window, TICKWAIT(20), then how far the tick counter moved during it,
+// and GETKEY until q.
 // "stop": a desktop, then a bad cursor placement: the console's error stop.
 // Returns the exit status.
 int run(const std::string& name);
