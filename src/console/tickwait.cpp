@@ -5,12 +5,10 @@
 namespace pctext {
 
 void TICKWAIT(const std::int16_t& ticks) {
-    for (std::int16_t i = 0; i < ticks; ++i) {
-        // Only the low byte is watched: one change of it is one tick.
-        const auto start = static_cast<std::uint8_t>(platform::tickCounter());
-        while (static_cast<std::uint8_t>(platform::tickCounter()) == start)
-            platform::waitTickChange();
-    }
+    if (ticks <= 0) return;
+    // The counter moves one step a tick, so each step changes its low byte: `ticks` changes of
+    // the low byte are `ticks` steps of the counter, waited for in one sleep.
+    platform::waitTickChanges(static_cast<std::uint32_t>(ticks));
 }
 
 } // namespace pctext

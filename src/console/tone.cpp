@@ -22,12 +22,19 @@ void resetTone() {
 }
 const bool resetRegistered = platform::registerReset(&resetTone);
 
-bool stillSounding() {
-    if (!tone.sounding) return false;
+// The whole ticks until the tone that sounds has ended; 0 when none sounds.
+std::uint32_t ticksLeft() {
+    if (!tone.sounding) return 0;
     const std::uint32_t elapsed = platform::tickCounter() - tone.startTick;
-    if (static_cast<double>(elapsed) < tone.lengthTicks) return true;
+    if (static_cast<double>(elapsed) < tone.lengthTicks)
+        return static_cast<std::uint32_t>(
+            std::ceil(tone.lengthTicks - static_cast<double>(elapsed)));
     tone.sounding = false;
-    return false;
+    return 0;
+}
+
+bool stillSounding() {
+    return ticksLeft() != 0;
 }
 
 } // namespace
@@ -41,7 +48,7 @@ void sound(std::int16_t frequency, double lengthTicks) {
         return;
     }
     // Wait for the first whole tick at or after the end of the tone that sounds.
-    while (stillSounding()) platform::waitTickChange();
+    for (std::uint32_t left; (left = ticksLeft()) != 0;) platform::waitTickChanges(left);
     tone = ToneState{true, platform::tickCounter(), lengthTicks};
     platform::consoleToneStarted(static_cast<std::uint16_t>(frequency), lengthTicks);
 }

@@ -204,8 +204,13 @@ void noteRetraceStore(std::uint16_t offset) {
 
 std::uint32_t tickCounter() { return backend().ticks(); }
 void waitTickChange() {
+    waitTickChanges(1);
+}
+
+void waitTickChanges(std::uint32_t count) {
+    if (count == 0) return;
     backend().present();
-    backend().waitTickChange();
+    backend().waitTicks(count);
 }
 
 bool keyWaiting() {

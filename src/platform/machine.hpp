@@ -17,11 +17,11 @@ namespace pctext::platform {
 // hook is called on the caller's thread; none is on the per-cell path.
 struct Backend {
     const char* name;
-    std::uint32_t (*ticks)(); // the tick counter now
-    void (*waitTickChange)(); // block until the tick counter has changed
-    void (*pollKeys)();       // move keys that have already arrived into the BIOS buffer
-    void (*waitForKey)();     // block until the BIOS buffer holds a key
-    void (*speakerChanged)(); // the speaker gate bits of port 0x61 changed
+    std::uint32_t (*ticks)();           // the tick counter now
+    void (*waitTicks)(std::uint32_t n); // block until the tick counter has changed n times
+    void (*pollKeys)();                 // move keys that have already arrived into the BIOS buffer
+    void (*waitForKey)();               // block until the BIOS buffer holds a key
+    void (*speakerChanged)();           // the speaker gate bits of port 0x61 changed
     void (*consoleTone)(std::uint16_t frequency, double lengthTicks); // length 0: stop
     void (*cursorChanged)();
     void (*present)();

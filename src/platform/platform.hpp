@@ -52,6 +52,9 @@ void noteRetraceStore(std::uint16_t offset);
 std::uint32_t tickCounter();
 // Sleep (or, on the emulated PC, advance the virtual clock) until the tick counter has changed.
 void waitTickChange();
+// The same, until the counter has changed `count` times (each change a change of its low byte),
+// in one sleep: between count - 1 and count ticks, as many waits for one change would take.
+void waitTickChanges(std::uint32_t count);
 
 // --- BIOS keyboard (interrupt 16h) --------------------------------------------------------------
 // A key word holds the character byte in its low byte and the scan byte in its high byte.

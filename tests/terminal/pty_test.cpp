@@ -1,10 +1,10 @@
 // The example host in a pseudo-terminal: whatever ends or stops it, the terminal comes back as
-// it was (modes, main screen, cursor shown); and under tmux the screen shows exactly what the
-// emulated PC's memory holds at every step.
+// it was (modes, main screen, cursor shown).
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +138,34 @@ TEST(GiveBack, CtrlZGivesTheTerminalBackAndContinueRepaints) {
     const int end = c.wait(10);
     ASSERT_TRUE(WIFEXITED(end)) << "status " << end;
     expectGivenBack(c);
+}
+
+TEST(TickWait, CountsTicksInOneWaitAndRepaintsOnAResizeDuringIt) {
+    Child c = spawn({TERMINAL_HOST, "ticks"});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for ticks") != std::string::npos; }))
+        << "the host never drew its window: " << c.output;
+    // The wait has begun (the screen is presented before it): a resize repaints at once.
+    const std::size_t before = c.output.size();
+    winsize larger{30, 100, 0, 0};
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &larger), 0);
+    ASSERT_TRUE(c.pump(10, [&] {
+        return c.output.find("waiting for ticks", before) != std::string::npos;
+    })) << "no repaint after the resize";
+    EXPECT_EQ(c.output.find("ticks moved", before), std::string::npos)
+        << "the resize was repainted only after the wait";
+    ASSERT_TRUE(
+        c.pump(10, [&] { return c.output.find("ticks moved", before) != std::string::npos; }));
+    c.pump(0.05);
+    Emulator e(30, 100);
+    e.feed(c.output);
+    const std::string text = e.text();
+    const std::size_t at = text.find("ticks moved ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_GE(std::stoi(text.substr(at + 12)), 20) << "the wait ended before 20 ticks";
+    c.send("q");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {

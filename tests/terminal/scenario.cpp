@@ -4,6 +4,7 @@
 
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
+#include "platform/platform.hpp"
 
 namespace scenario {
 
@@ -30,21 +31,64 @@ void window() {
     PUTTEXT("waiting for keys", 12, 23, 0x1F);
 }
 
+// The form's window: two fields and a line of help.
+constexpr std::int16_t fieldColumn = 30, fieldWidth = 20, fieldColour = 0x70;
+constexpr std::int16_t fieldRows[2] = {10, 12};
+
+void formWindow() {
+    WINDOMGR(1, 1, 8, 20, 16, 60, 0x1F, frame, 1);
+    PUTTEXT(" Sign in ", 8, 36, 0x1F);
+    PUTTEXT("Name:", fieldRows[0], 23, 0x1E);
+    PUTTEXT("City:", fieldRows[1], 23, 0x1E);
+    for (const std::int16_t row : fieldRows)
+        PUTTEXT(std::string(fieldWidth, ' '), row, fieldColumn, fieldColour);
+    PUTTEXT("\x18\x19 field  \x11\xD9 next", 14, 23, 0x1B);
+}
+
+void toggleHelp(bool& open) {
+    std::int16_t style = 1;
+    if (open) {
+        WINDOMGR(2, 0, 0, 0, 0, 0, 0, style, 0);
+    } else {
+        WINDOMGR(2, 1, 4, 44, 9, 74, 0x6E, style, 1);
+        PUTTEXT("w: this help", 6, 47, 0x6E);
+        PUTTEXT("q: quit", 7, 47, 0x6F);
+    }
+    open = !open;
+}
+
+int form() {
+    desktop();
+    formWindow();
+    const std::string exitKeys = "\x48\x50"; // Up and Down
+    std::string texts[2];
+    int current = 0;
+    for (;;) {
+        console::locate(fieldRows[current], fieldColumn, 1);
+        std::string key;
+        ALPHA(fieldWidth, fieldWidth, key, texts[current], exitKeys, fieldColour, "", 0, 0);
+        if (key.size() == 2 && key[0] == '\0') {
+            current = 1 - current;
+        } else if (current == 0) {
+            current = 1;
+        } else {
+            break;
+        }
+    }
+    MESSAGE("Thank you, " + texts[0] + " of " + texts[1], 0x4F);
+    WINDOMGR(1, 0, 0, 0, 0, 0, 0, frame, 0);
+    bool help = false;
+    for (;;) {
+        const std::int16_t k = GETKEY();
+        if (k == 'w') toggleHelp(help);
+        if (k == 'q') return 0;
+    }
+}
+
 } // namespace
 
 int run(const std::string& name) {
-    if (name == "form") {
-        desktop();
-        window();
-        console::locate(10, 30, 1);
-        std::string key, text;
-        ALPHA(20, 20, key, text, "", 0x70, "", 0, 0);
-        MESSAGE("Thank you, " + text, 0x4F);
-        WINDOMGR(1, 0, 8, 20, 15, 60, 0x1F, frame, 1);
-        while (GETKEY() != 'q') {
-        }
-        return 0;
-    }
+    if (name == "form") return form();
     if (name == "wait") {
         desktop();
         window();
@@ -53,6 +97,18 @@ int run(const std::string& name) {
             if (k == 'q') return 0;
             if (k == 3) return 33;
         }
+    }
+    if (name == "ticks") {
+        desktop();
+        WINDOMGR(1, 1, 8, 20, 15, 60, 0x1F, frame, 1);
+        PUTTEXT("waiting for ticks", 10, 23, 0x1F);
+        const std::uint32_t before = platform::tickCounter();
+        TICKWAIT(20);
+        const std::uint32_t moved = platform::tickCounter() - before;
+        PUTTEXT("ticks moved " + std::to_string(moved) + ".", 12, 23, 0x1F);
+        while (GETKEY() != 'q') {
+        }
+        return 0;
     }
     if (name == "stop") {
         desktop();

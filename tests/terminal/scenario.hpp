@@ -6,9 +6,13 @@
 
 namespace scenario {
 
-// "form": a desktop of glyphs and colours, a framed window with a field (ALPHA), a message
-// (MESSAGE), the window closed, then a wait for q. Keys: text, Enter, Enter, q.
+// "form": a desktop of glyphs and colours (dark grey, brown, blinking), a framed, shadowed window
+// with two fields (ALPHA) moved between with Up and Down, Enter going on to the next field; Enter
+// on the last one shows a message (MESSAGE) and closes the window. Then w opens and closes a
+// help window and q ends it.
 // "wait": a desktop and a window, then GETKEY until q; Ctrl+C received as a key exits with 33.
+// "ticks": a desktop and a window, TICKWAIT(20), then how far the tick counter moved during it,
+// and GETKEY until q.
 // "stop": a desktop, then a bad cursor placement: the console's error stop.
 // Returns the exit status.
 int run(const std::string& name);

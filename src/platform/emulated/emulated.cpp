@@ -9,9 +9,9 @@ std::uint32_t emulatedTicks() {
     return machine().ticks;
 }
 
-// Virtual time moves only while the program waits for it.
-void emulatedWaitTickChange() {
-    ++machine().ticks;
+// Virtual time moves only while the program waits for it, one tick a change.
+void emulatedWaitTicks(std::uint32_t count) {
+    machine().ticks += count;
 }
 
 void nothing() {}
@@ -33,17 +33,8 @@ void emulatedWaitForKey() {
 }
 
 constexpr Backend emulated{
-    "emulated",
-    emulatedTicks,
-    emulatedWaitTickChange,
-    nothing,
-    emulatedWaitForKey,
-    nothing,
-    noTone,
-    nothing,
-    nothing,
-    nothing,
-    nothing,
+    "emulated", emulatedTicks, emulatedWaitTicks, nothing, emulatedWaitForKey, nothing, noTone,
+    nothing,    nothing,       nothing,           nothing,
 };
 
 } // namespace

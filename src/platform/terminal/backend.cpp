@@ -12,9 +12,6 @@ namespace pctext::terminal {
 namespace {
 
 constexpr double presentInterval = 0.016; // timed presentations: at most one per 16 ms
-// How long the start-up queries may take to be answered. Over a slow link an answer that comes
-// later only costs the synchronized-output brackets.
-constexpr double queryDeadline = 0.25;
 
 std::string_view env(const char* name) {
     const char* v = std::getenv(name);
@@ -90,12 +87,16 @@ bool start() {
     buildEscapes();
     installSignals();
     std::atexit(atExit);
-    takeBack();
+    // The terminal's modes at once, so that nothing typed from now on is echoed; the alternate
+    // screen and the queries go out with the first presentation, in its write.
+    applyModes();
+    state.out.append(state.enterBytes, state.enterLength);
+    state.entering = 1;
+    state.taken = 1;
     // Does the terminal know synchronized output? The device attributes query, which every
     // terminal answers, tells when the answer to the first has not come.
     state.out += "\x1b[?2026$p\x1b[c";
-    state.queryDeadline = now() + queryDeadline;
-    flush();
+    state.querySent = false;
     return true;
 }
 
@@ -114,6 +115,10 @@ void release() {
 }
 
 void present() {
+    presentWith({});
+}
+
+void presentWith(std::string_view after) {
     if (state.fd < 0 || state.finished) return;
     ensureTaken();
     if (state.retake) {
@@ -130,14 +135,15 @@ void present() {
                            state.description.caps, state.out, state.body);
     state.counters.cells += f.cells;
     if (!state.out.empty()) ++state.counters.presentations;
+    state.out += after;
     flush();
     state.lastPresent = now();
 }
 
 const platform::Backend& backend() {
     static constexpr platform::Backend hooks{
-        "terminal",  ticks,   waitTickChange, pollKeys,    waitForKey,   speakerChanged,
-        consoleTone, present, present,        routineDone, shutdownHook,
+        "terminal",  ticks,   waitTicks, pollKeys,    waitForKey,   speakerChanged,
+        consoleTone, present, present,   routineDone, shutdownHook,
     };
     return hooks;
 }

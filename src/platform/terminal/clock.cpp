@@ -25,12 +25,13 @@ std::uint32_t ticks() {
     return t;
 }
 
-void waitTickChange() {
+void waitTicks(std::uint32_t count) {
     const std::uint32_t from = ticks();
-    while (ticks() == from) {
-        // Sleep to the next tick, waking early only to repaint after a resize or a resume.
-        const double next = state.epoch + (static_cast<double>(from) + 1.0) / ticksPerSecond;
-        const double wait = next - now();
+    // The counter changes once at every tick: the last of `count` changes comes at tick
+    // from + count. Sleep until then, waking early only to repaint after a resize or a resume.
+    const double until = state.epoch + (static_cast<double>(from) + count) / ticksPerSecond;
+    while (ticks() - from < count) {
+        const double wait = until - now();
         if (wait <= 0) continue;
         timespec t{};
         t.tv_sec = static_cast<time_t>(wait);

@@ -34,8 +34,13 @@ void flush() {
             break; // the terminal has gone: nothing more can be shown
         }
     }
+    state.entering = 0;
     state.writing = 0;
     state.out.clear();
+    if (!state.querySent) {
+        state.querySent = true;
+        state.queryDeadline = now() + queryWait;
+    }
     raiseDeferred();
 }
 

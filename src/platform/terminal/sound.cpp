@@ -12,16 +12,17 @@ constexpr double millisecondsPerTick = 65536.0 * 1000.0 / 1193182.0;
 void ring(double frequency, double lengthTicks) {
     if (state.sound == Sound::Off) return;
     ensureTaken();
-    present(); // the screen first: the tone belongs to what it shows
+    std::string tone;
     if (state.sound == Sound::LinuxConsole && frequency > 0) {
         // The console's bell pitch (Hz) and length (ms, below 2000), then the bell.
         const int hz = std::clamp(static_cast<int>(frequency + 0.5), 21, 32767);
         const int ms =
             std::clamp(static_cast<int>(lengthTicks * millisecondsPerTick + 0.5), 1, 1999);
-        state.out += "\x1b[10;" + std::to_string(hz) + "]\x1b[11;" + std::to_string(ms) + "]";
+        tone = "\x1b[10;" + std::to_string(hz) + "]\x1b[11;" + std::to_string(ms) + "]";
     }
-    state.out += '\a';
-    flush();
+    tone += '\a';
+    // The screen first, in the same write: the tone belongs to what it shows.
+    presentWith(tone);
 }
 
 } // namespace

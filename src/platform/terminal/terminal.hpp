@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct State {
     termios saved{};
     int wake[2] = {-1, -1};                  // self-pipe: signal handlers wake the key wait
     volatile std::sig_atomic_t taken = 0;    // the terminal is in our modes
+    volatile std::sig_atomic_t entering = 0; // the bytes that take the screen still wait in `out`
     volatile std::sig_atomic_t resized = 0;  // SIGWINCH came
     volatile std::sig_atomic_t retake = 0;   // SIGCONT came: repaint everything
     volatile std::sig_atomic_t writing = 0;  // a write is under way: restoring signals wait
@@ -73,6 +75,7 @@ struct State {
     std::vector<std::uint8_t> pending;
     double lastByte = 0;
     bool inPaste = false;
+    bool querySent = true;    // false: the start-up queries wait in `out` for the first write
     double queryDeadline = 0; // answers to the start-up queries count until then
     bool queryAnswered = false;
 
@@ -95,6 +98,9 @@ void drainWake();
 void raiseDeferred();
 
 // ---- output.cpp ---------------------------------------------------------------------------------
+// How long the start-up queries may take to be answered, from their write. Over a slow link an
+// answer that comes later only costs the synchronized-output brackets.
+constexpr double queryWait = 0.25;
 void flush(); // writes state.out in one write() and empties it
 
 // ---- input.cpp ----------------------------------------------------------------------------------
@@ -107,7 +113,7 @@ void awaitAnswers(double seconds);
 // ---- clock.cpp ----------------------------------------------------------------------------------
 double now(); // seconds, monotonic
 std::uint32_t ticks();
-void waitTickChange();
+void waitTicks(std::uint32_t count);
 
 // ---- sound.cpp ----------------------------------------------------------------------------------
 void speakerChanged();
@@ -116,6 +122,8 @@ void consoleTone(std::uint16_t frequency, double lengthTicks);
 // ---- backend.cpp --------------------------------------------------------------------------------
 bool start(); // first use: false when there is no terminal
 void present();
+// Presents with `after` (a bell, say) in the same write.
+void presentWith(std::string_view after);
 void ensureTaken(); // after the program gave the terminal back, take it again
 void release();
 const platform::Backend& backend();

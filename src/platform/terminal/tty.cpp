@@ -181,7 +181,8 @@ void buildEscapes() {
 
 void giveBack() {
     if (!state.taken || state.fd < 0) return;
-    writeRaw(state.leaveBytes, state.leaveLength);
+    // Before the first write the terminal has only had its modes changed.
+    if (!state.entering) writeRaw(state.leaveBytes, state.leaveLength);
     tcsetattr(state.fd, TCSADRAIN, &state.saved);
     state.taken = 0;
 }
@@ -190,6 +191,7 @@ void takeBack() {
     if (state.fd < 0) return;
     applyModes();
     writeRaw(state.enterBytes, state.enterLength);
+    state.entering = 0;
     state.taken = 1;
 }
 
