@@ -55,7 +55,7 @@ void atExit() {
 
 void routineDone() {
     if (state.hostPresents) return;
-    if (now() - state.lastPresent >= presentInterval) present();
+    if (now() - state.drawingSince >= presentInterval) present();
 }
 
 void shutdownHook() {
@@ -80,7 +80,7 @@ bool start() {
     // The terminal shows a VGA colour display: no retrace wait.
     if (const auto vga = emulator::presetAdapter("vga")) platform::machine().adapter = *vga;
     state.epoch = now();
-    state.lastPresent = state.epoch;
+    state.drawingSince = state.epoch;
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();
@@ -137,7 +137,7 @@ void presentWith(std::string_view after) {
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;
     flush();
-    state.lastPresent = now();
+    state.drawingSince = now();
 }
 
 const platform::Backend& backend() {
