@@ -86,7 +86,8 @@ ScreenState screenState();
 
 // ---- Ports, interrupts and the store rule -------------------------------------------------------
 
-// Every port access, interrupt mask change and store made under the retrace wait, in order.
+// Every port access, interrupt mask change and store made under the retrace wait, in order (not
+// kept while a real terminal shows the PC).
 struct Event {
     enum Kind : std::uint8_t { PortRead, PortWrite, InterruptsOff, InterruptsOn, RetraceStore };
     Kind kind;

@@ -32,7 +32,7 @@ std::uint8_t monoStatus(Machine& m) {
 
 void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::uint8_t value,
               std::uint16_t offset) {
-    m.events.push_back(emulator::Event{kind, port, value, offset});
+    if (m.logEvents) m.events.push_back(emulator::Event{kind, port, value, offset});
 }
 
 // The latest logged tone of a source that sounded: requests that sounded nothing and tones of the

@@ -79,6 +79,9 @@ bool start() {
     }
     // The terminal shows a VGA colour display: no retrace wait.
     if (const auto vga = emulator::presetAdapter("vga")) platform::machine().adapter = *vga;
+    // Every tone writes ports: a log that nobody reads would grow for as long as the program
+    // runs.
+    platform::machine().logEvents = false;
     state.epoch = now();
     state.drawingSince = state.epoch;
     state.out.reserve(1 << 16);
