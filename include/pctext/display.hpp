@@ -24,8 +24,9 @@
 //
 // When the terminal is brought up to date (presented): before every wait for a key, tone or
 // tick; when the cursor is placed, shown or hidden; at exit; and, while the host draws without
-// waiting, at the end of a screen routine once 16 ms have passed since the last presentation
-// (a host that calls present() below gets no such timed presentations any more).
+// waiting, at the end of a screen routine once it has drawn for 16 ms since the last
+// presentation or wait (a host that calls present() below gets no such timed presentations any
+// more).
 //
 // Whatever happens the terminal is given back as it was (modes, main screen, cursor shown,
 // colours reset): at exit, at an error stop, on SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the

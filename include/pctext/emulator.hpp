@@ -87,8 +87,9 @@ ScreenState screenState();
 // ---- Ports, interrupts and the store rule -------------------------------------------------------
 
 // Every port access, interrupt mask change and video memory access made under the retrace wait
-// (a store, or a word read by a region save), in order. The log keeps the first eventLogLimit
-// events since the last clearEvents() and drops later ones.
+// (a store, or a word read by a region save), in order; not kept while a real terminal shows the
+// PC. The log keeps the first eventLogLimit events since the last clearEvents() and drops later
+// ones.
 inline constexpr std::size_t eventLogLimit = std::size_t{1} << 22;
 struct Event {
     enum Kind : std::uint8_t { PortRead, PortWrite, InterruptsOff, InterruptsOn, RetraceStore };

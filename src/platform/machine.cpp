@@ -33,7 +33,7 @@ std::uint8_t monoStatus(Machine& m) {
 void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::uint8_t value,
               std::uint16_t offset) {
     // A bounded log: a long run on the colour graphics adapter logs about ten events a store.
-    if (m.events.size() < emulator::eventLogLimit)
+    if (m.logEvents && m.events.size() < emulator::eventLogLimit)
         m.events.push_back(emulator::Event{kind, port, value, offset});
 }
 

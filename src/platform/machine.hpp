@@ -49,6 +49,7 @@ struct Machine {
     bool interruptsMasked = false;
     std::uint64_t retraceWaits = 0;
     std::vector<emulator::Event> events;
+    bool logEvents = true; // off in a real terminal, where nobody reads the log
 
     // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
     std::deque<std::uint16_t> biosBuffer;

@@ -18,6 +18,60 @@ double seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+void environment() {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("PCTEXT_DISPLAY");
+    unsetenv("COLORTERM");
+}
+
+[[noreturn]] void exec(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+bool sendAll(int fd, const void* bytes, std::size_t length) {
+    return write(fd, bytes, length) == static_cast<ssize_t>(length);
+}
+
+// The shell: runs the job in the foreground and reports on it until it ends.
+[[noreturn]] void shell(const std::vector<std::string>& argv, int events, int commands) {
+    signal(SIGTTOU, SIG_IGN); // it takes the terminal back while in the background
+    const pid_t job = fork();
+    if (job == 0) {
+        // In the foreground before it runs, whichever of the two gets there first.
+        setpgid(0, 0);
+        tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        close(events);
+        close(commands);
+        exec(argv);
+    }
+    setpgid(job, job);
+    tcsetpgrp(0, job);
+    sendAll(events, &job, sizeof job);
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job) _exit(1);
+        tcsetpgrp(0, getpgrp());
+        if (WIFSTOPPED(status)) {
+            sendAll(events, "S", 1);
+            char c = 0;
+            if (read(commands, &c, 1) != 1) _exit(1);
+            tcsetpgrp(0, job);
+            kill(-job, SIGCONT);
+            continue;
+        }
+        sendAll(events, "E", 1);
+        sendAll(events, &status, sizeof status);
+        _exit(0);
+    }
+}
+
 } // namespace
 
 Child spawn(const std::vector<std::string>& argv) {
@@ -30,18 +84,69 @@ Child spawn(const std::vector<std::string>& argv) {
     if (c.pid == 0) {
         close(c.master);
         login_tty(slave);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        unsetenv("PCTEXT_DISPLAY");
-        unsetenv("COLORTERM");
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        environment();
+        exec(argv);
     }
     close(slave);
     return c;
+}
+
+Job spawnJob(const std::vector<std::string>& argv) {
+    Job j;
+    int events[2], commands[2];
+    if (pipe(events) != 0 || pipe(commands) != 0) return j;
+    winsize size{25, 80, 0, 0};
+    int slave = -1;
+    if (openpty(&j.shell.master, &slave, nullptr, nullptr, &size) != 0) return j;
+    tcgetattr(slave, &j.shell.before);
+    j.shell.pid = fork();
+    if (j.shell.pid == 0) {
+        close(j.shell.master);
+        close(events[0]);
+        close(commands[1]);
+        login_tty(slave);
+        environment();
+        shell(argv, events[1], commands[0]);
+    }
+    close(slave);
+    close(events[1]);
+    close(commands[0]);
+    j.events = events[0];
+    j.commands = commands[1];
+    pid_t pid = -1;
+    if (read(j.events, &pid, sizeof pid) == sizeof pid) j.pid = pid;
+    return j;
+}
+
+char Job::next(double limit, int* status) {
+    char word = 0;
+    const double end = seconds() + limit;
+    while (word == 0 && seconds() < end) {
+        pollfd p{events, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) {
+            if (read(events, &word, 1) != 1) return 0;
+            if (word == 'E') {
+                int s = 0;
+                if (read(events, &s, sizeof s) == sizeof s && status) *status = s;
+                pid = -1;
+            }
+        }
+        shell.pump(0.01);
+    }
+    return word;
+}
+
+void Job::continueInForeground() {
+    sendAll(commands, "c", 1);
+}
+
+Job::~Job() {
+    if (pid > 0) {
+        kill(-pid, SIGKILL);
+        kill(-pid, SIGCONT);
+    }
+    if (events >= 0) close(events);
+    if (commands >= 0) close(commands);
 }
 
 bool Child::pump(double limit, const std::function<bool()>& until) {

@@ -37,6 +37,32 @@ struct Child {
 // Starts `argv` with TERM=xterm-256color and a UTF-8 locale.
 Child spawn(const std::vector<std::string>& argv);
 
+// `argv` as a job of a shell with job control in miniature: the shell leads the session of the
+// pseudo-terminal and runs the program in a process group of its own in the foreground, so that
+// Ctrl+Z really stops it. The shell tells when the job stops or ends, and continues it in the
+// foreground (as fg does) when asked.
+struct Job {
+    Child shell;    // its output is the terminal's
+    pid_t pid = -1; // the program
+    int events = -1, commands = -1;
+
+    Job() = default;
+    Job(Job&& o) noexcept
+        : shell(std::move(o.shell)), pid(o.pid), events(o.events), commands(o.commands) {
+        o.pid = -1;
+        o.events = o.commands = -1;
+    }
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    // Waits for the shell's next word on the job, reading the terminal meanwhile: 'S' stopped,
+    // 'E' ended (with `status` its wait status); 0 when none came in time.
+    char next(double seconds, int* status = nullptr);
+    void continueInForeground();
+    ~Job();
+};
+Job spawnJob(const std::vector<std::string>& argv);
+
 bool sameModes(const termios& a, const termios& b);
 
 } // namespace ptytest

@@ -4,11 +4,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "pctext/emulator.hpp"
+#include "platform/platform.hpp"
 #include "pty.hpp"
 #include "scenario.hpp"
 #include "vterm_screen.hpp"
@@ -112,7 +115,8 @@ TEST(GiveBack, ErrorStopGivesBackThenPrintsTheMessage) {
 
 TEST(GiveBack, CtrlZGivesTheTerminalBackAndContinueRepaints) {
     // The host leads its own session here, so the kernel does not stop its orphaned process
-    // group on SIGTSTP: what is checked is the giving back, then the taking again on SIGCONT.
+    // group on SIGTSTP: what is checked is the giving back, then the taking again on SIGCONT
+    // (the job of a shell below is stopped for real).
     Child c = ready({TERMINAL_HOST, "wait"});
     std::size_t before = c.output.size();
     kill(c.pid, SIGTSTP);
@@ -166,6 +170,78 @@ TEST(TickWait, CountsTicksInOneWaitAndRepaintsOnAResizeDuringIt) {
     const int status = c.wait(10);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The process state letter of /proc/PID/stat: T when stopped.
+char processState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = stat.rfind(") ");
+    return at == std::string::npos ? '?' : stat[at + 2];
+}
+
+// The "wait" scenario's screen as the emulated PC has it when it waits for its first key.
+std::vector<std::uint8_t> waitingScreen(bool& cursorShown) {
+    pctext::emulator::powerCycle();
+    std::vector<std::uint8_t> video;
+    pctext::emulator::onKeyWait([&] {
+        if (!video.empty()) return;
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) {
+                const std::uint16_t cell = pctext::emulator::cell(r, col);
+                video.push_back(static_cast<std::uint8_t>(cell & 0xFF));
+                video.push_back(static_cast<std::uint8_t>(cell >> 8));
+            }
+        cursorShown = pctext::platform::cursor().visible;
+    });
+    pctext::emulator::scriptKeys(pctext::emulator::parseKeys("q"));
+    scenario::run("wait");
+    pctext::emulator::onKeyWait({});
+    return video;
+}
+
+TEST(GiveBack, CtrlZStopsTheJobAndFgTakesTheTerminalAgain) {
+    // The host runs as a job of a shell with job control, so that Ctrl+Z really stops it.
+    Job job = spawnJob({TERMINAL_HOST, "wait"});
+    ASSERT_GT(job.pid, 0) << "the shell did not start the job";
+    Child& c = job.shell;
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << "the host never drew its window: " << c.output;
+    c.pump(0.05);
+    EXPECT_FALSE(sameModes(c.modes(), c.before)) << "the host never took the terminal";
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("stop " + std::to_string(round));
+        c.send("\x1a"); // the line discipline stops the foreground job
+        ASSERT_EQ(job.next(10), 'S') << "Ctrl+Z did not stop the host";
+        EXPECT_EQ(processState(job.pid), 'T');
+        c.pump(0.05);
+        expectGivenBack(c); // while it is stopped
+
+        const std::size_t resumed = c.output.size();
+        job.continueInForeground();
+        ASSERT_TRUE(c.pump(10, [&] {
+            return c.output.find("waiting for keys", resumed) != std::string::npos;
+        })) << "no repaint after fg";
+        c.pump(0.1);
+        EXPECT_FALSE(sameModes(c.modes(), c.before)) << "fg did not take the terminal again";
+        // What the host wrote after fg draws the whole screen by itself.
+        bool cursorShown = false;
+        const std::vector<std::uint8_t> video = waitingScreen(cursorShown);
+        Emulator e(25, 80);
+        e.feed(c.output.substr(resumed));
+        EXPECT_TRUE(e.alternateScreen());
+        EXPECT_EQ(e.cursorVisible(), cursorShown);
+        const std::string wrong = pctext::terminal::test::compare(e, video.data(), 25, 80, {});
+        EXPECT_TRUE(wrong.empty()) << wrong;
+    }
+
+    c.send("q");
+    int status = -1;
+    ASSERT_EQ(job.next(10, &status), 'E') << "q did not end the host";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    c.pump(0.05);
+    expectGivenBack(c);
 }
 
 TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {

@@ -55,7 +55,7 @@ void atExit() {
 
 void routineDone() {
     if (state.hostPresents) return;
-    if (now() - state.lastPresent >= presentInterval) present();
+    if (now() - state.drawingSince >= presentInterval) present();
 }
 
 void shutdownHook() {
@@ -79,8 +79,11 @@ bool start() {
     }
     // The terminal shows a VGA colour display: no retrace wait.
     if (const auto vga = emulator::presetAdapter("vga")) platform::machine().adapter = *vga;
+    // Every tone writes ports: a log that nobody reads would grow for as long as the program
+    // runs.
+    platform::machine().logEvents = false;
     state.epoch = now();
-    state.lastPresent = state.epoch;
+    state.drawingSince = state.epoch;
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();
@@ -137,7 +140,7 @@ void presentWith(std::string_view after) {
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;
     flush();
-    state.lastPresent = now();
+    state.drawingSince = now();
 }
 
 const platform::Backend& backend() {

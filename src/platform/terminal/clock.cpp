@@ -46,6 +46,7 @@ void waitTicks(std::uint32_t count) {
             present();
         }
     }
+    state.drawingSince = now();
 }
 
 } // namespace pctext::terminal

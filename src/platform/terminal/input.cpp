@@ -122,6 +122,7 @@ void waitForKey() {
     while (m.biosBuffer.empty() && state.fd >= 0) {
         if (waitInput(-1)) pollKeys();
     }
+    state.drawingSince = now();
 }
 
 void awaitAnswers(double seconds) {

@@ -69,7 +69,9 @@ struct State {
     std::string out, body;
     Counters counters;
     bool hostPresents = false; // the host called display::present: no timed presentations
-    double lastPresent = 0;
+    // The last presentation or the end of the last wait (every wait begins with a presentation):
+    // a timed presentation comes once the host has drawn for 16 ms since then.
+    double drawingSince = 0;
 
     // input.cpp
     std::vector<std::uint8_t> pending;
