@@ -5,15 +5,7 @@
 namespace screentest {
 namespace {
 
-class Rect : public ScreenTest {
-  protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        fillPattern();
-        before = Segments::take();
-    }
-    Segments before;
-};
+class Rect : public PatternTest {};
 
 bool inside(int r, int c, int top, int left, int bottom, int right) {
     return r >= top && r <= bottom && c >= left && c <= right;

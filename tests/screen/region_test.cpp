@@ -4,15 +4,7 @@
 namespace screentest {
 namespace {
 
-class Region : public ScreenTest {
-  protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        fillPattern();
-        before = Segments::take();
-    }
-    Segments before;
-};
+class Region : public PatternTest {};
 
 struct SizeCase {
     i16 top, left, bottom, right;

@@ -101,6 +101,17 @@ class ScreenTest : public ::testing::Test {
     }
 };
 
+// A screen of distinct cells, taken as `before` so that a test can tell every cell it changed.
+class PatternTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        fillPattern();
+        before = Segments::take();
+    }
+    Segments before;
+};
+
 // One call of each cell-addressing primitive on a small rectangle near the top left.
 struct PrimitiveCall {
     const char* name;
