@@ -224,6 +224,17 @@ TEST_F(WindomgrTest, AutomaticWindowsStackAndCloseLastFirst) {
     EXPECT_EQ(emulator::screenDump(), original);
 }
 
+TEST_F(WindomgrTest, RefusedAutomaticOpensNeverWrapTheCounter) {
+    for (int i = 0; i < 40000; ++i) WINDOMGR(0, 1, 2, 2, 4, 10, 0x1F, 0, 0);
+    EXPECT_EQ(emulator::windowManager().counter, 32767);
+    // The paired closes bring it down again, the last ten restoring slots 10 to 1.
+    for (int i = 0; i < 32767; ++i) WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const emulator::WindowManagerState s = emulator::windowManager();
+    EXPECT_EQ(s.counter, 0);
+    for (int k = 1; k <= 10; ++k) EXPECT_FALSE(s.slotOpen[k]) << k;
+    EXPECT_EQ(emulator::screenDump(), original);
+}
+
 TEST_F(WindomgrTest, ElevenAutomaticOpensAndClosesStayInStep) {
     std::vector<std::string> before;
     for (std::int16_t i = 0; i < 11; ++i) {
