@@ -82,6 +82,11 @@ Description describe(int fd) {
         d.addressable = !term.empty() && term != "dumb";
         return d;
     }
+    // Everything is read within this call; the loaded entry is freed at its end, so that a
+    // second description (a test, a host that starts again) does not leak the first.
+    struct Release {
+        ~Release() { del_curterm(cur_term); }
+    } release;
     d.addressable = !string("cup").empty();
     const int colours = tigetnum("colors");
     caps.colour = colours >= 16  ? ColourMode::Sixteen
