@@ -21,11 +21,11 @@ namespace pctext::keytable {
 // Ctrl+Backspace. Codes 128 to 255 give 0 (the PC types them only through Alt and the keypad).
 std::uint16_t wordForChar(unsigned char c);
 
-// The word of a named key: "Enter", "Escape", "Tab", "Shift+Tab", "Backspace", "Space", "Up", "Down",
-// "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete", "F1".."F12", with "Shift+",
-// "Ctrl+", "Alt+" forms where the PC BIOS has them, "Alt+A".."Alt+Z", "Ctrl+A".."Ctrl+Z", and
-// "Alt+0".."Alt+9"; names compare case-insensitively. Empty when the name is unknown.
-// Also known: the other keys of the main block with Ctrl and Alt by their unshifted character
+// The word of a named key: "Enter", "Escape", "Tab", "Shift+Tab", "Backspace", "Space", "Up",
+// "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete", "F1".."F12", with
+// "Shift+", "Ctrl+", "Alt+" forms where the PC BIOS has them, "Alt+A".."Alt+Z", "Ctrl+A".."Ctrl+Z",
+// and "Alt+0".."Alt+9"; names compare case-insensitively. Empty when the name is unknown. Also
+// known: the other keys of the main block with Ctrl and Alt by their unshifted character
 // ("Alt+-", "Ctrl+[", "Ctrl+6"), "Shift+" with a character key (its shifted character), the
 // keypad keys "Keypad*", "Keypad-", "Keypad+" and "Keypad5" (the centre key), the aliases "Esc",
 // "PageUp", "PageDown", "Ins" and "Del", '-' in place of '+' ("Ctrl-A", "Shift-Tab"), and any
