@@ -23,9 +23,13 @@ class Key {
     constexpr Key() = default;
 
     // A character, 1-255 (0 gives no key).
-    static constexpr Key character(unsigned char code) { return Key(static_cast<std::int16_t>(code)); }
+    static constexpr Key character(unsigned char code) {
+        return Key(static_cast<std::int16_t>(code));
+    }
     // An extended key by its scan code, 1-255 (0 gives no key).
-    static constexpr Key extended(std::uint8_t scan) { return Key(static_cast<std::int16_t>(-scan)); }
+    static constexpr Key extended(std::uint8_t scan) {
+        return Key(static_cast<std::int16_t>(-scan));
+    }
     // A GETKEY result: 1-255 a character, -1..-255 an extended key, anything else no key.
     static constexpr Key fromGetkey(std::int16_t code) {
         return code >= -255 && code <= 255 ? Key(code) : Key();
@@ -76,7 +80,8 @@ class Key {
     constexpr std::int16_t getkeyCode() const { return code_; }
     // As the non-blocking read gives it: "" for no key.
     std::string keyString() const;
-    // The BIOS key word the key table gives for it (0 when it has none, as for most codes above 127).
+    // The BIOS key word the key table gives for it (0 when it has none, as for most codes above
+    // 127).
     std::uint16_t word() const;
     // The key table's name ("F10", "Shift+Tab", "Enter"), for a character without one the
     // character itself; "" for no key.

@@ -30,8 +30,22 @@ namespace pctext::ui {
 // ---- Colours ------------------------------------------------------------------------------------
 
 enum class Colour : std::uint8_t {
-    Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
-    DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+    Black,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGrey,
+    DarkGrey,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White,
 };
 
 // The attribute byte of a foreground and a background colour: attr(Colour::White, Colour::Blue)
@@ -70,8 +84,8 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// A window of `rows` x `columns` cells (frame included) in the middle of the screen, with room for a
-// shadow (one row below, two columns right). Sizes are first kept within 1 x 1 and 24 x 78.
+// A window of `rows` x `columns` cells (frame included) in the middle of the screen, with room for
+// a shadow (one row below, two columns right). Sizes are first kept within 1 x 1 and 24 x 78.
 Rect centred(int rows, int columns);
 
 struct WindowOptions {
@@ -140,12 +154,12 @@ class Window {
 // ---- Colours of the widgets ---------------------------------------------------------------------
 
 struct Look {
-    std::uint8_t colour = 0x1F;    // the window and its items
-    std::uint8_t bar = 0x30;       // the highlight bar, and the highlighted button
-    std::uint8_t hot = 0x1E;       // a hot key letter
-    std::uint8_t hotBar = 0x34;    // a hot key letter under the bar
-    std::uint8_t button = 0x70;    // a button that is not highlighted
-    std::uint8_t field = 0x70;     // an edited field
+    std::uint8_t colour = 0x1F; // the window and its items
+    std::uint8_t bar = 0x30;    // the highlight bar, and the highlighted button
+    std::uint8_t hot = 0x1E;    // a hot key letter
+    std::uint8_t hotBar = 0x34; // a hot key letter under the bar
+    std::uint8_t button = 0x70; // a button that is not highlighted
+    std::uint8_t field = 0x70;  // an edited field
     Frame frame = Frame::Double;
     bool shadow = true;
 };
@@ -175,9 +189,9 @@ struct Menu {
     std::string title = {};
     std::string help = {};
     std::size_t defaultItem = 0;
-    int rows = 0;            // item rows shown at once; 0 (or more than fit): as many as fit
-    int width = 0;           // inner width; 0: the widest item or title
-    int top = 0, left = 0;   // the window's top left corner; 0: centred
+    int rows = 0;          // item rows shown at once; 0 (or more than fit): as many as fit
+    int width = 0;         // inner width; 0: the widest item or title
+    int top = 0, left = 0; // the window's top left corner; 0: centred
     Look look = {};
 
     std::optional<std::size_t> run() const;
@@ -185,9 +199,11 @@ struct Menu {
 
 // A menu whose items carry a mark, shown as "[X]" or "[ ]" (radio: "(*)" or "( )") before the
 // text: Space toggles the item under the bar (radio: marks it and clears the others), Enter
-// accepts the marks, Escape cancels (nullopt). Hot keys move the bar (never accept). Marks beyond
-// the items are ignored and missing ones are clear; a radio list given more than one mark keeps
-// the first. An empty list returns nullopt at once, as the menu does.
+// accepts the marks, Escape cancels (nullopt). Hot keys only move the bar (never accept). Marks
+// beyond the items are ignored and missing ones are clear; a radio mark out of range marks none.
+// An empty list returns nullopt at once, as the menu does.
+//
+//   auto marks = ui::CheckList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marks = {true}}.run();
 struct CheckList {
     std::vector<MenuItem> items = {};
     std::vector<bool> marks = {};
@@ -200,6 +216,7 @@ struct CheckList {
     std::optional<std::vector<bool>> run() const;
 };
 // The radio list: returns the marked item (nullopt when cancelled, or when none is marked).
+//   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
 struct RadioList {
     std::vector<MenuItem> items = {};
     std::optional<std::size_t> marked = {};
@@ -236,8 +253,14 @@ struct MessageBox {
     std::vector<std::string> buttons = {"OK"};
     std::size_t defaultButton = 0;
     int width = 0; // the text's line width; 0: up to 70
-    Look look = {.colour = 0x70, .bar = 0x1F, .hot = 0x74, .hotBar = 0x1E, .button = 0x70,
-                 .field = 0x1F, .frame = Frame::Double, .shadow = true};
+    Look look = {.colour = 0x70,
+                 .bar = 0x1F,
+                 .hot = 0x74,
+                 .hotBar = 0x1E,
+                 .button = 0x70,
+                 .field = 0x1F,
+                 .frame = Frame::Double,
+                 .shadow = true};
 
     std::optional<std::size_t> run() const;
 };

@@ -13,16 +13,26 @@ struct ColourName {
     Colour colour;
 };
 constexpr ColourName colourNames[] = {
-    {"black", Colour::Black},           {"blue", Colour::Blue},
-    {"green", Colour::Green},           {"cyan", Colour::Cyan},
-    {"red", Colour::Red},               {"magenta", Colour::Magenta},
-    {"brown", Colour::Brown},           {"lightgrey", Colour::LightGrey},
-    {"lightgray", Colour::LightGrey},   {"grey", Colour::LightGrey},
-    {"gray", Colour::LightGrey},        {"darkgrey", Colour::DarkGrey},
-    {"darkgray", Colour::DarkGrey},     {"lightblue", Colour::LightBlue},
-    {"lightgreen", Colour::LightGreen}, {"lightcyan", Colour::LightCyan},
-    {"lightred", Colour::LightRed},     {"lightmagenta", Colour::LightMagenta},
-    {"yellow", Colour::Yellow},         {"white", Colour::White},
+    {"black", Colour::Black},
+    {"blue", Colour::Blue},
+    {"green", Colour::Green},
+    {"cyan", Colour::Cyan},
+    {"red", Colour::Red},
+    {"magenta", Colour::Magenta},
+    {"brown", Colour::Brown},
+    {"lightgrey", Colour::LightGrey},
+    {"lightgray", Colour::LightGrey},
+    {"grey", Colour::LightGrey},
+    {"gray", Colour::LightGrey},
+    {"darkgrey", Colour::DarkGrey},
+    {"darkgray", Colour::DarkGrey},
+    {"lightblue", Colour::LightBlue},
+    {"lightgreen", Colour::LightGreen},
+    {"lightcyan", Colour::LightCyan},
+    {"lightred", Colour::LightRed},
+    {"lightmagenta", Colour::LightMagenta},
+    {"yellow", Colour::Yellow},
+    {"white", Colour::White},
 };
 
 std::string folded(std::string_view s) {

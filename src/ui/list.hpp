@@ -1,4 +1,5 @@
-// The list behind Menu, CheckList and RadioList: one window, a highlight bar, scrolling and hot keys.
+// The list behind Menu, CheckList and RadioList: one window, a highlight bar, scrolling and hot
+// keys.
 #pragma once
 
 #include <optional>

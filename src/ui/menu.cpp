@@ -4,9 +4,9 @@
 namespace pctext::ui {
 
 std::optional<std::size_t> Menu::run() const {
-    return detail::runList({detail::ListKind::Menu, items, title, help, defaultItem, rows, width,
-                            top, left, look},
-                           nullptr);
+    return detail::runList(
+        {detail::ListKind::Menu, items, title, help, defaultItem, rows, width, top, left, look},
+        nullptr);
 }
 
 } // namespace pctext::ui

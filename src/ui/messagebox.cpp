@@ -23,9 +23,12 @@ std::string face(const std::string& label) {
 
 std::vector<std::string> labels(Buttons buttons) {
     switch (buttons) {
-    case Buttons::OkCancel: return {"OK", "Cancel"};
-    case Buttons::YesNo: return {"Yes", "No"};
-    case Buttons::Ok: break;
+    case Buttons::OkCancel:
+        return {"OK", "Cancel"};
+    case Buttons::YesNo:
+        return {"Yes", "No"};
+    case Buttons::Ok:
+        break;
     }
     return {"OK"};
 }
@@ -94,8 +97,8 @@ std::optional<std::size_t> MessageBox::run() const {
 
 std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons,
                                       std::string_view title) {
-    return MessageBox{.text = std::string(text), .title = std::string(title),
-                      .buttons = labels(buttons)}
+    return MessageBox{
+        .text = std::string(text), .title = std::string(title), .buttons = labels(buttons)}
         .run();
 }
 

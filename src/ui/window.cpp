@@ -67,8 +67,7 @@ Rect centred(int rows, int columns) {
     return {top, left, top + rows - 1, left + columns - 1};
 }
 
-Window::Window(const WindowOptions& options)
-    : colour_(options.colour), frame_(options.frame) {
+Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(options.frame) {
     if (openWindows >= maxWindows) console::stopWith("Too many windows");
     rect_ = pulledIn(options.rect, options.shadow, frame_ != Frame::None);
     inner_ = rect_;

@@ -24,16 +24,25 @@ TEST(ColourNames, ParseTable) {
         const char* name;
         std::optional<std::uint8_t> attribute;
     } cases[] = {
-        {"white-on-blue", 0x1F},       {"White-On-Blue", 0x1F},
-        {"black-on-light-grey", 0x70}, {"black-on-lightgray", 0x70},
-        {"yellow-on-red", 0x4E},       {"light-red", 0x0C},
-        {"lightblue", 0x09},           {"dark-grey-on-cyan", 0x38},
-        {"brown-on-magenta", 0x56},    {"blinking-white-on-red", 0xCF},
-        {"grey", 0x07},                {"light-magenta-on-green", 0x2D},
+        {"white-on-blue", 0x1F},
+        {"White-On-Blue", 0x1F},
+        {"black-on-light-grey", 0x70},
+        {"black-on-lightgray", 0x70},
+        {"yellow-on-red", 0x4E},
+        {"light-red", 0x0C},
+        {"lightblue", 0x09},
+        {"dark-grey-on-cyan", 0x38},
+        {"brown-on-magenta", 0x56},
+        {"blinking-white-on-red", 0xCF},
+        {"grey", 0x07},
+        {"light-magenta-on-green", 0x2D},
         {"white-on-yellow", std::nullopt}, // no bright background
-        {"pink", std::nullopt},        {"", std::nullopt},
-        {"white-on-", std::nullopt},   {"-on-blue", std::nullopt},
-        {"-white", std::nullopt},      {"white-on-blue-on-red", std::nullopt},
+        {"pink", std::nullopt},
+        {"", std::nullopt},
+        {"white-on-", std::nullopt},
+        {"-on-blue", std::nullopt},
+        {"-white", std::nullopt},
+        {"white-on-blue-on-red", std::nullopt},
         {"blinking-", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -42,7 +42,8 @@ class UiTest : public ::testing::Test {
     std::string seenRow(int r) const { return trimmed(line(seen, r)); }
     // The attribute of a cell at the last key wait.
     std::uint8_t seenAttr(int r, int c) const {
-        return static_cast<std::uint8_t>(seenCells.at(static_cast<std::size_t>((r - 1) * 80 + c - 1)) >> 8);
+        return static_cast<std::uint8_t>(
+            seenCells.at(static_cast<std::size_t>((r - 1) * 80 + c - 1)) >> 8);
     }
     static std::string row(int r) { return trimmed(pctext::emulator::rowText(r)); }
     static std::uint8_t attrAt(int r, int c) {

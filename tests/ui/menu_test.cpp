@@ -24,25 +24,26 @@ TEST_F(MenuTest, KeysPickAnItemOrCancel) {
     const MenuCase cases[] = {
         {"{Enter}", 0, 0},
         {"{Down}{Enter}", 0, 1},
-        {"{Up}{Enter}", 0, 2},                // from the first to the last
-        {"{Down}{Down}{Down}{Enter}", 0, 0},  // and from the last to the first
+        {"{Up}{Enter}", 0, 2},               // from the first to the last
+        {"{Down}{Down}{Down}{Enter}", 0, 0}, // and from the last to the first
         {"{End}{Enter}", 0, 2},
         {"{End}{Home}{Enter}", 0, 0},
         {"{PgDn}{Enter}", 0, 2},
         {"{PgDn}{PgUp}{Enter}", 0, 0},
-        {"s", 0, 1},                          // a hot key picks at once
-        {"Q", 0, 2},                          // whatever its case
-        {"x{Left}{F1}{Enter}", 0, 0},         // other keys do nothing
+        {"s", 0, 1},                  // a hot key picks at once
+        {"Q", 0, 2},                  // whatever its case
+        {"x{Left}{F1}{Enter}", 0, 0}, // other keys do nothing
         {"{Esc}", 0, std::nullopt},
         {"{Down}{Esc}", 0, std::nullopt},
         {"{Enter}", 2, 2},
-        {"{Enter}", 7, 0},                    // a default out of range starts on the first
+        {"{Enter}", 7, 0}, // a default out of range starts on the first
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.keys);
         fresh();
         keys(c.keys);
-        const auto picked = Menu{.items = file, .title = "File", .defaultItem = c.defaultItem}.run();
+        const auto picked =
+            Menu{.items = file, .title = "File", .defaultItem = c.defaultItem}.run();
         EXPECT_EQ(picked, c.picked);
         EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
         // The screen comes back blank, the cursor as it was.

@@ -21,14 +21,15 @@ TEST_F(MessageBoxTest, WrapTable) {
         {"a b c", 3, {"a b", "c"}},
         {"hello world", 5, {"hello", "world"}},
         {"hello world", 11, {"hello world"}},
-        {"abcdefgh", 3, {"abc", "def", "gh"}},        // a word longer than a line is cut
+        {"abcdefgh", 3, {"abc", "def", "gh"}}, // a word longer than a line is cut
         {"ab cdefgh", 4, {"ab", "cdef", "gh"}},
-        {"one\n\ntwo", 10, {"one", "", "two"}},        // line breaks, an empty line kept
-        {"  lead   inner  ", 20, {"lead inner"}},      // runs of blanks become one
-        {"x\n", 5, {"x"}},                             // a last line break adds no line
+        {"ab cd", 4, {"ab", "cd"}}, // one column more than the line
+        {"one\n\ntwo", 10, {"one", "", "two"}},   // line breaks, an empty line kept
+        {"  lead   inner  ", 20, {"lead inner"}}, // runs of blanks become one
+        {"x\n", 5, {"x"}},                        // a last line break adds no line
         {"", 5, {""}},
         {"a\tb", 5, {"a b"}},
-        {"abc", 0, {"a", "b", "c"}},                   // a width below 1 counts as 1
+        {"abc", 0, {"a", "b", "c"}}, // a width below 1 counts as 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.width);
@@ -48,22 +49,23 @@ TEST_F(MessageBoxTest, KeysPressAButtonOrCancel) {
         {"{Enter}", Buttons::YesNo, 0, 0},
         {"{Right}{Enter}", Buttons::YesNo, 0, 1},
         {"{Tab}{Enter}", Buttons::YesNo, 0, 1},
-        {"{Left}{Enter}", Buttons::YesNo, 0, 1},      // round from the first to the last
+        {"{Left}{Enter}", Buttons::YesNo, 0, 1}, // round from the first to the last
         {"{Right}{Right}{Enter}", Buttons::YesNo, 0, 0},
         {"{Shift-Tab}{Enter}", Buttons::OkCancel, 1, 0},
-        {"n", Buttons::YesNo, 0, 1},                  // hot keys, either case
+        {"n", Buttons::YesNo, 0, 1}, // hot keys, either case
         {"Y", Buttons::YesNo, 1, 0},
         {"c", Buttons::OkCancel, 0, 1},
-        {"x{Up}{Enter}", Buttons::OkCancel, 0, 0},    // other keys do nothing
+        {"x{Up}{Enter}", Buttons::OkCancel, 0, 0}, // other keys do nothing
         {"{Enter}", Buttons::YesNo, 1, 1},
-        {"{Enter}", Buttons::YesNo, 5, 0},            // a default out of range: the first
+        {"{Enter}", Buttons::YesNo, 5, 0}, // a default out of range: the first
         {"{Esc}", Buttons::YesNo, 1, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         fresh();
         keys(c.keys);
-        EXPECT_EQ((MessageBox{.text = "Go on?", .buttons = labels(c.buttons),
+        EXPECT_EQ((MessageBox{.text = "Go on?",
+                              .buttons = labels(c.buttons),
                               .defaultButton = c.defaultButton}
                        .run()),
                   c.pressed);
@@ -81,7 +83,8 @@ TEST_F(MessageBoxTest, SharedHotKeyMovesAndCustomLabels) {
     EXPECT_EQ((MessageBox{.text = "Keep it?", .buttons = {"Save", "Skip", "Quit"}}.run()), 2u);
     keys("{Enter}");
     EXPECT_EQ((MessageBox{.text = "No buttons given", .buttons = {}}.run()), 0u);
-    EXPECT_EQ(seenRow(14), at(29, "║" + std::string(7, ' ') + "< OK >" + std::string(7, ' ') + "║"));
+    EXPECT_EQ(seenRow(14),
+              at(29, "║" + std::string(7, ' ') + "< OK >" + std::string(7, ' ') + "║"));
 }
 
 TEST_F(MessageBoxTest, DrawsTheTextAndButtonsInAWindowSizedToThem) {
@@ -129,7 +132,8 @@ TEST_F(MessageBoxTest, LinesWrapAtWordsAndBreaks) {
     EXPECT_EQ(seenRow(11), at(22, "║  The backup of the home folder  ║"));
     EXPECT_EQ(seenRow(12), at(22, "║  finished without errors." + std::string(7, ' ') + "║"));
     EXPECT_EQ(seenRow(13), at(22, "║  Remove the disk now." + std::string(11, ' ') + "║"));
-    EXPECT_EQ(seenRow(15), at(22, "║" + std::string(13, ' ') + "< OK >" + std::string(14, ' ') + "║"));
+    EXPECT_EQ(seenRow(15),
+              at(22, "║" + std::string(13, ' ') + "< OK >" + std::string(14, ' ') + "║"));
 }
 
 TEST_F(MessageBoxTest, TextWiderThanTheScreenIsWrappedWithinIt) {

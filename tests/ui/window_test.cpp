@@ -47,8 +47,12 @@ TEST_F(WindowTest, TextIsRelativeToTheInnerAreaAndClippedToIt) {
 }
 
 TEST_F(WindowTest, FramelessWindowGivesItsTopAndBottomRowsToTitleAndHelp) {
-    Window w({.rect = {3, 3, 7, 12}, .colour = 0x70, .frame = Frame::None, .shadow = false,
-              .title = "Title", .help = "Help"});
+    Window w({.rect = {3, 3, 7, 12},
+              .colour = 0x70,
+              .frame = Frame::None,
+              .shadow = false,
+              .title = "Title",
+              .help = "Help"});
     EXPECT_EQ(w.inner(), (Rect{4, 3, 6, 12}));
     w.put(1, 1, "0123456789ABC");
     EXPECT_EQ(row(3), at(5, "Title"));
@@ -60,7 +64,9 @@ TEST_F(WindowTest, FramelessWindowGivesItsTopAndBottomRowsToTitleAndHelp) {
 }
 
 TEST_F(WindowTest, SetHelpRedrawsTheBottomFrameLine) {
-    Window w({.rect = {3, 3, 6, 22}, .frame = Frame::Double, .shadow = false,
+    Window w({.rect = {3, 3, 6, 22},
+              .frame = Frame::Double,
+              .shadow = false,
               .help = "A long help line"});
     EXPECT_EQ(row(6), at(3, "╚═ A long help li ═╝")); // cut to the frame, blanks kept
     w.setHelp("Short");
@@ -76,9 +82,9 @@ TEST_F(WindowTest, RectanglesArePulledIntoTheScreen) {
     } cases[] = {
         {{0, 0, 30, 100}, Frame::Double, true, {1, 1, 24, 78}},
         {{0, 0, 30, 100}, Frame::Double, false, {1, 1, 25, 80}},
-        {{5, 5, 5, 5}, Frame::Single, false, {5, 5, 7, 7}},       // a frame needs 3 x 3
+        {{5, 5, 5, 5}, Frame::Single, false, {5, 5, 7, 7}}, // a frame needs 3 x 3
         {{25, 80, 25, 80}, Frame::Single, true, {22, 76, 24, 78}},
-        {{10, 10, 8, 5}, Frame::None, false, {10, 10, 10, 10}},   // reversed edges
+        {{10, 10, 8, 5}, Frame::None, false, {10, 10, 10, 10}}, // reversed edges
         {{-5, 70, 3, 90}, Frame::None, true, {1, 70, 3, 78}},
     };
     for (const auto& c : cases) {
@@ -99,7 +105,7 @@ TEST_F(WindowTest, AWindowLargerThanTheScreenDrawsNothingPastIt) {
     const struct {
         int row, column;
         std::uint8_t attribute;
-    } cells[] = {{1, 78, 0x1F}, {1, 79, 0x07}, {1, 80, 0x07}, {2, 79, 0x08}, {24, 80, 0x08},
+    } cells[] = {{1, 78, 0x1F}, {1, 79, 0x07}, {1, 80, 0x07}, {2, 79, 0x08},  {24, 80, 0x08},
                  {25, 1, 0x07}, {25, 2, 0x07}, {25, 3, 0x08}, {25, 80, 0x08}, {2, 1, 0x1F}};
     for (const auto& c : cells) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
@@ -152,7 +158,8 @@ TEST_F(WindowTest, MovedWindowClosesOnceInItsPlaceOnTheStack) {
 
 TEST_F(WindowTest, AnEleventhWindowIsAStop) {
     std::vector<Window> open;
-    for (int i = 0; i < 10; ++i) open.emplace_back(WindowOptions{.rect = {i + 1, i + 1, i + 5, i + 20}});
+    for (int i = 0; i < 10; ++i)
+        open.emplace_back(WindowOptions{.rect = {i + 1, i + 1, i + 5, i + 20}});
     try {
         Window eleventh({.rect = {12, 12, 16, 30}});
         ADD_FAILURE() << "no stop";
