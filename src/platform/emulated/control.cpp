@@ -130,6 +130,11 @@ std::uint8_t speakerPort() {
     return machine().port61;
 }
 
+CursorState cursor() {
+    const platform::Cursor& c = platform::machine().cursor;
+    return {c.row, c.column, c.visible};
+}
+
 std::string rowText(int row) {
     std::string out;
     for (int c = 1; c <= machine().columns; ++c)
