@@ -43,7 +43,7 @@ void checkFolderOf(const std::string& option, const std::string& path) {
 
 // What the run has seen, for the files written at its end.
 struct Seen {
-    const Session* session = nullptr;
+    std::optional<Session> session; // a copy: it outlives the command that started it
     std::optional<screenshot::Snapshot> last; // the screen as last noted
     int frames = 0;
     std::optional<Recording> recording;
@@ -106,7 +106,7 @@ bool takeSessionOption(Session& session, const std::vector<std::string>& args, s
 
 void startSession(const Session& session) {
     seen = Seen{};
-    seen.session = &session;
+    seen.session = session;
     const bool gif = lowerExtension(session.record) == ".gif";
     if (!session.headless) {
         if (!session.keys.empty() || session.adapter != "vga" || !session.framesDir.empty())
@@ -157,7 +157,7 @@ void startSession(const Session& session) {
 }
 
 void presentation() {
-    if (seen.session != nullptr && seen.session->headless && !seen.finished) atKeyWait();
+    if (seen.session && seen.session->headless && !seen.finished) atKeyWait();
 }
 
 void noteScreen() {
@@ -165,7 +165,7 @@ void noteScreen() {
 }
 
 void finishSession(const Session& session) {
-    if (seen.finished || seen.session != &session) return;
+    if (seen.finished || !seen.session) return;
     seen.finished = true;
     if (session.headless) emulator::onKeyWait({});
     if (seen.recording) {
@@ -177,7 +177,7 @@ void finishSession(const Session& session) {
 }
 
 void finishActiveSession() {
-    if (seen.session != nullptr) finishSession(*seen.session);
+    if (seen.session) finishSession(*seen.session);
 }
 
 void releaseDisplay() {
