@@ -73,7 +73,8 @@ std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset);
 void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
 // The cell (character in the low byte, attribute in the high byte) at a 1-based row and column of
-// the visible screen, in the segment that detection chose (0xB800 before detection has run).
+// the visible screen, in the segment on show: the one detection chose, or before detection (and
+// after a power cycle) the one the CRT port byte points to.
 std::uint16_t cell(int row, int column);
 std::uint16_t displaySegment();
 

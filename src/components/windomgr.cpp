@@ -1,10 +1,10 @@
 // WINDOMGR: windows in ten slots or as a stack, with what lay under them given back on close.
 #include <limits>
 
+#include "components/components.hpp"
 #include "console/console.hpp"
-#include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
-#include "platform/machine.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext {
 
@@ -152,22 +152,10 @@ void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
 
 } // namespace pctext
 
-namespace pctext::emulator {
+namespace pctext::components {
 
-WindowManagerState windowManager() {
-    platform::selectEmulated();
-    WindowManagerState out{};
-    out.initialised = manager.initialised == -1;
-    out.counter = manager.counter;
-    if (manager.table.dimensions == 2)
-        for (std::int16_t k = 0; k <= slots; ++k)
-            for (std::int16_t f = 0; f <= 4; ++f)
-                out.table[k][f] = console::at(manager.table, k, f);
-    for (std::int16_t k = 0; k <= slots; ++k) {
-        out.slotOpen[k] = manager.buffers[k].dimensions != 0;
-        out.buffer[k] = manager.buffers[k].elements;
-    }
-    return out;
+WindowTable windowTable() {
+    return {manager.initialised, manager.counter, &manager.table, manager.buffers};
 }
 
-} // namespace pctext::emulator
+} // namespace pctext::components
