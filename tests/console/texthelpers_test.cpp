@@ -77,7 +77,7 @@ TEST(TextHelpers, ArgumentsStayAsTheyWere) {
     EXPECT_EQ(trimmed, "  ab");
     EXPECT_EQ(ISBLANK(s), 0);
     EXPECT_EQ(FINDANY(start, s, s), 2); // the string is its own set
-    start = FINDANY(start, s, "ba"s); // the result into the start itself
+    start = FINDANY(start, s, "ba"s);   // the result into the start itself
     EXPECT_EQ(start, 3);
     EXPECT_EQ(s, "  ab \0"s);
     EXPECT_EQ(trimmed, "  ab");
