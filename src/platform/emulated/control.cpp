@@ -152,8 +152,8 @@ void placeCursor(const Cursor& c) {
         throw std::invalid_argument("pctext emulated PC: cursor at row " + std::to_string(c.row) +
                                     ", column " + std::to_string(c.column) +
                                     "; the BIOS places it in rows and columns 1 to 256");
-    platform::setCursor({static_cast<std::int16_t>(c.row), static_cast<std::int16_t>(c.column),
-                         c.visible});
+    platform::setCursor(
+        {static_cast<std::int16_t>(c.row), static_cast<std::int16_t>(c.column), c.visible});
 }
 
 void limitArrayStorage(std::optional<std::size_t> bytes) {
