@@ -206,6 +206,16 @@ struct WindowManagerState {
 };
 WindowManagerState windowManager();
 
+// ---- Cursor -------------------------------------------------------------------------------------
+
+// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown.
+struct CursorState {
+    int row;
+    int column;
+    bool visible;
+};
+CursorState cursor();
+
 // ---- Dumps ---------------------------------------------------------------------------------------
 
 // The visible screen as UTF-8 text, one line per row with trailing newline; code page 437 through

@@ -185,6 +185,11 @@ WindowManagerState windowManager() {
     return out;
 }
 
+CursorState cursor() {
+    const platform::Cursor& c = platform::machine().cursor;
+    return {c.row, c.column, c.visible};
+}
+
 std::string rowText(int row) {
     std::string out;
     for (int c = 1; c <= machine().columns; ++c)
