@@ -173,22 +173,6 @@ std::uint8_t speakerPort();
 // logged as a port write. A power cycle sets it back to 0.
 void setSpeakerPort(std::uint8_t value);
 
-// ---- Cursor ---------------------------------------------------------------------------------------
-
-// The cursor as the BIOS keeps it: 1-based row and column, and whether it is shown (the console
-// placement and MESSAGE and ALPHA hide and show it).
-struct Cursor {
-    int row;
-    int column;
-    bool visible;
-};
-Cursor cursor();
-// Places the cursor anywhere the BIOS can put it (its position is two bytes, so rows and columns
-// 1 to 256), also outside the rows 1-25 and columns 1-80 that the console's placement keeps to;
-// a row or column outside 1-256 throws std::invalid_argument and changes nothing. Like any
-// placement it brings a real terminal up to date.
-void placeCursor(const Cursor& cursor);
-
 // ---- Console storage ------------------------------------------------------------------------------
 
 // Limits the storage for dynamic arrays to a number of bytes (2 per element); nullopt: no limit.
@@ -208,13 +192,19 @@ WindowManagerState windowManager();
 
 // ---- Cursor -------------------------------------------------------------------------------------
 
-// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown.
+// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown (the
+// console placement, MESSAGE and ALPHA hide and show it).
 struct CursorState {
     int row;
     int column;
     bool visible;
 };
 CursorState cursor();
+// Places the cursor anywhere the BIOS can put it (its position is two bytes, so rows and columns
+// 1 to 256), also outside the rows 1-25 and columns 1-80 that the console's placement keeps to;
+// a row or column outside 1-256 throws std::invalid_argument and changes nothing. Like any
+// placement it brings a real terminal up to date.
+void placeCursor(const CursorState& cursor);
 
 // ---- Dumps ---------------------------------------------------------------------------------------
 

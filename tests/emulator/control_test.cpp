@@ -17,7 +17,7 @@
 
 namespace pctext::emulator {
 // How a failing expectation shows a cursor.
-void PrintTo(const Cursor& c, std::ostream* os) {
+void PrintTo(const CursorState& c, std::ostream* os) {
     *os << "(" << c.row << ", " << c.column << (c.visible ? ", shown)" : ", hidden)");
 }
 } // namespace pctext::emulator
@@ -74,7 +74,7 @@ struct Place {
     int row, column;
     bool visible;
 };
-bool operator==(const emulator::Cursor& c, const Place& p) {
+bool operator==(const emulator::CursorState& c, const Place& p) {
     return c.row == p.row && c.column == p.column && c.visible == p.visible;
 }
 
@@ -103,12 +103,13 @@ TEST_F(Control, MessageHidesTheCursorWhileItWaits) {
     for (const bool shownBefore : {true, false}) {
         emulator::powerCycle();
         console::locate(7, 33, shownBefore ? 1 : 0);
-        std::vector<emulator::Cursor> seen;
+        std::vector<emulator::CursorState> seen;
         emulator::onKeyWait([&] { seen.push_back(emulator::cursor()); });
         emulator::scriptKeys(emulator::parseKeys("x{Enter}"));
         MESSAGE("Disk full", 0x4F);
         ASSERT_FALSE(seen.empty());
-        for (const emulator::Cursor& c : seen) EXPECT_FALSE(c.visible) << "shown " << shownBefore;
+        for (const emulator::CursorState& c : seen)
+            EXPECT_FALSE(c.visible) << "shown " << shownBefore;
         EXPECT_EQ(emulator::cursor(), (Place{7, 33, true})) << "shown " << shownBefore;
     }
 }
@@ -116,7 +117,7 @@ TEST_F(Control, MessageHidesTheCursorWhileItWaits) {
 // ALPHA shows the cursor on the field, and hides it once its screen column would pass column 80.
 TEST_F(Control, AlphaHidesTheCursorPastColumn80) {
     console::locate(4, 78, 1);
-    std::vector<emulator::Cursor> seen;
+    std::vector<emulator::CursorState> seen;
     emulator::onKeyWait([&] { seen.push_back(emulator::cursor()); });
     emulator::scriptKeys(emulator::parseKeys("{End}{Left}{Enter}"));
     std::string key, text = "abcd";

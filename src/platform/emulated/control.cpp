@@ -140,12 +140,7 @@ void setSpeakerPort(std::uint8_t value) {
     machine().port61 = value;
 }
 
-Cursor cursor() {
-    selectEmulated();
-    const platform::Cursor c = platform::cursor();
-    return {c.row, c.column, c.visible};
-}
-void placeCursor(const Cursor& c) {
+void placeCursor(const CursorState& c) {
     selectEmulated();
     // The BIOS keeps the position as two 0-based bytes.
     if (c.row < 1 || c.row > 256 || c.column < 1 || c.column > 256)
