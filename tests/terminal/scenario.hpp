@@ -16,7 +16,9 @@ namespace scenario {
 // "stop": a desktop, then a bad cursor placement: the console's error stop.
 // "input": a window with one field; the text typed (ended by Enter) goes to standard output.
 // "throw": the wait screen, then an exception that nothing catches.
-// "typeahead": the wait screen, a wait of 18 ticks that reads no keys, then the error stop.
+// "pause-END": a window, a wait of 9 ticks that reads no keys, then END: "exit" (a return),
+// "stop" (the error stop), "throw" (an uncaught exception), "signal" (SIGTERM) or "release"
+// (display::release, then a line on standard output, then a return).
 // Returns the exit status.
 int run(const std::string& name);
 
