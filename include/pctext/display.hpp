@@ -44,6 +44,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace pctext::display {
 
@@ -83,5 +87,36 @@ struct Statistics {
     std::uint64_t fullRepaints;  // start, resizes, resumes
 };
 Statistics statistics();
+
+// ---- Copies of the terminal (recordings) ---------------------------------------------------------
+
+// A copy of what a terminal of `rows` x `columns` shows of the PC screen, kept apart from the
+// display: update() gives the bytes that the terminal renderer sends to bring that terminal up to
+// date with video memory and the cursor now (the first call clears it and paints it all). Its
+// capabilities are the real terminal's while that is the display, else an xterm's (UTF-8, 16
+// colours). Used for recordings of headless runs and for a screen left behind after exit.
+class Mirror {
+  public:
+    explicit Mirror(int rows = 25, int columns = 80);
+    ~Mirror();
+    Mirror(Mirror&&) noexcept;
+    Mirror& operator=(Mirror&&) noexcept;
+    std::string update();
+
+  private:
+    struct Copy;
+    std::unique_ptr<Copy> copy_;
+};
+
+// Every byte written to the real terminal, handed to `tap` just before it is written (an empty
+// function removes it). Nothing is written on the emulated PC, so nothing arrives then.
+void onOutput(std::function<void(std::string_view bytes)> tap);
+
+// The real terminal's size (rows, columns); 25 x 80 on the emulated PC.
+struct Size {
+    int rows;
+    int columns;
+};
+Size terminalSize();
 
 } // namespace pctext::display
