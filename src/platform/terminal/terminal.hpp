@@ -91,9 +91,9 @@ struct State {
 extern State state;
 
 // ---- tty.cpp ------------------------------------------------------------------------------------
-bool openTerminal(); // /dev/tty; false when there is none
+bool openTerminal();  // /dev/tty; false when there is none
 void closeTerminal(); // a terminal that cannot show the screen: not used after all
-void applyModes();   // raw input, keeping the signal keys (Ctrl+C unless asked for)
+void applyModes();    // raw input, keeping the signal keys (Ctrl+C unless asked for)
 void installSignals();
 void buildEscapes(); // the bytes of taking and giving back, for the signal handlers
 void giveBack();     // async-signal-safe
