@@ -1,4 +1,5 @@
 // The one-line field editor.
+#include <algorithm>
 #include <optional>
 
 #include "console/console.hpp"
@@ -66,12 +67,19 @@ void draw(const Editor& e) {
         e.masked != 0 ? console::stringOf(console::len(e.text), maskCharacter) : e.text;
     std::string field;
     if (e.maxLength <= e.displayWidth) {
-        field = console::left(console::concat(base, console::space(e.maxLength)), e.maxLength);
+        // The text padded or cut to maxLength cells, padded after the cut: a text near the
+        // longest string and its padding would not fit one.
+        const std::string shown = console::left(base, e.maxLength);
+        field = console::concat(shown, console::space(add(e.maxLength, -console::len(shown))));
     } else {
-        // The text padded or cut to maxLength + 1 cells, of which the field shows a window.
-        const std::int16_t padded = add(e.maxLength, 1);
-        field = console::mid(console::left(console::concat(base, console::space(padded)), padded),
-                             e.firstVisible, e.displayWidth);
+        // The text padded or cut to maxLength + 1 cells, of which the field shows displayWidth
+        // from firstVisible on. Only that window is built, and counted in int: maxLength + 1 does
+        // not fit 16 bits at 32767, nor the padded text a string.
+        const int room = e.maxLength + 2 - e.firstVisible; // padded cells from firstVisible on
+        const auto cells =
+            static_cast<std::int16_t>(e.displayWidth < room ? e.displayWidth : std::max(room, 0));
+        const std::string shown = console::mid(base, e.firstVisible, cells);
+        field = console::concat(shown, console::space(add(cells, -console::len(shown))));
     }
     PUTTEXT(field, e.originRow, e.originColumn, e.colour);
 }

@@ -504,6 +504,41 @@ TEST_F(Alpha, RightStopsPastMaxLengthInATooLongText) {
     EXPECT_EQ(c.text, "abcdefghij");
 }
 
+// The longest maxLength scrolls as a short one does: its padded length, maxLength + 1, does not
+// fit 16 bits.
+TEST_F(Alpha, ScrollingFieldOfEveryMaxLength) {
+    const StopHandler previous = setStopHandler(throwStop);
+    const char* const steps[] = {
+        "abcdefghij.", // entry
+        "defghijkl .", // End: the cursor on the blank after the text
+        "efghijklx .", "fghijklxy .",
+        "abcdefghij.", // Home
+        "abcdefghij.", // Enter
+    };
+    for (const std::int16_t maxLength :
+         {std::int16_t{20}, std::int16_t{32766}, std::int16_t{32767}}) {
+        SetUp();
+        SCOPED_TRACE("maxLength " + std::to_string(maxLength));
+        Call c{.maxLength = maxLength, .displayWidth = 10, .text = "abcdefghijkl"};
+        std::vector<Seen> seen;
+        EXPECT_NO_THROW(seen = run(c, keys("{End}xy{Home}{Enter}"), 11));
+        ASSERT_EQ(seen.size(), std::size(steps));
+        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].cells, steps[i]) << i;
+        EXPECT_EQ(seen[1].cursor.column, c.column + 9);
+        EXPECT_EQ(c.text, "abcdefghijklxy");
+    }
+
+    // A text of the longest length in a short field: cut, not padded past the string limit.
+    SetUp();
+    Call c{.maxLength = 10, .displayWidth = 10, .text = std::string(32767, 'q')};
+    std::vector<Seen> seen;
+    EXPECT_NO_THROW(seen = run(c, keys("{End}{Enter}"), 11));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].cells, "qqqqqqqqqq.");
+    EXPECT_EQ(c.text.size(), 32767u);
+    setStopHandler(previous);
+}
+
 TEST_F(Alpha, TooLongTextTakesNoInsertUntilShortened) {
     Call c{.maxLength = 3, .displayWidth = 3, .text = "abcde"};
     run(c, keys("x{End}{Backspace}y{Backspace}{Backspace}z{Enter}"), 3);
