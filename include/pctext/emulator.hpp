@@ -100,6 +100,10 @@ struct Event {
 };
 const std::vector<Event>& events();
 void clearEvents();
+// Turns the event log on (as at power-on) or off. While it is off nothing is added to it; the
+// accesses themselves and the count of retrace waits go on as before. For runs that never read
+// the log, such as the fuzz targets.
+void logEvents(bool on);
 // Number of completed retrace waits (a clear status seen, then a set one under masked interrupts),
 // one for each store or region-save read made under the wait.
 std::uint64_t retraceWaits();

@@ -136,8 +136,8 @@ constexpr const char* extendedNames[] = {
 std::uint8_t extendedScan(std::string_view name) {
     for (const char* n : extendedNames)
         if (name == n)
-            return static_cast<std::uint8_t>(emulator::parseKeys("{" + std::string(n) + "}")[0] >>
-                                             8);
+            return static_cast<std::uint8_t>(
+                emulator::parseKeys(std::string("{").append(n).append("}"))[0] >> 8);
     throw UsageError("unknown exit key '" + std::string(name) +
                      "' (Up Down Left Right Home End PgUp PgDn Insert Delete F1..F12)");
 }
