@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config python3 clang libclang-rt-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libfreetype-dev fonts-pc ncurses-base ncurses-term
-          libncurses-dev libvterm-dev tmux)
+          libncurses-dev libvterm-dev tmux libgif-dev)
 
 install_packages() {
     local missing=()
@@ -43,6 +43,8 @@ demo)
     ;;
 test)
     install_packages
+    # The tests run headless even in a terminal: nothing of theirs draws on it.
+    export PCTEXT_DISPLAY=emulated
     cmake --preset default
     cmake --build build -j "$jobs"
     ctest --preset default

@@ -3,9 +3,16 @@
 // The routines always draw into the emulated PC's video memory. What shows that memory is chosen
 // once, at the first use of any routine (there is no start-up call):
 //
-//   - the real terminal, when standard input and standard output are both terminals;
+//   - the real terminal, when the controlling terminal (/dev/tty) opens and can place its
+//     cursor. pctext reads and writes /dev/tty itself, so the host's standard input, output and
+//     error stay the host's: a shell can capture the result (name=$(host)), redirect it
+//     (host >out.txt, host 2>log) or pipe data in (host <data) while the screen shows;
 //   - the emulated PC alone (nothing is shown, keys come from its script, time is virtual)
-//     otherwise, and always once a function of pctext/emulator.hpp has been called;
+//     once a function of pctext/emulator.hpp has been called, and where there is no terminal.
+//     When it was taken only because there is no terminal, the first wait for a key that the
+//     script cannot serve ends the program with "pctext: no terminal to show the screen on (run
+//     it in a terminal, or give the emulated PC a key script)" on standard error and status 2;
+//     a program that chose the emulated PC itself gets emulator::KeyScriptExhausted instead;
 //   - the environment variable PCTEXT_DISPLAY=terminal or PCTEXT_DISPLAY=emulated, or choose()
 //     below, decides instead. Asking for the terminal where there is none (no /dev/tty, or a
 //     terminal that cannot place its cursor, such as TERM=dumb) writes a message on standard
@@ -37,6 +44,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace pctext::display {
 
@@ -46,7 +57,7 @@ enum class Kind : std::uint8_t {
 };
 
 // Chooses the display before the first use of the routines, above PCTEXT_DISPLAY and the test
-// for terminals. Returns true when `kind` is (or will be) the display in use; false when another
+// for a terminal. Returns true when `kind` is (or will be) the display in use; false when another
 // one has already been chosen, which stays.
 bool choose(Kind kind);
 
@@ -76,5 +87,36 @@ struct Statistics {
     std::uint64_t fullRepaints;  // start, resizes, resumes
 };
 Statistics statistics();
+
+// ---- Copies of the terminal (recordings) ---------------------------------------------------------
+
+// A copy of what a terminal of `rows` x `columns` shows of the PC screen, kept apart from the
+// display: update() gives the bytes that the terminal renderer sends to bring that terminal up to
+// date with video memory and the cursor now (the first call clears it and paints it all). Its
+// capabilities are the real terminal's while that is the display, else an xterm's (UTF-8, 16
+// colours). Used for recordings of headless runs and for a screen left behind after exit.
+class Mirror {
+  public:
+    explicit Mirror(int rows = 25, int columns = 80);
+    ~Mirror();
+    Mirror(Mirror&&) noexcept;
+    Mirror& operator=(Mirror&&) noexcept;
+    std::string update();
+
+  private:
+    struct Copy;
+    std::unique_ptr<Copy> copy_;
+};
+
+// Every byte written to the real terminal, handed to `tap` just before it is written (an empty
+// function removes it). Nothing is written on the emulated PC, so nothing arrives then.
+void onOutput(std::function<void(std::string_view bytes)> tap);
+
+// The real terminal's size (rows, columns); 25 x 80 on the emulated PC.
+struct Size {
+    int rows;
+    int columns;
+};
+Size terminalSize();
 
 } // namespace pctext::display

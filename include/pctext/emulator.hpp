@@ -73,7 +73,8 @@ std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset);
 void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
 // The cell (character in the low byte, attribute in the high byte) at a 1-based row and column of
-// the visible screen, in the segment that detection chose (0xB800 before detection has run).
+// the visible screen, in the segment on show: the one detection chose, or before detection (and
+// after a power cycle) the one the CRT port byte points to.
 std::uint16_t cell(int row, int column);
 std::uint16_t displaySegment();
 
@@ -112,10 +113,10 @@ bool interruptsMasked();
 // ---- Keyboard -------------------------------------------------------------------------------------
 
 // Key words as the BIOS keyboard service gives them: scan byte high, character byte low.
-// Parses the key names of the pty harness: plain characters stand for themselves; {Enter}, {Tab},
-// {Esc}, {Backspace}, {Space}, {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {PgUp}, {PgDn},
-// {Insert}, {Delete}, {F1}..{F12}, {Shift-Tab}, {Ctrl-A}..{Ctrl-Z}, {Alt-A}..{Alt-Z}, {{} and {}}.
-// An unknown name throws std::invalid_argument naming it.
+// Parses a key script: a character stands for the key that types it on the PC keyboard (a code
+// that no key types, such as 0x82, comes with scan code 0, as Alt and the keypad give it); a name
+// in braces is any name of pctext/keytable.hpp ({Enter}, {Esc}, {F10}, {Shift+Tab}, {Ctrl-A},
+// {Alt+X}, ...); {{} and {}} are the braces. An unknown name throws std::invalid_argument naming it.
 std::vector<std::uint16_t> parseKeys(std::string_view keys);
 
 // Keys already in the BIOS buffer (typed ahead): GETKEY drops them, the non-blocking read keeps them.
@@ -176,6 +177,16 @@ struct WindowManagerState {
     std::vector<std::int16_t> buffer[11]; // its elements
 };
 WindowManagerState windowManager();
+
+// ---- Cursor -------------------------------------------------------------------------------------
+
+// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown.
+struct CursorState {
+    int row;
+    int column;
+    bool visible;
+};
+CursorState cursor();
 
 // ---- Dumps ---------------------------------------------------------------------------------------
 

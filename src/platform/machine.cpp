@@ -116,15 +116,14 @@ void resetMachine() {
     m.toneStart = 0;
     m.tones.clear();
     m.cursor = Cursor{1, 1, true};
+    m.segmentOnShow = 0;
 }
 
 namespace {
-struct ResetList {
-    void (*resets[16])();
-    int count;
-};
-ResetList& resetList() {
-    static ResetList list{};
+// Reached through a function so that it exists before the first registration, whatever the order
+// of static initialisation.
+std::vector<void (*)()>& resetList() {
+    static std::vector<void (*)()> list;
     return list;
 }
 // The machine's own memory starts as a cleared DOS screen.
@@ -135,14 +134,21 @@ const bool machineStarted = [] {
 } // namespace
 
 bool registerReset(void (*reset)()) {
-    ResetList& list = resetList();
-    if (list.count < 16) list.resets[list.count++] = reset;
+    resetList().push_back(reset);
     return true;
 }
 
 void runResets() {
-    ResetList& list = resetList();
-    for (int i = 0; i < list.count; ++i) list.resets[i]();
+    for (void (*reset)() : resetList()) reset();
+}
+
+void showSegment(std::uint16_t segment) {
+    theMachine.segmentOnShow = segment;
+}
+
+std::uint16_t shownSegment() {
+    if (theMachine.segmentOnShow != 0) return theMachine.segmentOnShow;
+    return theMachine.adapter.crtPortByte == 0xB4 ? 0xB000 : 0xB800;
 }
 
 // ---- platform.hpp -------------------------------------------------------------------------------

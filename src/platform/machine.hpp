@@ -8,13 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/platform.hpp"
 
 namespace pctext::platform {
 
 // What differs between the emulated PC on its own and the PC shown in a real terminal. Every
-// hook is called on the caller's thread; none is on the per-cell path.
+// hook is called on the caller's thread; none is on the per-cell path. Every backend sets every
+// hook (a backend without the thing does nothing in it).
 struct Backend {
     const char* name;
     std::uint32_t (*ticks)();           // the tick counter now
@@ -26,7 +28,16 @@ struct Backend {
     void (*cursorChanged)();
     void (*present)();
     void (*routineDone)();
+    // Give back whatever the backend took: at an error stop and on display::release(); the next
+    // presentation or key read takes it again.
     void (*shutdown)();
+    // display::receiveCtrlC: Ctrl+C as the key 3 (true) or as SIGINT. Called when the host
+    // changes it, and right after the backend is chosen when the host asked for it before.
+    void (*ctrlCMode)(bool asKey);
+    // display::present: show video memory now; the host keeps the timing from now on, so
+    // routineDone presents nothing any more.
+    void (*hostPresents)();
+    display::Statistics (*statistics)(); // display::statistics
 };
 
 // The backend in use, chosen at first use.
@@ -50,6 +61,8 @@ struct Machine {
     std::uint64_t retraceWaits = 0;
     std::vector<emulator::Event> events;
     bool logEvents = true; // off in a real terminal, where nobody reads the log
+    // Chosen only because there is no terminal: a key wait with no script ends the program.
+    bool noTerminal = false;
 
     // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
     std::deque<std::uint16_t> biosBuffer;
@@ -69,16 +82,17 @@ struct Machine {
     std::vector<emulator::Tone> tones;
 
     Cursor cursor{1, 1, true};
+    std::uint16_t segmentOnShow = 0; // 0 until the screen layer has told it (showSegment)
 };
 
 Machine& machine();
 // Puts the machine (not the routines' state) into its program-start state.
 void resetMachine();
 
-// Routine modules register a reset of their program-start state here; the emulated PC's power
-// cycle runs them all. Registration happens at static initialisation, so only modules that are
-// linked in take part.
-bool registerReset(void (*reset)());
+// Runs every reset given to registerReset (platform.hpp).
 void runResets();
+
+// The segment on show: the one given to showSegment, or the one the CRT port byte points to.
+std::uint16_t shownSegment();
 
 } // namespace pctext::platform

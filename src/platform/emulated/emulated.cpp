@@ -1,6 +1,9 @@
 // The emulated PC's own backend: nothing is shown, keys come from a script, time is virtual.
 #include "platform/machine.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace pctext::platform {
 
 namespace {
@@ -16,6 +19,10 @@ void emulatedWaitTicks(std::uint32_t count) {
 
 void nothing() {}
 void noTone(std::uint16_t, double) {}
+void noMode(bool) {}
+display::Statistics noStatistics() {
+    return {};
+}
 
 // The one place where a scripted key arrives: after the key-wait hook has seen the screen.
 void emulatedWaitForKey() {
@@ -25,6 +32,12 @@ void emulatedWaitForKey() {
         (*hook)();
     }
     if (!m.biosBuffer.empty()) return;
+    if (m.script.empty() && m.noTerminal) {
+        std::fputs("pctext: no terminal to show the screen on (run it in a terminal, or give the "
+                   "emulated PC a key script)\n",
+                   stderr);
+        std::exit(2);
+    }
     if (m.script.empty())
         throw emulator::KeyScriptExhausted(
             "pctext emulated PC: the program waits for a key, but the key script is exhausted");
@@ -33,8 +46,20 @@ void emulatedWaitForKey() {
 }
 
 constexpr Backend emulated{
-    "emulated", emulatedTicks, emulatedWaitTicks, nothing, emulatedWaitForKey, nothing, noTone,
-    nothing,    nothing,       nothing,           nothing,
+    .name = "emulated",
+    .ticks = emulatedTicks,
+    .waitTicks = emulatedWaitTicks,
+    .pollKeys = nothing,
+    .waitForKey = emulatedWaitForKey,
+    .speakerChanged = nothing,
+    .consoleTone = noTone,
+    .cursorChanged = nothing,
+    .present = nothing,
+    .routineDone = nothing,
+    .shutdown = nothing,
+    .ctrlCMode = noMode,
+    .hostPresents = nothing,
+    .statistics = noStatistics,
 };
 
 } // namespace

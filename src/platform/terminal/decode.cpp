@@ -43,30 +43,12 @@ Decoded typed(std::size_t length, char32_t c) {
 
 // Precondition: b[0] >= 0x80.
 Decoded text(Bytes b, const DecodeOptions& o) {
-    const std::uint8_t lead = b[0];
-    if (!o.utf8) return typed(1, lead);
-    std::size_t length;
-    char32_t c;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07u;
-    } else {
-        return skip(1);
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= b.size()) return o.final ? skip(i) : more();
-        if ((b[i] & 0xC0u) != 0x80u) return skip(i);
-        c = c << 6 | (b[i] & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return skip(length);
-    return typed(length, c);
+    if (!o.utf8) return typed(1, b[0]);
+    const cp437::Utf8Char u =
+        cp437::decodeUtf8({reinterpret_cast<const char*>(b.data()), b.size()});
+    if (u.status == cp437::Utf8Char::Incomplete) return o.final ? skip(u.length) : more();
+    if (u.status == cp437::Utf8Char::Invalid) return skip(u.length);
+    return typed(u.length, u.character);
 }
 
 struct Parameters {
