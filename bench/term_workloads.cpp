@@ -58,7 +58,7 @@ int field() {
 
 std::string message(int i, int total) {
     static const char filler[] = "The quick brown fox jumps over the lazy dog. ";
-    char head[32];
+    char head[48];
     std::snprintf(head, sizeof head, "Message %02d of %02d: ", i, total);
     std::string m = head;
     for (std::size_t j = 0; m.size() < 70; ++j) m += filler[j % (sizeof filler - 1)];
