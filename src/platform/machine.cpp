@@ -224,6 +224,14 @@ bool keyWaiting() {
     return !theMachine.biosBuffer.empty();
 }
 
+namespace {
+std::function<void()> keyWaitObserver; // display::onKeyWait
+} // namespace
+
+void observeKeyWaits(std::function<void()> observer) {
+    keyWaitObserver = std::move(observer);
+}
+
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
     std::uint16_t key = theMachine.biosBuffer.front();
@@ -237,6 +245,10 @@ std::uint16_t readKey() {
 void waitForKey() {
     if (!theMachine.biosBuffer.empty()) return;
     backend().present();
+    if (keyWaitObserver) {
+        const std::function<void()> observer = keyWaitObserver; // it may replace itself
+        observer();
+    }
     backend().waitForKey();
 }
 
