@@ -195,6 +195,25 @@ TEST(Decode, RepliesToTheStartUpQueries) {
     EXPECT_EQ(decode(bytes("\x1b[?62;22c"), {}).kind, Decoded::DeviceAttributes);
 }
 
+TEST(Decode, CursorReportsPastTheFirstRowAreNotKeys) {
+    // The repeat probe's answer: row 3, column 2 or 3. On row 1 the same form is a key with
+    // modifiers in xterm's encoding (ESC [ 1 ; 5 R is Ctrl+F3).
+    const struct {
+        const char* bytes;
+        int row, column;
+    } reports[] = {{"\x1b[3;3R", 3, 3}, {"\x1b[3;2R", 3, 2}, {"\x1b[25;80R", 25, 80}};
+    for (const auto& r : reports) {
+        const Decoded d = decode(bytes(r.bytes), {});
+        EXPECT_EQ(d.kind, Decoded::CursorReport) << show(r.bytes);
+        EXPECT_EQ(d.mode, r.row) << show(r.bytes);
+        EXPECT_EQ(d.value, r.column) << show(r.bytes);
+        EXPECT_EQ(d.length, std::string(r.bytes).size()) << show(r.bytes);
+    }
+    const Decoded ctrlF3 = decode(bytes("\x1b[1;5R"), {});
+    EXPECT_EQ(ctrlF3.kind, Decoded::Key);
+    EXPECT_EQ(ctrlF3.key, 0x6000); // Ctrl+F3 on the PC keyboard
+}
+
 TEST(Decode, NotUtf8ReadsLatin1) {
     Stream st;
     st.utf8 = false;
