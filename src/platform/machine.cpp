@@ -238,6 +238,14 @@ bool keyWaiting() {
     return !theMachine.biosBuffer.empty();
 }
 
+namespace {
+std::function<void()> keyWaitObserver; // display::onKeyWait
+} // namespace
+
+void observeKeyWaits(std::function<void()> observer) {
+    keyWaitObserver = std::move(observer);
+}
+
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
     std::uint16_t key = theMachine.biosBuffer.front().word;
@@ -256,6 +264,10 @@ std::uint32_t lastKeyPaste() {
 void waitForKey() {
     if (!theMachine.biosBuffer.empty()) return;
     backend().present();
+    if (keyWaitObserver) {
+        const std::function<void()> observer = keyWaitObserver; // it may replace itself
+        observer();
+    }
     backend().waitForKey();
 }
 
