@@ -52,9 +52,11 @@ class Cli : public ::testing::Test {
     // Runs the command with standard input from /dev/null (never a terminal).
     Outcome run(const std::vector<std::string>& args) {
         std::string cmd = quote(PCTEXT_CLI);
-        for (const std::string& a : args) cmd += " " + quote(a);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely about " " + std::string.
+        for (const std::string& a : args) cmd.append(" ").append(quote(a));
         const fs::path out = dir / "stdout", err = dir / "stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
+        cmd.append(" </dev/null >").append(quote(out.string()));
+        cmd.append(" 2>").append(quote(err.string()));
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
     }
