@@ -50,6 +50,7 @@ int formMain(const Arguments& args, Options& options) {
         f.field.maxLength = maxLength;
         f.field.width = width;
         f.field.text = fromUtf8(box.rest[i + 1]);
+        f.field.colour = dialog.look.field; // the fields stand out from the box
         dialog.fields.push_back(std::move(f));
     }
     startSession(options.session);
