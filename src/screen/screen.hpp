@@ -130,7 +130,8 @@ inline std::uint16_t loadWord(const Target& t, std::uint16_t offset) {
 }
 
 // Runs of cells that plainRun allows: the same stores as one storeWord per cell, made faster.
-// `count` copies of `word` from `p` on, eight cells to a 16-byte store.
+// `count` copies of `word` from `p` on, eight cells to a 16-byte store (a plain loop vectorises as
+// well at -O3, but costs a small rectangle's rows more).
 inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
     std::uint8_t eight[16];
     for (int i = 0; i < 8; ++i) putWord(eight + 2 * i, word);
@@ -142,42 +143,32 @@ inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
     }
     for (; count > 0; --count, p += 2) putWord(p, word);
 }
-// `count` characters from `text` on, each with `attribute`, from `p` on: four cells to a 64-bit
-// store on a little-endian host.
+// `count` characters from `text` on, each with `attribute`, from `p` on: a plain loop of cell
+// stores, which the compiler vectorises (at -O3), unlike four cells to a 64-bit store.
 inline void putCharacters(std::uint8_t* p, const std::uint8_t* text, std::size_t count,
                           std::uint8_t attribute) {
     const auto high = static_cast<std::uint16_t>(attribute << 8);
-    if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t attributes = 0x0100010001000100ull * attribute;
-        for (; count >= 4; count -= 4, text += 4, p += 8) {
-            std::uint32_t four;
-            std::memcpy(&four, text, 4);
-            std::uint64_t cells = four;
-            cells = (cells | cells << 16) & 0x0000FFFF0000FFFFull; // characters into the low
-            cells = (cells | cells << 8) & 0x00FF00FF00FF00FFull;  // byte of each cell
-            cells |= attributes;
-            std::memcpy(p, &cells, 8);
-        }
-    }
-    for (; count > 0; --count, ++text, p += 2) putWord(p, static_cast<std::uint16_t>(high | *text));
+    for (std::size_t i = 0; i < count; ++i)
+        putWord(p + 2 * i, static_cast<std::uint16_t>(high | text[i]));
 }
+// Region rows: a plain loop (vectorised) for a window's row, a block copy for a run long enough
+// to pay for the call (full-width rectangles are one run).
+inline constexpr std::size_t blockCopyCells = 256;
 inline void copyToScreen(std::uint8_t* p, const std::int16_t* from, std::size_t count) {
     if (count == 0) return; // an empty buffer may have no address
-    if constexpr (std::endian::native == std::endian::little) {
+    if (std::endian::native == std::endian::little && count >= blockCopyCells) {
         std::memcpy(p, from, count * 2);
-    } else {
-        for (std::size_t i = 0; i < count; ++i)
-            putWord(p + 2 * i, static_cast<std::uint16_t>(from[i]));
+        return;
     }
+    for (std::size_t i = 0; i < count; ++i) putWord(p + 2 * i, static_cast<std::uint16_t>(from[i]));
 }
 inline void copyFromScreen(std::int16_t* to, const std::uint8_t* p, std::size_t count) {
     if (count == 0) return; // an empty buffer may have no address
-    if constexpr (std::endian::native == std::endian::little) {
+    if (std::endian::native == std::endian::little && count >= blockCopyCells) {
         std::memcpy(to, p, count * 2);
-    } else {
-        for (std::size_t i = 0; i < count; ++i)
-            to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
+        return;
     }
+    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
 }
 
 // The walk shared by the region save and restore: the rectangle's cells row by row, as many as
