@@ -130,12 +130,20 @@ inline std::uint16_t loadWord(const Target& t, std::uint16_t offset) {
 }
 
 // Runs of cells that plainRun allows: the same stores as one storeWord per cell, made faster.
-// `count` copies of `word` from `p` on, eight cells to a 16-byte store (a plain loop vectorises as
-// well at -O3, but costs a small rectangle's rows more).
+// `count` copies of `word` from `p` on, sixteen cells to a step of two 16-byte stores (a plain loop
+// vectorises too at -O3, but costs a small rectangle's rows more).
 inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
     std::uint8_t eight[16];
     for (int i = 0; i < 8; ++i) putWord(eight + 2 * i, word);
-    for (; count >= 8; count -= 8, p += 16) std::memcpy(p, eight, 16);
+    for (; count >= 16; count -= 16, p += 32) {
+        std::memcpy(p, eight, 16);
+        std::memcpy(p + 16, eight, 16);
+    }
+    if (count >= 8) {
+        std::memcpy(p, eight, 16);
+        count -= 8;
+        p += 16;
+    }
     if (count >= 4) {
         std::memcpy(p, eight, 8);
         count -= 4;
@@ -151,24 +159,53 @@ inline void putCharacters(std::uint8_t* p, const std::uint8_t* text, std::size_t
     for (std::size_t i = 0; i < count; ++i)
         putWord(p + 2 * i, static_cast<std::uint16_t>(high | text[i]));
 }
-// Region rows: a plain loop (vectorised) for a window's row, a block copy for a run long enough
-// to pay for the call (full-width rectangles are one run).
-inline constexpr std::size_t blockCopyCells = 256;
-inline void copyToScreen(std::uint8_t* p, const std::int16_t* from, std::size_t count) {
-    if (count == 0) return; // an empty buffer may have no address
-    if (std::endian::native == std::endian::little && count >= blockCopyCells) {
-        std::memcpy(p, from, count * 2);
+// Region rows: 32 bytes to a step in fixed-size copies, which compile to register moves without a
+// call (a window's row of 60 cells is 120 bytes); a block copy for a run long enough to pay for the
+// call (full-width rectangles are one run); a cell's two bytes at a time on a big-endian host.
+inline void copyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+    std::size_t bytes = count * 2;
+    if (bytes >= 512) {
+        std::memcpy(to, from, bytes);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) putWord(p + 2 * i, static_cast<std::uint16_t>(from[i]));
+    for (; bytes >= 32; bytes -= 32, to += 32, from += 32) std::memcpy(to, from, 32);
+    if (bytes >= 16) {
+        std::memcpy(to, from, 16);
+        bytes -= 16;
+        to += 16;
+        from += 16;
+    }
+    if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        bytes -= 8;
+        to += 8;
+        from += 8;
+    }
+    if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        bytes -= 4;
+        to += 4;
+        from += 4;
+    }
+    if (bytes >= 2) std::memcpy(to, from, 2);
+}
+inline void copyToScreen(std::uint8_t* p, const std::int16_t* from, std::size_t count) {
+    if (count == 0) return; // an empty buffer may have no address
+    if constexpr (std::endian::native == std::endian::little) {
+        copyCells(p, reinterpret_cast<const std::uint8_t*>(from), count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            putWord(p + 2 * i, static_cast<std::uint16_t>(from[i]));
+    }
 }
 inline void copyFromScreen(std::int16_t* to, const std::uint8_t* p, std::size_t count) {
     if (count == 0) return; // an empty buffer may have no address
-    if (std::endian::native == std::endian::little && count >= blockCopyCells) {
-        std::memcpy(to, p, count * 2);
-        return;
+    if constexpr (std::endian::native == std::endian::little) {
+        copyCells(reinterpret_cast<std::uint8_t*>(to), p, count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
     }
-    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
 }
 
 // The walk shared by the region save and restore: the rectangle's cells row by row, as many as
