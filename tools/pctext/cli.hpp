@@ -59,6 +59,9 @@ void presentation();
 // Writes --screenshot (the screen last noted, or the current one if none was) and finishes a
 // recording. Also called when the key script runs out.
 void finishSession(const Session& session);
+// The screen as the user last saw it (at the last key wait of a headless run), as text: a widget
+// that ends by an exception has given its rows back by the time the run ends.
+std::string lastScreenText();
 // Gives the terminal back now (before printing results to standard output).
 void releaseDisplay();
 // finishSession() of the session started last, if any (the key script ran out).
@@ -113,8 +116,6 @@ void writeFileChecked(const std::string& path, const std::string& content);
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
 std::string toUtf8Text(std::string_view cp437Text);
-// A text wrapped at blanks into lines of at most `width`; a line break starts a new line.
-std::vector<std::string> wrapLines(std::string_view text, int width);
 
 // Key names of the key scripts ("Up", "F10", ...) to scan codes of extended keys and back.
 std::uint8_t extendedScan(std::string_view name);

@@ -1,0 +1,278 @@
+// The dialogs of the pctext command, headless: keys in; the result, the exit status and the
+// screen as last seen out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.hpp"
+
+namespace {
+
+using namespace clitest;
+
+struct Row {
+    int number;       // 1-based
+    std::string text; // the row of the text screenshot, trailing blanks left out
+};
+
+struct Case {
+    std::vector<std::string> args; // the command line before the session options
+    std::string keys;
+    std::string out;
+    int status;
+    std::vector<Row> screen = {}; // rows of the screen as last seen
+    std::string input = {};       // standard input (else /dev/null)
+};
+
+std::string trimmed(std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+std::string rowOf(const std::string& screen, int n) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int i = 0; i < n && std::getline(in, line); ++i) {
+    }
+    return trimmed(line);
+}
+
+void check(Cli& cli, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown + "keys " + c.keys);
+        const fs::path shot = cli.dir / "shot.txt";
+        fs::remove(shot);
+        std::vector<std::string> args = c.args;
+        for (const std::string& a : {std::string("--headless"), std::string("--keys"), c.keys,
+                                     std::string("--screenshot"), shot.string()})
+            args.push_back(a);
+        const Outcome r = cli.run(args, c.input.empty() ? nullptr : &c.input);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        const std::string screen = slurp(shot);
+        for (const Row& row : c.screen)
+            EXPECT_EQ(rowOf(screen, row.number), row.text) << "row " << row.number << "\n"
+                                                           << screen;
+    }
+}
+
+class Dialogs : public Cli {};
+
+TEST_F(Dialogs, Msgbox) {
+    const std::vector<Row> box = {
+        {10, "                            ╔════════════════════╗"},
+        {12, "                            ║  Backup finished.  ║"},
+        {14, "                            ║       < OK >       ║"},
+        {15, "                            ╚════════════════════╝"},
+    };
+    check(*this, {
+                     {{"msgbox", "Backup finished.", "0", "0"}, "{Enter}", "", 0, box},
+                     {{"msgbox", "Backup finished.", "0", "0"}, "o", "", 0, box}, // hot key
+                     {{"msgbox", "Backup finished.", "0", "0"}, "x{Esc}", "", 255, box},
+                     {{"msgbox", "Backup finished.", "0", "0", "--ok-button", "Fine"},
+                      "f",
+                      "",
+                      0,
+                      {{14, "                            ║      < Fine >      ║"}}},
+                     // A long text scrolls instead of being cut.
+                     {{"msgbox", "1\\n2\\n3\\n4\\n5\\n6\\n7", "6", "20", "--scrolltext"},
+                      "{Down}{Down}{Enter}",
+                      "",
+                      0,
+                      {{11, "                             ║ 3                ║"},
+                       {14, "                             ║ 6                ║"},
+                       {15, "                             ╚════ 3-6 of 7 ════╝"}}},
+                     {{"msgbox", std::string(30, 'x') + "\\n" + std::string(60, 'y'), "0", "0"},
+                      "{Esc}",
+                      "",
+                      255},
+                     {{"msgbox", "Two\\nlines", "0", "0", "--title", "T"},
+                      "{Enter}",
+                      "",
+                      0,
+                      {{9, "                                 ╔═══ T ════╗"},
+                       {11, "                                 ║  Two     ║"},
+                       {12, "                                 ║  lines   ║"},
+                       {14, "                                 ║  < OK >  ║"}}},
+                 });
+}
+
+TEST_F(Dialogs, Yesno) {
+    check(*this, {
+                     {{"yesno", "Proceed?", "0", "0"}, "{Enter}", "", 0,
+                      {{12, "                            ║  Proceed?         ║"},
+                       {14, "                            ║  < Yes >  < No >  ║"}}},
+                     {{"yesno", "Proceed?", "0", "0"}, "n", "", 1},
+                     {{"yesno", "Proceed?", "0", "0"}, "y", "", 0},
+                     {{"yesno", "Proceed?", "0", "0"}, "{Right}{Enter}", "", 1},
+                     {{"yesno", "Proceed?", "0", "0"}, "{Tab}{Tab}{Enter}", "", 0},
+                     {{"yesno", "Proceed?", "0", "0", "--defaultno"}, "{Enter}", "", 1},
+                     {{"yesno", "Proceed?", "0", "0"}, "{Esc}", "", 255},
+                     {{"yesno", "Proceed?", "0", "0", "--yes-button", "Sure", "--no-button",
+                       "Never"},
+                      "s", "", 0},
+                 });
+}
+
+TEST_F(Dialogs, Infobox) {
+    check(*this, {
+                     {{"infobox", "Copying files...", "0", "0"}, "", "", 0,
+                      {{10, "                            ╔════════════════════╗"},
+                       {12, "                            ║  Copying files...  ║"},
+                       {14, "                            ╚════════════════════╝"}}},
+                 });
+}
+
+TEST_F(Dialogs, Menu) {
+    const std::vector<std::string> colours = {"menu", "Pick a colour", "0", "0", "0", "r",
+                                              "Red",  "g",             "Green", "b", "Blue"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = colours;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    // Five items in a list of three rows: the list scrolls, its frame shows arrows.
+    const std::vector<std::string> fruit = {"menu", "Fruit:", "0", "0", "3", "a", "Apple", "b",
+                                            "Banana", "c", "Cherry", "d", "Date", "e", "Elder"};
+    check(*this,
+          {
+              {colours, "{Enter}", "r\n", 0,
+               {{8, "                        ╔════════════════════════════╗"},
+                {9, "                        ║ Pick a colour              ║"},
+                {11, "                        ║ ┌────────────────────────┐ ║"},
+                {12, "                        ║ │ r  Red                 │ ║"},
+                {14, "                        ║ │ b  Blue                │ ║"},
+                {15, "                        ║ └────────────────────────┘ ║"},
+                {16, "                        ╚══  Enter OK  Esc Cancel  ══╝"}}},
+              {colours, "{Down}{Enter}", "g\n", 0},
+              {colours, "b", "b\n", 0}, // hot key
+              {colours, "{Up}{Enter}", "b\n", 0}, // from the first to the last
+              {colours, "{Down}{Esc}", "", 255},
+              {with({"--default-item", "g"}), "{Enter}", "g\n", 0},
+              {with({"--notags"}), "G", "g\n", 0},
+              {with({"--ok-button", "Pick", "--nocancel"}), "{Enter}", "r\n", 0,
+               {{16, "                             ╚══  Enter Pick  ══╝"}}},
+              {fruit, "{Down}{Down}{Down}{Enter}", "d\n", 0,
+               {{11, "                        ║ ┌───────────────────────▲┐ ║"},
+                {12, "                        ║ │ b  Banana              │ ║"},
+                {14, "                        ║ │ d  Date                │ ║"},
+                {15, "                        ║ └───────────────────────▼┘ ║"}}},
+              {fruit, "{End}{Enter}", "e\n", 0},
+          });
+}
+
+TEST_F(Dialogs, ChecklistAndRadiolist) {
+    const std::vector<std::string> check = {"checklist", "Install:", "0",  "0",  "0",
+                                            "gcc",       "Compiler", "on", "gdb", "Debugger",
+                                            "off",       "make",     "Make", "ON"};
+    const std::vector<std::string> radio = {"radiolist", "Size:", "0",     "0",   "0",
+                                            "s",         "Small", "off",   "m",   "Medium",
+                                            "on",        "l",     "Large", "off"};
+    clitest::Cli& cli = *this;
+    ::check(cli, {
+                     // Two marked items, written one a line in the order of the list.
+                     {check, "{Enter}", "gcc\nmake\n", 0,
+                      {{12, "                  ║ │ [X] gcc   Compiler                 │ ║"},
+                       {13, "                  ║ │ [ ] gdb   Debugger                 │ ║"},
+                       {14, "                  ║ │ [X] make  Make                     │ ║"}}},
+                     {check, "{Down} {Enter}", "gcc\ngdb\nmake\n", 0},
+                     {check, " {Enter}", "make\n", 0},
+                     {check, "  {Enter}", "gcc\nmake\n", 0},
+                     {check, " {Down}{Down} {Enter}", "", 0}, // none left marked
+                     {check, "{Esc}", "", 255},
+                     {radio, "{Enter}", "m\n", 0},
+                     {radio, "{Down}{Down} {Enter}", "l\n", 0},
+                     {radio, " {Esc}", "", 255},
+                 });
+}
+
+TEST_F(Dialogs, InputAndPassword) {
+    const std::vector<std::string> name = {"input", "Your name?", "0", "40"};
+    auto with = [](std::vector<std::string> a, std::vector<std::string> extra) {
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    check(*this, {
+                     {name, "Alice{Enter}", "Alice\n", 0,
+                      {{10, "                   ╔══════════════════════════════════════╗"},
+                       {11, "                   ║ Your name?                           ║"},
+                       {12, "                   ║                                      ║"},
+                       {13, "                   ║ Alice                                ║"},
+                       {15, "                   ╚══════════════════════════════════════╝"}}},
+                     {name, "Alice{Tab}", "Alice\n", 0},
+                     {name, "Alice{Esc}", "", 255}, // Escape cancels: nothing delivered
+                     {with(name, {"--escape-clears"}), "Alice{Esc}Bob{Enter}", "Bob\n", 0},
+                     {with(name, {"Bob"}), "{End}by{Enter}", "Bobby\n", 0}, // INIT
+                     {with(name, {"--exit-keys", "{F2}{PgDn}"}), "x{PgDn}", "x\n", 12},
+                     {{"password", "PIN:", "0", "40", "--max", "4", "--allowed", "0123456789"},
+                      "12x345{Enter}",
+                      "1234\n",
+                      0,
+                      {{13, "                   ║ ■■■■                                 ║"}}},
+                     {{"password", "PIN:", "0", "40"}, "12{Esc}", "", 255},
+                 });
+}
+
+// Fed 0, 50, a block of XXX (a percentage and a new text) and 100; the screen as last seen is
+// the full bar with the block's text.
+TEST_F(Dialogs, Gauge) {
+    const std::vector<std::string> gauge = {"gauge", "Copying files", "0", "40", "10",
+                                            "--title", "Backup"};
+    const std::vector<Row> full = {
+        {9, "                   ╔═══════════════ Backup ═══════════════╗"},
+        {11, "                   ║  Copying data.bin                    ║"},
+        {13, "                   ║                 100%                 ║"},
+        {15, "                   ╚══════════════════════════════════════╝"},
+    };
+    check(*this, {
+                     {gauge, "", "", 0, full, "0\n50\nXXX\n75\nCopying data.bin\nXXX\n100\n"},
+                     {gauge, "", "", 0,
+                      {{11, "                   ║  Copying files                       ║"},
+                       {13, "                   ║                 50%                  ║"}},
+                      "0\nnot a number\n50\n"},
+                     {gauge, "", "", 0, {{13, "                   ║                 100%                 ║"}},
+                      "250\n"}, // kept within 0-100
+                     {gauge, "", "", 0, {{13, "                   ║                 10%                  ║"}}},
+                 });
+    // One frame at the start and one per update.
+    const fs::path frames = dir / "frames";
+    const std::string input = "0\n50\nXXX\n75\nnew text\nXXX\n100\n";
+    const Outcome r = run({"gauge", "Copying", "0", "0", "0", "--headless", "--frames",
+                           frames.string(), "--screenshot", (dir / "s.txt").string()},
+                          &input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(frames / "0005.txt"));
+    EXPECT_FALSE(fs::exists(frames / "0006.txt"));
+    EXPECT_NE(slurp(frames / "0003.txt").find(" 50%"), std::string::npos);
+    EXPECT_NE(slurp(frames / "0004.txt").find("new text"), std::string::npos);
+}
+
+TEST_F(Dialogs, TextboxAndForm) {
+    const fs::path file = dir / "notes.txt";
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+    std::ofstream(file) << text;
+    const std::vector<std::string> box = {"textbox", file.string(), "10", "40"};
+    const std::vector<std::string> form = {"form", "Customer", "0", "0", "0", "Name", "",
+                                           "Phone", "", "City", "London"};
+    check(*this,
+          {
+              {box, "{Enter}", "", 0,
+               {{9, "                   ║ line 1                               ║"},
+                {16, "                   ║ line 8                               ║"}}},
+              {box, "{Down}{Down}{Esc}", "", 255,
+               {{9, "                   ║ line 3                               ║"}}},
+              {box, "{End}{Enter}", "", 0,
+               {{16, "                   ║ line 40                              ║"}}},
+              // A form of three fields: values one a line, in their order.
+              {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
+              {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},
+              {form, "Ada{Esc}", "", 255},
+          });
+    EXPECT_EQ(run({"textbox", (dir / "missing").string(), "0", "0", "--headless"}).status, 2);
+}
+
+} // namespace
