@@ -31,7 +31,8 @@
 //     row 25 follows the cursor, and nothing jumps on every key;
 //   - one below 40 columns or 10 rows shows a notice of the size it needs, wrapped to its
 //     width; keys typed meanwhile are held until the screen shows again.
-// A resize moves between these cases with a full repaint.
+// A resize moves between these cases with a full repaint; the view then holds what the last
+// presentation that drew anything drew, and the cursor.
 //
 // Start-up, at the first use, sends one round of queries on the alternate screen and reads the
 // answers for at most 100 ms, until the terminal's answer to the device attributes request that

@@ -306,28 +306,6 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 
-// The cells of a snapshot that differ from the one before (all of them for the first), as a
-// rectangle; empty when nothing changed.
-struct Span {
-    int top = rows, left = columns, bottom = -1, right = -1;
-    bool empty() const { return bottom < 0; }
-};
-Span changed(const Snapshot* before, const Snapshot& now) {
-    Span s;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const std::size_t at = static_cast<std::size_t>(2 * (r * columns + c));
-            if (before && before->video[at] == now.video[at] &&
-                before->video[at + 1] == now.video[at + 1])
-                continue;
-            s.top = std::min(s.top, r);
-            s.bottom = std::max(s.bottom, r);
-            s.left = std::min(s.left, c);
-            s.right = std::max(s.right, c);
-        }
-    return s;
-}
-
 // The origin of the view of video memory that the pane shows cell by cell (beyond the PC screen
 // the terminal's own blank), if there is one.
 std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size size,
@@ -355,20 +333,15 @@ std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size siz
     return std::nullopt;
 }
 
-// What display.hpp promises of the view at a step, given the one before: it holds the shown
-// cursor in its place; it holds what the step drew where that fits with the cursor; and it did
-// not move where the view before held all of that already. Empty when the pane keeps it.
-std::string viewBroken(const Tmux& tmux, const Snapshot& want, const Span& drawn, Size size,
-                       std::optional<Origin> before, Origin& now, const Caps& caps) {
+// The pane shows a view of video memory, with the shown cursor in its place; `now` is the
+// view's origin. Empty when it does. (Where the view must be is checked at the prompt: between
+// two waits for a key a shown cursor may pass where the snapshots do not tell.)
+std::string viewBroken(const Tmux& tmux, const Snapshot& want, Size size, Origin& now,
+                       const Caps& caps) {
     const Grid pane = parseCapture(tmux.capture(), size.rows, size.columns);
     const std::optional<Origin> o = shownView(pane, want, size, caps);
     if (!o) return "the pane shows no view of video memory:\n" + gridText(pane);
     now = *o;
-    const int viewRows = std::min(rows, size.rows), viewColumns = std::min(columns, size.columns);
-    auto holds = [&](Origin v, int top, int left, int bottom, int right) {
-        return top >= v.row && bottom < v.row + viewRows && left >= v.column &&
-               right < v.column + viewColumns;
-    };
     const bool shown = want.cursor.visible;
     const int cr = want.cursor.row - 1, cc = want.cursor.column - 1;
     std::istringstream state(tmux.display("#{cursor_x} #{cursor_y} #{cursor_flag}"));
@@ -376,21 +349,6 @@ std::string viewBroken(const Tmux& tmux, const Snapshot& want, const Span& drawn
     state >> x >> y >> flag;
     if (flag != (shown ? 1 : 0) || (shown && (y != cr - now.row || x != cc - now.column)))
         return "the cursor is not where it should be";
-    Span need = drawn;
-    if (shown && !need.empty()) {
-        need.top = std::min(need.top, cr);
-        need.bottom = std::max(need.bottom, cr);
-        need.left = std::min(need.left, cc);
-        need.right = std::max(need.right, cc);
-    }
-    const bool fits =
-        !need.empty() && need.bottom - need.top < viewRows && need.right - need.left < viewColumns;
-    if (fits && !holds(now, need.top, need.left, need.bottom, need.right))
-        return "the view at row " + std::to_string(now.row + 1) + " column " +
-               std::to_string(now.column + 1) + " does not hold what was drawn";
-    if (before && fits && holds(*before, need.top, need.left, need.bottom, need.right) &&
-        !(now == *before))
-        return "the view moved though it held everything";
     return {};
 }
 
@@ -465,30 +423,35 @@ TEST_P(TmuxSize, PaneShowsTheDocumentedViewAtEveryStep) {
     ASSERT_TRUE(tmux.start(command, run.size.columns, run.size.rows));
     const Caps caps;
     Size size = run.size;
-    std::optional<Origin> before;
-    auto settle = [&](const Snapshot& shot, const Span& drawn) {
+    Origin view;
+    auto settle = [&](const Snapshot& shot) {
         const double end = seconds() + 15;
         std::string wrong;
-        Origin now;
-        while (!(wrong = viewBroken(tmux, shot, drawn, size, before, now, caps)).empty() &&
-               seconds() < end)
+        while (!(wrong = viewBroken(tmux, shot, size, view, caps)).empty() && seconds() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        before = now;
         return wrong;
     };
+    // The step that waits on the message prompt (rows 24 and 25).
+    const std::size_t prompt = run.demo ? 3 : 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string wrong = settle(want[i], changed(i ? &want[i - 1] : nullptr, want[i]));
+        const std::string wrong = settle(want[i]);
         ASSERT_TRUE(wrong.empty()) << "before step " << i << " (" << keys[i] << ") at "
                                    << size.columns << " x " << size.rows << ": " << wrong;
-        if (!run.demo && size.rows < rows) {
-            EXPECT_EQ(before->row, rows - size.rows) << "the prompt's rows 24 and 25 are not seen";
+        if (i == prompt) {
+            EXPECT_EQ(view.row, std::max(0, rows - size.rows))
+                << "the prompt's rows 24 and 25 are not seen at " << size.columns << " x "
+                << size.rows;
         }
         if (static_cast<int>(i) == run.resizeAfter) {
             size = run.resized;
             ASSERT_TRUE(tmux.resize(size.columns, size.rows));
-            const std::string resized = settle(want[i], Span{});
+            const std::string resized = settle(want[i]);
             ASSERT_TRUE(resized.empty())
                 << "after the resize to " << size.columns << " x " << size.rows << ": " << resized;
+            if (i == prompt) {
+                EXPECT_EQ(view.row, std::max(0, rows - size.rows))
+                    << "after the resize the prompt's rows 24 and 25 are not seen";
+            }
         }
         awaitKeyWait(tmux);
         tmux.send(keys[i]);
@@ -506,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizedRun{"demo_100x40", {100, 40}, true, -1, {}},
                       SizedRun{"demo_60x20", {60, 20}, true, -1, {}},
                       SizedRun{"demo_40x12", {40, 12}, true, -1, {}},
-                      SizedRun{"demo_80x24_resized_to_60x20", {80, 24}, true, 2, {60, 20}},
+                      SizedRun{"demo_80x24_resized_to_60x20", {80, 24}, true, 3, {60, 20}},
                       SizedRun{"message_80x24", {80, 24}, false, -1, {}},
                       SizedRun{"message_80x25", {80, 25}, false, -1, {}},
                       SizedRun{"message_100x40", {100, 40}, false, -1, {}},

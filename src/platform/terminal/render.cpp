@@ -388,14 +388,25 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         lastColumn = std::max(lastColumn, b);
     }
     im.drawn.assign(video, video + size);
+    const int viewRows = std::min(im.rows, im.terminalRows);
+    const int viewColumns = std::min(im.columns, im.terminalColumns);
+    if (lastRow >= 0) {
+        im.lastDrawn[0] = firstRow;
+        im.lastDrawn[1] = lastRow;
+        im.lastDrawn[2] = firstColumn;
+        im.lastDrawn[3] = lastColumn;
+    } else if (viewRows != im.viewRows || viewColumns != im.viewColumns) {
+        firstRow = im.lastDrawn[0];
+        lastRow = im.lastDrawn[1];
+        firstColumn = im.lastDrawn[2];
+        lastColumn = im.lastDrawn[3];
+    }
 
     if (!showsScreen(im)) {
         Renderer r(im, caps, out);
         r.notice();
         return r.frame;
     }
-    const int viewRows = std::min(im.rows, im.terminalRows);
-    const int viewColumns = std::min(im.columns, im.terminalColumns);
     const int cursorRow = std::clamp(cursor.row, 1, im.rows) - 1;
     const int cursorColumn = std::clamp(cursor.column, 1, im.columns) - 1;
     const int viewRow =

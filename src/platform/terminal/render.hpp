@@ -47,6 +47,9 @@ struct Image {
     // that is (not 0 only when the terminal is larger and the screen is centred).
     int viewRow = 0, viewColumn = 0;
     int viewRows = 0, viewColumns = 0; // the view's size at the last presentation
+    // What the last presentation that drew anything drew (first row, last row, first column,
+    // last column): after a resize the view keeps that in sight.
+    int lastDrawn[4] = {0, -1, 0, -1};
     int placeRow = 0, placeColumn = 0;
     bool centred = false;                  // PCTEXT_PLACE=centre (kept by resetImage)
     int cursorRow = -1, cursorColumn = -1; // on the terminal, 0-based; -1 unknown
