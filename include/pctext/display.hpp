@@ -25,9 +25,12 @@
 // come as the standard colour sequences; with COLORTERM=truecolor (or 24bit) as the PC's own
 // palette; the blink bit blinks, or gives a bright background with PCTEXT_BLINK=bright.
 // Keys come as the PC keyboard gives them; a lone Escape is told from a key's sequence by a
-// delay of 25 ms (PCTEXT_ESCDELAY, in milliseconds). Tones ring the terminal's bell once; the
-// Linux console sounds them at their pitch and length; PCTEXT_SOUND=off silences them. Ticks are
-// real: 1193182 / 65536 a second.
+// delay of 25 ms (PCTEXT_ESCDELAY, in milliseconds). Pasted text (where the terminal brackets a
+// paste) is typed as its characters in order, each marked with the paste it came in
+// (console::lastKeyPaste); a paste never ends or leaves a field: each of its line breaks (CR, LF
+// or CR LF) and tabs comes as one blank, and its other control characters are dropped. Tones ring
+// the terminal's bell once; the Linux console sounds them at their pitch and length;
+// PCTEXT_SOUND=off silences them. Ticks are real: 1193182 / 65536 a second.
 //
 // When the terminal is brought up to date (presented): before every wait for a key, tone or
 // tick; when the cursor is placed, shown or hidden; at exit; and, while the host draws without

@@ -120,6 +120,9 @@ void typeAhead(const std::vector<std::uint16_t>& keys);
 // Keys that arrive one at a time while the program waits for a key. A wait for a key when the
 // script is exhausted throws KeyScriptExhausted.
 void scriptKeys(const std::vector<std::uint16_t>& keys);
+// Keys that arrive as scripted keys do, as one bracketed paste: the console's key read marks each
+// with the paste's number (console::lastKeyPaste), as the real terminal does for pasted text.
+void scriptPaste(const std::vector<std::uint16_t>& keys);
 std::vector<std::uint16_t> biosBuffer();
 std::size_t scriptedKeysLeft();
 

@@ -131,9 +131,12 @@ void MESSAGE(std::string&& text, const std::int16_t& colour);
 //    `exitAtEdges` non-zero, Home and Left are exit keys only at the first position, Right and
 //    End only after the last character (an empty text is at both edges); with `exitAtEdges` 0
 //    these four never end the editing.
-// The refusal tone is SPKTONE(40, 5). Each redraw writes the whole field with one PUTTEXT in
-// `colour`; keys that do not redraw (refused characters, Enter, Tab, other control codes, exit
-// keys) write nothing.
+// The refusal tone is SPKTONE(40, 5). It is meant for keys a user types: a key that came in a
+// bracketed paste (console::lastKeyPaste) and is refused is dropped without a tone, except that
+// the first refusal of each paste sounds once, so a long paste into a short field takes one tone,
+// not one for every character that does not fit. Typed keys, and so every headless run, keep every
+// tone. Each redraw writes the whole field with one PUTTEXT in `colour`; keys that do not redraw
+// (refused characters, Enter, Tab, other control codes, exit keys) write nothing.
 //
 // Layout: when maxLength <= displayWidth the field is maxLength cells wide and never scrolls;
 // otherwise it is displayWidth cells wide and scrolls sideways, keeping the cursor inside. With

@@ -39,10 +39,23 @@ struct Editor {
     std::int16_t cursorColumn = 1;
     std::int16_t firstVisible = 1;
     bool exit = false;
+    // The paste the key in hand came in (0: typed), and the last paste that has had its tone.
+    std::uint32_t keyPaste = 0;
+    std::uint32_t tonedPaste = 0;
 };
 
-void refuse() {
-    SPKTONE(refusalFrequency, refusalTicks);
+// The refusal tone is meant for a key the user types: a refused pasted key goes without one, but
+// for the first refusal of each paste (else a long paste into a short field would ring, and wait
+// 5 ticks, for every character that does not fit).
+bool refusalSounds(Editor& e) {
+    if (e.keyPaste == 0) return true;
+    if (e.tonedPaste == e.keyPaste) return false;
+    e.tonedPaste = e.keyPaste;
+    return true;
+}
+
+void refuse(Editor& e) {
+    if (refusalSounds(e)) SPKTONE(refusalFrequency, refusalTicks);
 }
 
 std::int16_t add(std::int16_t a, int b) {
@@ -146,13 +159,13 @@ void handleExtended(Editor& e) {
             e.text = console::concat(console::left(e.text, add(e.textPosition, -1)),
                                      console::mid(e.text, add(e.textPosition, 1)));
         else
-            refuse();
+            refuse(e);
         break;
     case keys::left:
         if (e.textPosition > 1)
             moveLeft(e);
         else
-            refuse();
+            refuse(e);
         break;
     case keys::right:
         // Past maxLength the cursor column cannot follow (a text longer than maxLength), so the
@@ -160,7 +173,7 @@ void handleExtended(Editor& e) {
         if (e.textPosition <= length && e.textPosition <= e.maxLength)
             moveRight(e);
         else
-            refuse();
+            refuse(e);
         break;
     default:
         break;
@@ -172,7 +185,7 @@ void handlePrintable(Editor& e) {
     const bool anyAllowed = ISBLANK(e.allowedChars) != 0;
     const bool listed = FINDANY(1, e.key, e.allowedChars) > 0;
     if (!anyAllowed && !listed) {
-        refuse();
+        refuse(e);
         return;
     }
     if (console::len(e.text) < e.maxLength) {
@@ -181,7 +194,7 @@ void handlePrintable(Editor& e) {
                             console::mid(e.text, e.textPosition));
         moveRight(e);
     } else {
-        refuse();
+        refuse(e);
     }
     draw(e);
 }
@@ -198,7 +211,7 @@ void handle(Editor& e) {
                                      console::mid(e.text, e.textPosition));
             moveLeft(e);
         } else {
-            console::sound(refusalFrequency, refusalTicks);
+            if (refusalSounds(e)) console::sound(refusalFrequency, refusalTicks);
         }
         draw(e);
     } else if (code == keys::tab) {
@@ -208,7 +221,7 @@ void handle(Editor& e) {
     } else if (code >= keys::firstPrintable && code <= keys::lastPrintable) {
         handlePrintable(e);
     } else if (code != keys::enter) {
-        refuse();
+        refuse(e);
     }
 }
 
@@ -249,6 +262,7 @@ void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std:
         else
             console::locate(e.originRow, static_cast<std::int16_t>(screenColumn), 1);
         key = nextKey();
+        e.keyPaste = console::lastKeyPaste();
         handle(e);
         if (console::asc(key) == keys::enter || e.exit) break;
     }

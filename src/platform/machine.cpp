@@ -94,6 +94,7 @@ void resetMachine() {
     m.events.clear();
     m.biosBuffer.clear();
     m.script.clear();
+    m.pastes = m.lastKeyPaste = 0;
     m.keyWaitHook = nullptr;
     m.ticks = 0;
     m.timerMode = 0;
@@ -226,12 +227,17 @@ bool keyWaiting() {
 
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
-    std::uint16_t key = theMachine.biosBuffer.front();
+    std::uint16_t key = theMachine.biosBuffer.front().word;
+    theMachine.lastKeyPaste = theMachine.biosBuffer.front().paste;
     theMachine.biosBuffer.pop_front();
     // Function 00h gives the grey keys of an enhanced keyboard (character byte 0xE0) as their
     // keypad twins; 0xE0 with scan byte 0 is the character typed with Alt and the keypad.
     if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key = static_cast<std::uint16_t>(key & 0xFF00);
     return key;
+}
+
+std::uint32_t lastKeyPaste() {
+    return theMachine.lastKeyPaste;
 }
 
 void waitForKey() {

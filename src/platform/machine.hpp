@@ -64,9 +64,16 @@ struct Machine {
     // Chosen only because there is no terminal: a key wait with no script ends the program.
     bool noTerminal = false;
 
-    // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
-    std::deque<std::uint16_t> biosBuffer;
-    std::deque<std::uint16_t> script;
+    // Keyboard: the BIOS buffer and the keys that arrive while the program waits. A key that came
+    // in a bracketed paste carries the paste's number (0: typed).
+    struct BufferedKey {
+        std::uint16_t word;
+        std::uint32_t paste = 0;
+    };
+    std::deque<BufferedKey> biosBuffer;
+    std::deque<BufferedKey> script;
+    std::uint32_t pastes = 0;       // pastes so far: the last one's number
+    std::uint32_t lastKeyPaste = 0; // the paste of the key readKey() last gave
     // Shared so that a hook that replaces itself while it runs stays alive until it returns,
     // and keeps its own state from one wait to the next.
     std::shared_ptr<std::function<void()>> keyWaitHook;

@@ -72,6 +72,9 @@ void waitTickChanges(std::uint32_t count);
 // A key word holds the character byte in its low byte and the scan byte in its high byte.
 bool keyWaiting();       // function 01h: does the BIOS buffer hold a key? (never waits)
 std::uint16_t readKey(); // function 00h: takes the next key, waiting for one if the buffer is empty
+// The bracketed paste that the key readKey() last gave came in: 0 for a typed key, else the
+// paste's number (1 for the program's first); the keys of one paste share it.
+std::uint32_t lastKeyPaste();
 // Wait until the BIOS buffer holds a key: the one wait through which every key wait passes.
 void waitForKey();
 

@@ -553,4 +553,68 @@ TEST_F(Alpha, KeysTypedAheadAreHandledInOrder) {
     EXPECT_EQ(c.text, "abc");
 }
 
+// Pasted keys: a refused one is dropped without a tone but for the first refusal of each paste;
+// typed keys keep every tone. Each case's script is typed and pasted parts in order.
+TEST_F(Alpha, PastedKeysRefusedRingOncePerPaste) {
+    struct Part {
+        bool pasted;
+        const char* keys;
+    };
+    struct Case {
+        const char* name;
+        std::int16_t maxLength;
+        const char* allowed;
+        std::vector<Part> script;
+        const char* text;
+        std::size_t tones;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"PasteLongerThanTheField", 4, "", {{true, "abcdefgh"}, {false, "{Enter}"}}, "abcd", 1},
+        {"TypedKeysToneEach", 4, "", {{false, "abcdefgh{Enter}"}}, "abcd", 4},
+        {"EachPasteRingsOnce", 4, "", {{true, "abcdef"}, {true, "gh"}, {false, "{Enter}"}}, "abcd", 2},
+        {"TypedAfterAPaste", 4, "", {{true, "abcdef"}, {false, "xy{Enter}"}}, "abcd", 3},
+        {"PasteWithRefusedCharacters", 10, "0123456789", {{true, "12-34-56"}, {false, "{Enter}"}}, "123456", 1},
+        {"PasteOfCodesAbove126", 10, "", {{true, "a\x82" "b\xE1" "c"}, {false, "{Enter}"}}, "abc", 1},
+        {"PasteThatFits", 10, "", {{true, "ab cd"}, {false, "{Enter}"}}, "ab cd", 0},
+        {"PastedMovesPastTheEdge", 10, "", {{true, "{Left}{Left}a{Right}{Right}"}, {false, "{Left}{Left}{Enter}"}}, "a", 2},
+    };
+    // clang-format on
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        emulator::powerCycle();
+        Call c{.maxLength = k.maxLength, .displayWidth = k.maxLength, .allowedChars = k.allowed};
+        console::locate(c.row, c.column, 1);
+        for (const Part& part : k.script) {
+            if (part.pasted)
+                emulator::scriptPaste(keys(part.keys));
+            else
+                emulator::scriptKeys(keys(part.keys));
+        }
+        alpha(c);
+        EXPECT_EQ(c.text, k.text);
+        EXPECT_EQ(countTones(emulator::Tone::Source::Speaker), k.tones);
+        EXPECT_EQ(countTones(emulator::Tone::Source::Console), 0u);
+    }
+}
+
+// The mark beside the key read: 0 typed, the paste's number pasted, also for keys typed ahead.
+TEST_F(Alpha, KeyReadMarksPastedKeys) {
+    emulator::scriptKeys(keys("a"));
+    emulator::scriptPaste(keys("bc"));
+    emulator::scriptKeys(keys("d"));
+    emulator::scriptPaste(keys("e"));
+    const std::uint32_t want[] = {0, 1, 1, 0, 2};
+    for (const std::uint32_t paste : want) {
+        console::waitForKey();
+        ASSERT_FALSE(console::inkey().empty());
+        EXPECT_EQ(console::lastKeyPaste(), paste);
+    }
+    emulator::powerCycle();
+    emulator::scriptPaste(keys("x"));
+    console::waitForKey();
+    console::inkey();
+    EXPECT_EQ(console::lastKeyPaste(), 1u) << "the power cycle starts the count again";
+}
+
 } // namespace

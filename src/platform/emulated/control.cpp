@@ -90,15 +90,23 @@ bool interruptsMasked() {
 
 void typeAhead(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
-    machine().biosBuffer.insert(machine().biosBuffer.end(), keys.begin(), keys.end());
+    for (const std::uint16_t k : keys) machine().biosBuffer.push_back({k});
 }
 void scriptKeys(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
-    machine().script.insert(machine().script.end(), keys.begin(), keys.end());
+    for (const std::uint16_t k : keys) machine().script.push_back({k});
+}
+void scriptPaste(const std::vector<std::uint16_t>& keys) {
+    selectEmulated();
+    platform::Machine& m = machine();
+    ++m.pastes;
+    for (const std::uint16_t k : keys) m.script.push_back({k, m.pastes});
 }
 std::vector<std::uint16_t> biosBuffer() {
     selectEmulated();
-    return {machine().biosBuffer.begin(), machine().biosBuffer.end()};
+    std::vector<std::uint16_t> words;
+    for (const platform::Machine::BufferedKey& k : machine().biosBuffer) words.push_back(k.word);
+    return words;
 }
 std::size_t scriptedKeysLeft() {
     selectEmulated();

@@ -11,7 +11,7 @@ using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::uint8_t esc = 0x1B;
 constexpr std::uint16_t escapeKey = 0x011B;
-constexpr std::uint16_t enterKey = 0x1C0D;
+constexpr std::uint16_t blankKey = 0x3920; // the space bar
 // Longest CSI or SS3 and longest string sequence kept waiting for their end: a stream that never
 // ends one must not grow the pending bytes for ever.
 constexpr std::size_t maxControl = 256;
@@ -235,7 +235,8 @@ Decoded escape(Bytes b, const DecodeOptions& o) {
     return word ? key(2, word) : key(1, escapeKey);
 }
 
-// Inside a bracketed paste every byte but the end marker is text.
+// Inside a bracketed paste every byte but the end marker is text. A paste must never end or leave
+// a field, so its line breaks (CR, LF, CR LF) and tabs come as one blank each: words stay apart.
 Decoded pasted(Bytes b, const DecodeOptions& o) {
     static constexpr std::uint8_t end[] = {esc, '[', '2', '0', '1', '~'};
     const std::uint8_t c = b[0];
@@ -248,10 +249,9 @@ Decoded pasted(Bytes b, const DecodeOptions& o) {
     }
     if (c == '\r') {
         if (b.size() == 1 && !o.final) return more();
-        return key(b.size() > 1 && b[1] == '\n' ? 2 : 1, enterKey);
+        return key(b.size() > 1 && b[1] == '\n' ? 2 : 1, blankKey);
     }
-    if (c == '\n') return key(1, enterKey);
-    if (c == '\t') return key(1, 0x0F09);
+    if (c == '\n' || c == '\t') return key(1, blankKey);
     if (c < 0x20 || c == 0x7F) return skip(1);
     if (c < 0x80) return key(1, keys::character(c, 0));
     return text(b, o);
