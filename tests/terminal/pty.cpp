@@ -162,9 +162,10 @@ bool Child::pump(double limit, const std::function<bool()>& until) {
         if (n <= 0) return until ? until() : true;
         const std::size_t from = output.size();
         output.append(buffer, static_cast<std::size_t>(n));
-        // Answer the start-up queries as a terminal that knows synchronized output.
+        // Answer the start-up queries (by default as a terminal that knows synchronized
+        // output); the device attributes always.
         if (output.find("\x1b[?2026$p", from > 10 ? from - 10 : 0) != std::string::npos)
-            send("\x1b[?2026;2$y\x1b[?62;22c");
+            send(syncAnswer + "\x1b[?62;22c");
     }
 }
 

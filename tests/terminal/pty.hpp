@@ -15,10 +15,14 @@ struct Child {
     int master = -1;
     std::string output;
     termios before{}; // the terminal's modes before the child ran
+    // What the terminal answers to the query for synchronized output (DECRQM 2026): by default
+    // that it knows the mode and has it reset; empty for a terminal that does not answer it.
+    std::string syncAnswer = "\x1b[?2026;2$y";
 
     Child() = default;
     Child(Child&& o) noexcept
-        : pid(o.pid), master(o.master), output(std::move(o.output)), before(o.before) {
+        : pid(o.pid), master(o.master), output(std::move(o.output)), before(o.before),
+          syncAnswer(std::move(o.syncAnswer)) {
         o.pid = -1;
         o.master = -1;
     }
