@@ -16,68 +16,14 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "cli_run.hpp"
 #include "pctext/screenshot.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class Cli : public ::testing::Test {
-  protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pctext-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the command with standard input from /dev/null (never a terminal).
-    Outcome run(const std::vector<std::string>& args) {
-        std::string cmd = quote(PCTEXT_CLI);
-        for (const std::string& a : args) cmd += " " + quote(a);
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-    }
-};
-
-// Runs a shell script with $PCTEXT naming the command; its standard output and exit status.
-Outcome shell(const std::string& script) {
-    const std::string cmd = "PCTEXT=" + quote(PCTEXT_CLI) + " bash -c " + quote(script) +
-                            " </dev/null 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buffer[512];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        const int raw = ::pclose(p);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, ""};
-    }
-    return {-1, "", ""};
-}
+using namespace clitest;
 
 struct Png {
     int width = 0, height = 0;
@@ -205,9 +151,12 @@ TEST_F(Cli, BadOptionsGiveOneLineAndStatusTwo) {
 }
 
 TEST_F(Cli, HelpTellsEachCommand) {
-    for (const char* command : {"demo", "message", "input"}) {
+    for (const char* command : {"demo", "message", "input", "password", "msgbox", "yesno",
+                                "infobox", "menu", "checklist", "radiolist"}) {
         const Outcome r = run({command, "--help"});
         EXPECT_EQ(r.status, 0);
+        const std::string listed = "\n  " + std::string(command) + " ";
+        EXPECT_NE(run({"--help"}).out.find(listed), std::string::npos) << command;
         EXPECT_NE(r.out.find("usage: pctext"), std::string::npos) << command;
         EXPECT_NE(r.out.find("example"), std::string::npos) << command;
     }
@@ -236,11 +185,11 @@ TEST_F(Cli, MessageWaitsForEnter) {
 
 TEST_F(Cli, DemoScreensRenderHeadless) {
     const fs::path frames = dir / "frames", final = dir / "final.png";
-    const Outcome r = run({"demo", "--headless", "--keys", "1Alice{Tab}555x1234{Down}{F3}{Esc}",
+    const Outcome r = run({"demo", "--headless", "--keys", "1Alice{Tab}555x1234{Down}{Esc}{Esc}",
                            "--frames", frames.string(), "--screenshot", final.string()});
     ASSERT_EQ(r.status, 0) << r.err;
 
-    // The form as it stood when F3 was pressed (the last wait inside the form).
+    // The form as it stood when Escape left it (the last wait inside the form).
     std::vector<fs::path> shots;
     for (const auto& f : fs::directory_iterator(frames)) shots.push_back(f.path());
     std::sort(shots.begin(), shots.end());
@@ -255,8 +204,8 @@ TEST_F(Cli, DemoScreensRenderHeadless) {
         return p.at(9 * (c - 1), 16 * line - 1);
     };
     EXPECT_EQ(background(form, 1, 2), palette[7]);   // title bar: light grey
-    EXPECT_EQ(background(form, 10, 30), palette[7]); // phone field
-    EXPECT_EQ(background(form, 9, 20), palette[1]);  // window inside: blue
+    EXPECT_EQ(background(form, 12, 30), palette[7]); // phone field
+    EXPECT_EQ(background(form, 10, 20), palette[1]); // window inside: blue
     EXPECT_EQ(background(form, 25, 1), palette[7]);  // help line
 
     // The text screenshot of the same wait says what the form holds.
@@ -265,13 +214,14 @@ TEST_F(Cli, DemoScreensRenderHeadless) {
                                "--screenshot", text.string()});
     EXPECT_EQ(again.status, pctext::cli::exitStop); // the keys end inside the form
     const std::string screen = slurp(text);
-    EXPECT_NE(row(screen, 6).find("Customer"), std::string::npos) << screen;
-    EXPECT_NE(row(screen, 8).find("Name:     Alice"), std::string::npos) << screen;
-    EXPECT_NE(row(screen, 10).find("Phone:    5551234 "), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 9).find("Customer"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 11).find("Name   Alice"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 12).find("Phone  5551234 "), std::string::npos) << screen;
 
-    // Quitting leaves the desktop and the menu.
-    const Png last = readPng(final);
-    EXPECT_EQ(background(last, 6, 6), palette[3]); // the selected menu item: cyan
+    // Back on the menu before quitting: the bar on the form's item.
+    const Png menu = readPng(shots.back());
+    EXPECT_EQ(background(menu, 5, 6), palette[3]); // the selected menu item: cyan
+    EXPECT_EQ(background(menu, 6, 6), palette[1]); // the next one: blue
 }
 
 // A result is written to its end or the run fails: never status 0 with the value lost.
@@ -397,6 +347,27 @@ TEST_F(Cli, WhiptailCommandLinesGiveTheDocumentedResults) {
         {"v=$($PCTEXT --inputbox 'Line one\\nline two' 0 0 --headless --keys 'q{Enter}' "
          "3>&1 1>&2 2>&3); echo \"$?:$v\"",
          "0:q\n"},
+        {"$PCTEXT --msgbox Hi 8 40 --headless --keys '{Enter}'; echo $?", "0\n"},
+        {"$PCTEXT --msgbox Hi 8 40 --headless --keys '{Esc}'; echo $?", "255\n"},
+        {"$PCTEXT --yesno Proceed? 8 40 --headless --keys y && echo yes", "yes\n"},
+        {"$PCTEXT --defaultno --yesno Go? 8 40 --headless --keys '{Enter}' || echo \"no $?\"",
+         "no 1\n"},
+        {"$PCTEXT --infobox Working 8 40 --headless; echo $?", "0\n"},
+        {"v=$($PCTEXT --title Fruit --menu Choose: 15 40 4 a Apple b Banana --headless --keys "
+         "'{Down}{Enter}' 3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:b\n"},
+        {"v=$($PCTEXT menu Choose: 15 40 4 a Apple b Banana --headless --keys '{Esc}'); "
+         "echo \"$?:$v\"",
+         "255:\n"},
+        {"v=$($PCTEXT --checklist Pick: 15 40 4 a A ON b B OFF c C ON --headless --keys "
+         "'{Enter}' 3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:\"a\" \"c\"\n"},
+        {"v=$($PCTEXT --separate-output --checklist Pick: 15 40 4 a A ON b B OFF c C ON "
+         "--headless --keys '{Enter}' 3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:a\nc\n"},
+        {"v=$($PCTEXT --radiolist Pick: 15 40 4 a A OFF b B ON --headless --keys '{Enter}' "
+         "3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:b\n"},
         {"$PCTEXT --version", "pctext 0.1\n"},
         {"$PCTEXT --title T --version", "pctext 0.1\n"},
         {"$PCTEXT --title T 2>/dev/null; echo \"$?\"", "2\n"},     // no box option

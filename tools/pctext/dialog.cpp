@@ -38,7 +38,8 @@ std::uint8_t boxColour(const Options& options) {
 
 void drawBacktitle(const Options& options) {
     if (options.backtitle.empty()) return;
-    std::string line = " " + options.backtitle.substr(0, 79);
+    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
+    line.append(options.backtitle, 0, 79);
     for (char& c : line)
         if (c == '\n') c = ' ';
     line.resize(80, ' ');
