@@ -289,8 +289,12 @@ TEST(Display, StatisticsCountWhatReachedTheTerminal) {
     EXPECT_EQ(cells, 2000u + 2u);     // the whole screen, then the two cells
     EXPECT_GE(writes, presentations); // a pty may take one in a few pieces
     EXPECT_EQ(repaints, 1u);          // the start
-    c.send("q");
-    const int status = c.wait(10);
+    // GETKEY drops keys typed before it, and nothing shows when it begins: q until it ends.
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i) {
+        c.send("q");
+        status = c.wait(0.5);
+    }
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
