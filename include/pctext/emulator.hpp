@@ -13,6 +13,11 @@
 // the keyboard buffer and the key script are empty, and the tick counter is 0.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
