@@ -268,13 +268,6 @@ namespace {
 #define PCTEXT_COUNTS_ALLOCATIONS 1
 #endif
 
-bool counting = false;
-long allocations = 0;
-
-struct Out {};
-[[noreturn]] void leave(const char*) {
-    throw Out{};
-}
 
 class CStops : public ::testing::Test {
   protected:
@@ -288,6 +281,16 @@ class CStops : public ::testing::Test {
 } // namespace
 
 #if PCTEXT_COUNTS_ALLOCATIONS
+namespace {
+bool counting = false;
+long allocations = 0;
+
+struct Out {};
+[[noreturn]] void leave(const char*) {
+    throw Out{};
+}
+} // namespace
+
 void* operator new(std::size_t n) {
     if (counting) ++allocations;
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
