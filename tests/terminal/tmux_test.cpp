@@ -280,6 +280,49 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
     EXPECT_EQ(text.find("Sign in"), std::string::npos) << "the PC screen is still shown:\n" << text;
 }
 
+// The widget layer in a real terminal: a menu's bar moved and picked, a form's fields filled in
+// and moved between, accepted with F10, the message box, and Quit by its hot key.
+const std::vector<std::string> widgetSteps = {
+    "{Down}", "{Up}", "{Enter}", "Ali", "{Tab}", "Paris", "{Up}{End}ce", "{F10}", "{Enter}", "q",
+};
+
+TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
+    const std::vector<Snapshot> want = emulatedSteps("widgets", widgetSteps);
+    ASSERT_EQ(want.size(), widgetSteps.size()) << "the widgets did not wait for every step's keys";
+    // What the emulated PC shows at three of the steps: the bar on Quit, the form, the box.
+    EXPECT_NE(want[1].dump.find("Quit"), std::string::npos);
+    EXPECT_NE(want[3].dump.find("Sign in"), std::string::npos);
+    EXPECT_NE(want[8].dump.find("Thank you, Alice of Paris"), std::string::npos) << want[8].dump;
+
+    std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
+                                        "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
+    if (GetParam().colourTerm) command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
+    if (GetParam().asXterm) {
+        command.insert(command.begin() + 1, {"-u", "TMUX"});
+        command.push_back("TERM=xterm-256color");
+    }
+    command.insert(command.end(), {"/bin/sh", "-c", "\"$0\" widgets; echo \"status $?\"; exec cat",
+                                   TERMINAL_HOST});
+    ASSERT_TRUE(tmux.start(command));
+    for (std::size_t i = 0; i < widgetSteps.size(); ++i) {
+        const std::string wrong = settle(want[i]);
+        ASSERT_TRUE(wrong.empty())
+            << "before step " << i << " (after " << (i ? widgetSteps[i - 1] : "the start") << "):\n"
+            << wrong;
+        tmux.send(widgetSteps[i]);
+    }
+    const double end = seconds() + 15;
+    std::string text;
+    auto ended = [&] {
+        text = gridText(parseCapture(tmux.capture()));
+        return text.find("status ") != std::string::npos;
+    };
+    while (!ended() && seconds() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ended()) << "q did not end the widgets:\n" << text;
+    EXPECT_NE(text.find("status 0"), std::string::npos) << text;
+    EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Colours, TmuxForm,
                          ::testing::Values(Case{"sixteen", ColourMode::Sixteen, nullptr, false},
                                            Case{"truecolour", ColourMode::Truecolour, "truecolor",
