@@ -76,9 +76,15 @@ Form::Result Form::run() const {
         return fields[i].validate(result.values[i]);
     };
     bool showingRefusal = false;
+    // In the help line when it fits there (with a blank each side); else as a message prompt.
+    const int helpRoom = window.rect().right - window.rect().left - 3;
     auto refuse = [&](const std::string& message) {
-        window.setHelp(message);
-        showingRefusal = true;
+        if (static_cast<int>(message.size()) + 2 <= helpRoom) {
+            window.setHelp(message);
+            showingRefusal = true;
+        } else {
+            MESSAGE(std::string(message), look.refusal);
+        }
     };
 
     const auto count = static_cast<std::size_t>(shownFields);
