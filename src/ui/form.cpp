@@ -52,12 +52,7 @@ Form::Result Form::run() const {
     const int rows = static_cast<int>(fields.size()) + 2 + framed;
 
     const detail::HiddenCursor hidden;
-    Window window({.rect = centred(rows, columns),
-                   .colour = look.colour,
-                   .frame = look.frame,
-                   .shadow = look.shadow,
-                   .title = title,
-                   .help = helpLine});
+    Window window(detail::windowIn(look, centred(rows, columns), title, helpLine));
     const Rect inner = window.inner();
     const int fieldColumn = inner.left + 2 + static_cast<int>(labelWidth) + 2;
     const int room = inner.right - fieldColumn; // the last column is the cursor's

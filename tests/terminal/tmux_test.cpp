@@ -185,6 +185,33 @@ class TmuxForm : public ::testing::TestWithParam<Case> {
         }
     }
 
+    // The pane's command: the example host run by `shell` ("$0" is the host) under this case's
+    // environment.
+    std::vector<std::string> hostCommand(const char* shell) const {
+        std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
+                                            "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
+        if (GetParam().colourTerm)
+            command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
+        if (GetParam().asXterm) {
+            command.insert(command.begin() + 1, {"-u", "TMUX"});
+            command.push_back("TERM=xterm-256color");
+        }
+        command.insert(command.end(), {"/bin/sh", "-c", shell, TERMINAL_HOST});
+        return command;
+    }
+    // The pane's text once the shell has written its "status " line (or after 15 seconds).
+    std::string awaitStatus() const {
+        const double end = seconds() + 15;
+        std::string text;
+        auto ended = [&] {
+            text = gridText(parseCapture(tmux.capture()));
+            return text.find("status ") != std::string::npos;
+        };
+        while (!ended() && seconds() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return text;
+    }
+
     Caps caps;
     Tmux tmux;
 };
@@ -203,19 +230,8 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
     ASSERT_EQ(want.size(), steps.size()) << "the form did not wait for every step's keys";
 
     // The pane's shell shows the terminal's settings before and after the host, and its status.
-    std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
-                                        "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
-    if (GetParam().colourTerm) command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
-    if (GetParam().asXterm) {
-        command.insert(command.begin() + 1, {"-u", "TMUX"});
-        command.push_back("TERM=xterm-256color");
-    }
-    command.insert(command.end(), {"/bin/sh", "-c",
-                                   "echo \"before $(stty -g | cksum)\"; \"$0\" form; echo \"status "
-                                   "$? after $(stty -g | cksum)\"; "
-                                   "exec cat",
-                                   TERMINAL_HOST});
-    ASSERT_TRUE(tmux.start(command));
+    ASSERT_TRUE(tmux.start(hostCommand("echo \"before $(stty -g | cksum)\"; \"$0\" form; echo "
+                                       "\"status $? after $(stty -g | cksum)\"; exec cat")));
     ASSERT_EQ(tmux.display("#{pane_width}x#{pane_height}"), "80x25");
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -256,14 +272,8 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
 
     // q ends the host: the pane is back on its main screen with the cursor shown and the
     // terminal's settings as they were.
-    const double end = seconds() + 15;
-    std::string text;
-    auto ended = [&] {
-        text = gridText(parseCapture(tmux.capture()));
-        return text.find("status ") != std::string::npos;
-    };
-    while (!ended() && seconds() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(ended()) << "q did not end the host:\n" << text;
+    const std::string text = awaitStatus();
+    ASSERT_NE(text.find("status "), std::string::npos) << "q did not end the host:\n" << text;
     EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
     std::istringstream lines(text);
     std::string before, after, status;
@@ -294,16 +304,7 @@ TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
     EXPECT_NE(want[3].dump.find("Sign in"), std::string::npos);
     EXPECT_NE(want[8].dump.find("Thank you, Alice of Paris"), std::string::npos) << want[8].dump;
 
-    std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
-                                        "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
-    if (GetParam().colourTerm) command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
-    if (GetParam().asXterm) {
-        command.insert(command.begin() + 1, {"-u", "TMUX"});
-        command.push_back("TERM=xterm-256color");
-    }
-    command.insert(command.end(), {"/bin/sh", "-c", "\"$0\" widgets; echo \"status $?\"; exec cat",
-                                   TERMINAL_HOST});
-    ASSERT_TRUE(tmux.start(command));
+    ASSERT_TRUE(tmux.start(hostCommand("\"$0\" widgets; echo \"status $?\"; exec cat")));
     for (std::size_t i = 0; i < widgetSteps.size(); ++i) {
         const std::string wrong = settle(want[i]);
         ASSERT_TRUE(wrong.empty())
@@ -311,14 +312,8 @@ TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
             << wrong;
         tmux.send(widgetSteps[i]);
     }
-    const double end = seconds() + 15;
-    std::string text;
-    auto ended = [&] {
-        text = gridText(parseCapture(tmux.capture()));
-        return text.find("status ") != std::string::npos;
-    };
-    while (!ended() && seconds() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(ended()) << "q did not end the widgets:\n" << text;
+    const std::string text = awaitStatus();
+    ASSERT_NE(text.find("status "), std::string::npos) << "q did not end the widgets:\n" << text;
     EXPECT_NE(text.find("status 0"), std::string::npos) << text;
     EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
 }
