@@ -157,12 +157,13 @@ class Window {
 // ---- Colours of the widgets ---------------------------------------------------------------------
 
 struct Look {
-    std::uint8_t colour = 0x1F; // the window and its items
-    std::uint8_t bar = 0x30;    // the highlight bar, and the highlighted button
-    std::uint8_t hot = 0x1E;    // a hot key letter
-    std::uint8_t hotBar = 0x34; // a hot key letter under the bar
-    std::uint8_t button = 0x70; // a button that is not highlighted
-    std::uint8_t field = 0x70;  // an edited field
+    std::uint8_t colour = 0x1F;  // the window and its items
+    std::uint8_t bar = 0x30;     // the highlight bar, and the highlighted button
+    std::uint8_t hot = 0x1E;     // a hot key letter
+    std::uint8_t hotBar = 0x34;  // a hot key letter under the bar
+    std::uint8_t button = 0x70;  // a button that is not highlighted
+    std::uint8_t field = 0x70;   // an edited field
+    std::uint8_t refusal = 0x4F; // a form's refusal shown with MESSAGE
     Frame frame = Frame::Double;
     bool shadow = true;
 };
@@ -327,7 +328,9 @@ Edited edit(const Field& field);
 // the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, Escape
 // cancels. A field's `validate` may refuse its value with a message: leaving the field, or
 // accepting, then keeps (or puts) the editing in that field and shows the message in the
-// window's help line until a field is left with a value that is not refused. Returns every
+// window's help line until a field is left with a value that is not refused; a message too long
+// for the help line is shown with MESSAGE instead (on the bottom rows, in the look's refusal
+// colour, waiting for Enter). Returns every
 // field's value (as edited so far, also when cancelled) and how the form ended.
 //
 //   auto digits = [](const std::string& s) -> std::optional<std::string> {
