@@ -301,7 +301,8 @@ const std::vector<std::string> widgetSteps = {
 };
 
 TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
-    const std::vector<Snapshot> want = emulatedSteps("widgets", widgetSteps);
+    const std::vector<Snapshot> want =
+        emulatedSteps([] { scenario::run("widgets"); }, widgetSteps);
     ASSERT_EQ(want.size(), widgetSteps.size()) << "the widgets did not wait for every step's keys";
     // What the emulated PC shows at three of the steps: the bar on Quit, the form, the box.
     EXPECT_NE(want[1].dump.find("Quit"), std::string::npos);
