@@ -108,8 +108,10 @@ struct WindowOptions {
 //
 // Automatic windows are a stack: a window may only be closed while it is the most recently opened
 // one still open, and closing any other stops with "Window closed out of order" (a Stopped in the
-// throwing mode; nothing is closed then). Windows opened with WINDOMGR 0 by hand between them are
-// not seen by this check.
+// throwing mode; nothing is closed then; from a destructor that runs while another exception
+// unwinds, the throw ends the program through std::terminate). Windows opened with WINDOMGR 0 by
+// hand between them are not seen by this check. At most ten are open at once (WINDOMGR's
+// automatic slots): an eleventh stops with "Too many windows" and draws nothing.
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
@@ -144,7 +146,8 @@ class Window {
     // Clears the inner area, or one of its rows, in the window's colour.
     void clear() const;
     void clearRow(int row) const;
-    // Replaces the help line (the bottom frame line is redrawn in the frame's characters first).
+    // Replaces the help line (the bottom frame line is redrawn in the frame's characters first);
+    // a frameless window has a help row only when it was opened with a help.
     void setHelp(std::string_view help);
 
   private:
