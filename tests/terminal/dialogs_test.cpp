@@ -25,7 +25,7 @@ struct Script {
     const char* name;
     std::string shell;       // $P is the command
     std::vector<Step> steps; // in order
-    const char* result;      // what the script echoes, the whole pane once it has ended
+    std::string result;      // what the script echoes, the whole pane once it has ended
 };
 
 const Script scripts[] = {
@@ -61,7 +61,7 @@ const Script scripts[] = {
      "l=open(sys.argv[1]).read().splitlines(); h=json.loads(l[0]); "
      "print(\"cast\", h[\"width\"], h[\"height\"], len(l) > 1)' \"$T/r.cast\"",
      {{"Recorded", "{Enter}"}},
-     "cast 80 24 True"},
+     "cast 80 " + std::to_string(paneRows) + " True"},
     // A screenshot in the terminal: the screen as last seen, the box still open.
     {"screenshot",
      "$P msgbox 'Shown here' 0 0 --screenshot \"$T/s.txt\"; grep -c 'Shown here' \"$T/s.txt\"",
@@ -105,7 +105,7 @@ TEST_P(Dialogs, ResultsAndStatusesReachTheScriptAndTheTerminalIsClean) {
     // Only what the script echoed: no dialog, no colour and no mode left behind.
     std::string text = tmux.text();
     while (text.size() > 1 && text.ends_with("\n\n")) text.pop_back();
-    EXPECT_EQ(text, std::string(s.result) + "\nend\n");
+    EXPECT_EQ(text, s.result + "\nend\n");
     EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
     const Grid grid = parseCapture(tmux.capture(), paneRows, paneColumns);
