@@ -88,6 +88,8 @@ struct Statistics {
     std::uint64_t cells;         // cells written
     std::uint64_t writes;        // write() calls
     std::uint64_t fullRepaints;  // start, resizes, resumes
+    std::uint64_t reads;         // read() calls on the terminal
+    std::uint64_t renders;       // presentations that compared video memory with the terminal
 };
 Statistics statistics();
 

@@ -7,6 +7,7 @@
 
 #include "console/console.hpp"
 #include "pctext/display.hpp"
+#include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
 
@@ -136,6 +137,41 @@ int run(const std::string& name) {
         ALPHA(8, 8, key, text, "", 0x70, "", 0, 0);
         display::release();
         std::printf("[%s]\n", text.c_str());
+        return 0;
+    }
+    if (name == "poke") {
+        // Changes that come by no screen routine: a word stored straight into video memory (p)
+        // and a cursor placement alone (c); each shows at the next key wait.
+        desktop();
+        window();
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'p') emulator::pokeWord(0xB800, (4 * 80 + 4) * 2, 0x4E5A); // row 5, column 5
+            if (k == 'c') console::locate(20, 40, 1);
+            if (k == 'q') return 0;
+        }
+    }
+    if (name == "count") {
+        // A field; at every key wait the terminal's reads, renders and writes so far, on standard
+        // output (as " reads/renders/writes" per wait) once the field has ended.
+        desktop();
+        window();
+        std::string counts = "counts:";
+        display::onKeyWait([&counts] {
+            const display::Statistics s = display::statistics();
+            char item[64];
+            std::snprintf(item, sizeof item, " %llu/%llu/%llu",
+                          static_cast<unsigned long long>(s.reads),
+                          static_cast<unsigned long long>(s.renders),
+                          static_cast<unsigned long long>(s.writes));
+            counts += item;
+        });
+        console::locate(10, 30, 1);
+        std::string key, text;
+        ALPHA(20, 20, key, text, "", 0x70, "", 0, 0);
+        display::onKeyWait({});
+        display::release();
+        std::printf("%s\n", counts.c_str());
         return 0;
     }
     if (name == "keys") {

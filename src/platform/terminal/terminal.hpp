@@ -41,6 +41,8 @@ struct Counters {
     std::uint64_t cells = 0;         // cells written
     std::uint64_t writes = 0;        // write() calls
     std::uint64_t fullRepaints = 0;
+    std::uint64_t reads = 0;   // read() calls
+    std::uint64_t renders = 0; // render() calls: presentations that found something new
 };
 
 // The whole backend's state: one instance, for the run of the program.
