@@ -532,3 +532,27 @@ TEST(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Size, KeysTypedWhileOnlyTheNoticeShowsWaitForTheScreen) {
+    Child c = ready({TERMINAL_HOST, "wait"});
+    winsize tiny{8, 30, 0, 0};
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &tiny), 0);
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("pctext needs") != std::string::npos; }))
+        << "no notice of the size";
+    c.send("q");
+    c.pump(0.3);
+    int status = 0;
+    ASSERT_EQ(waitpid(c.pid, &status, WNOHANG), 0) << "q acted on a screen nobody could see";
+    const std::size_t grown = c.output.size();
+    winsize whole{25, 80, 0, 0};
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &whole), 0);
+    status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(c.output.find("waiting for keys", grown), std::string::npos)
+        << "the screen was not shown again before the key acted";
+}
+
+} // namespace

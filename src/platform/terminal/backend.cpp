@@ -120,6 +120,7 @@ bool start() {
     platform::machine().logEvents = false;
     state.epoch = now();
     state.drawingSince = state.epoch;
+    state.image.centred = env("PCTEXT_PLACE") == "centre";
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();
@@ -195,6 +196,12 @@ void presentWith(std::string_view after) {
     const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
                            state.description.caps, state.out, state.body);
     state.counters.cells += f.cells;
+    // Keys typed while only the notice of the size showed act once the screen is seen.
+    if (showsScreen(state.image)) {
+        platform::Machine& m = platform::machine();
+        m.biosBuffer.insert(m.biosBuffer.end(), state.held.begin(), state.held.end());
+        state.held.clear();
+    }
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;
     flush();

@@ -59,7 +59,11 @@ void decodePending(bool final) {
         at += d.length;
         switch (d.kind) {
         case Decoded::Key:
-            m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
+            // No key acts on a screen that the user cannot see.
+            if (showsScreen(state.image))
+                m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
+            else
+                state.held.push_back({d.key, state.inPaste ? m.pastes : 0});
             break;
         case Decoded::PasteStart:
             state.inPaste = true;

@@ -82,6 +82,8 @@ struct State {
 
     // input.cpp
     std::vector<std::uint8_t> pending;
+    // Keys typed while the terminal is too small to show the PC screen.
+    std::vector<platform::Machine::BufferedKey> held;
     double lastByte = 0;
     bool inPaste = false;
     bool queryOpen = false;     // the start-up round is being read: its answers count
