@@ -9,6 +9,7 @@
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
 #include "platform/platform.hpp"
 
 namespace scenario {
@@ -90,10 +91,27 @@ int form() {
     }
 }
 
+int widgets() {
+    desktop();
+    for (;;) {
+        const auto choice =
+            pctext::ui::Menu{.items = {{"Sign up", 'S'}, {"Quit", 'Q'}}, .title = "Main"}.run();
+        if (!choice || *choice == 1) return 0;
+        const auto r =
+            pctext::ui::Form{.fields = {{"Name", {.maxLength = 12}}, {"City", {.maxLength = 12}}},
+                             .title = "Sign in"}
+                .run();
+        if (r.ended == pctext::ui::Form::Ended::Accepted)
+            (void)pctext::ui::messageBox("Thank you, " + r.values[0] + " of " + r.values[1],
+                                         pctext::ui::Buttons::Ok, "Signed in");
+    }
+}
+
 } // namespace
 
 int run(const std::string& name) {
     if (name == "form") return form();
+    if (name == "widgets") return widgets();
     if (name == "wait") {
         desktop();
         window();
@@ -194,11 +212,75 @@ int run(const std::string& name) {
         std::printf("%s\n", seen.c_str());
         return 0;
     }
+    if (name == "release") {
+        // The wait screen; r gives the terminal back for a line of the host's own (read in the
+        // terminal's own modes), and the next key wait takes it again.
+        desktop();
+        window();
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'q') return 0;
+            if (k != 'r') continue;
+            display::release();
+            std::printf("released, type a line: ");
+            std::fflush(stdout);
+            char line[64];
+            if (!std::fgets(line, sizeof line, stdin)) return 4;
+        }
+    }
+    if (name == "statistics") {
+        // Three presentations of the host's own: the whole screen, two cells, nothing new;
+        // then the backend's counters on standard output, and GETKEY until q.
+        desktop();
+        window();
+        display::present();
+        PUTTEXT("ab", 2, 2, 0x4F);
+        display::present();
+        display::present();
+        const display::Statistics s = display::statistics();
+        std::printf("statistics %llu %llu %llu %llu %llu.",
+                    static_cast<unsigned long long>(s.presentations),
+                    static_cast<unsigned long long>(s.bytes),
+                    static_cast<unsigned long long>(s.cells),
+                    static_cast<unsigned long long>(s.writes),
+                    static_cast<unsigned long long>(s.fullRepaints));
+        std::fflush(stdout);
+        while (GETKEY() != 'q') {
+        }
+        return 0;
+    }
+    if (name == "repaint") {
+        // The wait screen; r paints every cell in a colour of its own (a presentation of
+        // well over 8 KiB) with "repainted" on it, and GETKEY until q.
+        desktop();
+        window();
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'q') return 0;
+            if (k != 'r') continue;
+            for (std::int16_t row = 1; row <= 25; ++row)
+                for (std::int16_t column = 1; column <= 80; ++column)
+                    PUTTEXT(std::string(1, static_cast<char>('a' + column % 26)), row, column,
+                            static_cast<std::int16_t>((row * 80 + column) % 127 + 1));
+            PUTTEXT("repainted", 12, 30, 0x1F);
+        }
+    }
     if (name == "throw") {
         desktop();
         window();
         display::present();
         throw std::runtime_error("the host failed on purpose");
+    }
+    if (name == "cursor") {
+        // The cursor alone moves: u one row up, q ends.
+        desktop();
+        std::int16_t row = 25;
+        console::locate(row, 1, 1);
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'q') return 0;
+            if (k == 'u' && row > 1) console::locate(--row, 1, 1);
+        }
     }
     if (name.starts_with("pause-")) {
         // Half a second in which nothing is read, then an end of the kind named.

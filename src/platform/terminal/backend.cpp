@@ -26,12 +26,16 @@ const std::uint8_t* displayMemory() {
                                               : platform::video.colour.data();
 }
 
-// The terminal's cursor is already as the BIOS has it (as render() would leave it).
+// The terminal's cursor is already as the BIOS has it (as render() would leave it). The
+// image keeps it in the terminal's coordinates: the PC cell less the view's origin, plus the
+// placement.
 bool cursorShownAsIs(const platform::Cursor& c) {
     const Image& im = state.image;
     if (!c.visible) return im.cursorShown == 0;
-    return im.cursorShown == 1 && im.cursorRow == std::clamp<int>(c.row, 1, im.rows) - 1 &&
-           im.cursorColumn == std::clamp<int>(c.column, 1, im.columns) - 1;
+    const int row = std::clamp<int>(c.row, 1, im.rows) - 1 - im.viewRow + im.placeRow;
+    const int column =
+        std::clamp<int>(c.column, 1, im.columns) - 1 - im.viewColumn + im.placeColumn;
+    return im.cursorShown == 1 && im.cursorRow == row && im.cursorColumn == column;
 }
 
 void fitImage() {
@@ -120,6 +124,7 @@ bool start() {
     platform::machine().logEvents = false;
     state.epoch = now();
     state.drawingSince = state.epoch;
+    state.image.centred = env("PCTEXT_PLACE") == "centre";
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();
@@ -195,6 +200,12 @@ void presentWith(std::string_view after) {
     const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
                            state.description.caps, state.out, state.body);
     state.counters.cells += f.cells;
+    // Keys typed while only the notice of the size showed act once the screen is seen.
+    if (showsScreen(state.image)) {
+        platform::Machine& m = platform::machine();
+        m.biosBuffer.insert(m.biosBuffer.end(), state.held.begin(), state.held.end());
+        state.held.clear();
+    }
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;
     flush();
@@ -208,6 +219,7 @@ const platform::Backend& backend() {
         .waitTicks = waitTicks,
         .pollKeys = pollKeys,
         .waitForKey = waitForKey,
+        .waitForKeyFor = waitForKeyFor,
         .speakerChanged = speakerChanged,
         .consoleTone = consoleTone,
         .cursorChanged = present,

@@ -59,7 +59,11 @@ void decodePending(bool final) {
         at += d.length;
         switch (d.kind) {
         case Decoded::Key:
-            m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
+            // No key acts on a screen that the user cannot see.
+            if (showsScreen(state.image))
+                m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
+            else
+                state.held.push_back({d.key, state.inPaste ? m.pastes : 0});
             break;
         case Decoded::PasteStart:
             state.inPaste = true;
@@ -146,6 +150,22 @@ void waitForKey() {
         }
     }
     state.drawingSince = now();
+}
+
+bool waitForKeyFor(std::uint32_t milliseconds) {
+    platform::Machine& m = platform::machine();
+    // A poll on the terminal until a key is decoded or the time is up: no busy waiting.
+    const double until = now() + milliseconds / 1000.0;
+    while (m.biosBuffer.empty() && state.fd >= 0) {
+        const double left = until - now();
+        if (left <= 0) break;
+        if (waitInput(left)) {
+            readAvailable(true);
+            pollKeys();
+        }
+    }
+    state.drawingSince = now();
+    return !m.biosBuffer.empty();
 }
 
 void discardInput() {

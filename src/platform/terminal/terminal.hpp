@@ -82,6 +82,8 @@ struct State {
 
     // input.cpp
     std::vector<std::uint8_t> pending;
+    // Keys typed while the terminal is too small to show the PC screen.
+    std::vector<platform::Machine::BufferedKey> held;
     double lastByte = 0;
     bool inPaste = false;
     bool queryOpen = false;     // the start-up round is being read: its answers count
@@ -119,6 +121,7 @@ void flush(); // writes state.out in one write() and empties it
 // ---- input.cpp ----------------------------------------------------------------------------------
 void pollKeys();
 void waitForKey();
+bool waitForKeyFor(std::uint32_t milliseconds);
 // Reads and decodes what has arrived, for up to `seconds`, until the start-up queries are
 // answered; keys typed meanwhile are kept.
 void awaitAnswers(double seconds);
