@@ -14,7 +14,7 @@ using namespace tmuxtest;
 namespace {
 
 // The pane's size: the common terminal of 80 x 24, one row less than the PC screen.
-constexpr int paneColumns = 80, paneRows = 25;
+constexpr int paneColumns = 80, paneRows = 24;
 
 struct Step {
     const char* shows; // what the dialog shows before the keys go in
