@@ -322,6 +322,21 @@ TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
     EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
 }
 
+// A gauge shows while the host works without calling pctext (no key wait presents it).
+TEST_P(TmuxForm, AGaugeShowsWhileTheHostWorks) {
+    ASSERT_TRUE(tmux.start(hostCommand("\"$0\" gauge; echo \"status $?\"; exec cat")));
+    const double end = seconds() + 2.5;
+    std::string text;
+    while (seconds() < end) {
+        text = gridText(parseCapture(tmux.capture()));
+        if (text.find("50%") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(text.find("50%"), std::string::npos) << text;
+    EXPECT_NE(text.find("file 1 of 2"), std::string::npos) << text;
+    EXPECT_NE(awaitStatus().find("status 0"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Colours, TmuxForm,
                          ::testing::Values(Case{"sixteen", ColourMode::Sixteen, nullptr, false},
                                            Case{"truecolour", ColourMode::Truecolour, "truecolor",
