@@ -43,6 +43,8 @@ demo)
     ;;
 test)
     install_packages
+    # The tests run headless even in a terminal: nothing of theirs draws on it.
+    export PCTEXT_DISPLAY=emulated
     cmake --preset default
     cmake --build build -j "$jobs"
     ctest --preset default

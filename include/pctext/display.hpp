@@ -3,9 +3,16 @@
 // The routines always draw into the emulated PC's video memory. What shows that memory is chosen
 // once, at the first use of any routine (there is no start-up call):
 //
-//   - the real terminal, when standard input and standard output are both terminals;
+//   - the real terminal, when the controlling terminal (/dev/tty) opens and can place its
+//     cursor. pctext reads and writes /dev/tty itself, so the host's standard input, output and
+//     error stay the host's: a shell can capture the result (name=$(host)), redirect it
+//     (host >out.txt, host 2>log) or pipe data in (host <data) while the screen shows;
 //   - the emulated PC alone (nothing is shown, keys come from its script, time is virtual)
-//     otherwise, and always once a function of pctext/emulator.hpp has been called;
+//     once a function of pctext/emulator.hpp has been called, and where there is no terminal.
+//     When it was taken only because there is no terminal, the first wait for a key that the
+//     script cannot serve ends the program with "pctext: no terminal to show the screen on (run
+//     it in a terminal, or give the emulated PC a key script)" on standard error and status 2;
+//     a program that chose the emulated PC itself gets emulator::KeyScriptExhausted instead;
 //   - the environment variable PCTEXT_DISPLAY=terminal or PCTEXT_DISPLAY=emulated, or choose()
 //     below, decides instead. Asking for the terminal where there is none (no /dev/tty, or a
 //     terminal that cannot place its cursor, such as TERM=dumb) writes a message on standard
@@ -46,7 +53,7 @@ enum class Kind : std::uint8_t {
 };
 
 // Chooses the display before the first use of the routines, above PCTEXT_DISPLAY and the test
-// for terminals. Returns true when `kind` is (or will be) the display in use; false when another
+// for a terminal. Returns true when `kind` is (or will be) the display in use; false when another
 // one has already been chosen, which stays.
 bool choose(Kind kind);
 

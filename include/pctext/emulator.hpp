@@ -108,10 +108,10 @@ bool interruptsMasked();
 // ---- Keyboard -------------------------------------------------------------------------------------
 
 // Key words as the BIOS keyboard service gives them: scan byte high, character byte low.
-// Parses the key names of the pty harness: plain characters stand for themselves; {Enter}, {Tab},
-// {Esc}, {Backspace}, {Space}, {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {PgUp}, {PgDn},
-// {Insert}, {Delete}, {F1}..{F12}, {Shift-Tab}, {Ctrl-A}..{Ctrl-Z}, {Alt-A}..{Alt-Z}, {{} and {}}.
-// An unknown name throws std::invalid_argument naming it.
+// Parses a key script: a character stands for the key that types it on the PC keyboard (a code
+// that no key types, such as 0x82, comes with scan code 0, as Alt and the keypad give it); a name
+// in braces is any name of pctext/keytable.hpp ({Enter}, {Esc}, {F10}, {Shift+Tab}, {Ctrl-A},
+// {Alt+X}, ...); {{} and {}} are the braces. An unknown name throws std::invalid_argument naming it.
 std::vector<std::uint16_t> parseKeys(std::string_view keys);
 
 // Keys already in the BIOS buffer (typed ahead): GETKEY drops them, the non-blocking read keeps them.

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <unistd.h>
 
 #include "pctext/display.hpp"
 #include "platform/machine.hpp"
@@ -32,21 +31,26 @@ const Backend& choose() {
             wanted = true;
         } else if (!value.empty()) {
             noTerminal("PCTEXT_DISPLAY must be \"terminal\" or \"emulated\"");
-        } else if (!isatty(0) || !isatty(1)) {
-            return emulatedBackend();
         }
     }
+    // The controlling terminal, whatever standard input and output are: a shell may capture,
+    // pipe or redirect them while the screen shows on the terminal.
     if (terminal::start()) return terminal::backend();
-    noTerminal(wanted ? "the terminal display was asked for, but there is no usable terminal "
-                        "(/dev/tty, and a TERM that can place the cursor)"
-                      : "standard input and output are a terminal, but it cannot show the PC "
-                        "screen (check TERM, or set PCTEXT_DISPLAY=emulated)");
+    if (wanted)
+        noTerminal("the terminal display was asked for, but there is no usable terminal "
+                   "(/dev/tty, and a TERM that can place the cursor)");
+    // Nothing to show the screen on: the first key wait ends the program (emulated.cpp).
+    machine().noTerminal = true;
+    return emulatedBackend();
 }
 
 } // namespace
 
 void selectEmulated() {
     if (active == nullptr) active = &emulatedBackend();
+    // A program that drives the emulated PC itself gets its key script's exhaustion as an
+    // exception, also when there was no terminal to choose.
+    machine().noTerminal = false;
 }
 
 const Backend& backend() {

@@ -50,6 +50,8 @@ struct Machine {
     std::uint64_t retraceWaits = 0;
     std::vector<emulator::Event> events;
     bool logEvents = true; // off in a real terminal, where nobody reads the log
+    // Chosen only because there is no terminal: a key wait with no script ends the program.
+    bool noTerminal = false;
 
     // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
     std::deque<std::uint16_t> biosBuffer;

@@ -4,6 +4,8 @@
 # the C example (pkg-config, shared and static) and a screenshot program (pkg-config).
 #   tests/package/check.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
+# Headless: the programs must not draw on the terminal this runs in.
+export PCTEXT_DISPLAY=emulated
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)

@@ -1,8 +1,11 @@
 #include "scenario.hpp"
 
 #include <cstdint>
+#include <cstdio>
+#include <stdexcept>
 
 #include "console/console.hpp"
+#include "pctext/display.hpp"
 #include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
 
@@ -108,6 +111,33 @@ int run(const std::string& name) {
         PUTTEXT("ticks moved " + std::to_string(moved) + ".", 12, 23, 0x1F);
         while (GETKEY() != 'q') {
         }
+        return 0;
+    }
+    if (name == "input") {
+        // A plain host's dialog: the typed text on standard output once the window is closed.
+        WINDOMGR(1, 1, 10, 20, 14, 60, 0x1F, frame, 1);
+        PUTTEXT("Your name:", 12, 23, 0x1E);
+        console::locate(12, 34, 1);
+        std::string key, text;
+        ALPHA(20, 20, key, text, "", 0x70, "", 0, 0);
+        WINDOMGR(1, 0, 0, 0, 0, 0, 0, frame, 0);
+        display::release();
+        std::fputs(text.c_str(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+    if (name == "throw") {
+        desktop();
+        window();
+        display::present();
+        throw std::runtime_error("the host failed on purpose");
+    }
+    if (name == "typeahead") {
+        // Keys typed during a wait that reads none, then the console's error stop.
+        desktop();
+        window();
+        TICKWAIT(18);
+        console::locate(99, 1, 1);
         return 0;
     }
     if (name == "stop") {

@@ -14,6 +14,9 @@ namespace scenario {
 // "ticks": a desktop and a window, TICKWAIT(20), then how far the tick counter moved during it,
 // and GETKEY until q.
 // "stop": a desktop, then a bad cursor placement: the console's error stop.
+// "input": a window with one field; the text typed (ended by Enter) goes to standard output.
+// "throw": the wait screen, then an exception that nothing catches.
+// "typeahead": the wait screen, a wait of 18 ticks that reads no keys, then the error stop.
 // Returns the exit status.
 int run(const std::string& name);
 

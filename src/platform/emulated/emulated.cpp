@@ -1,6 +1,9 @@
 // The emulated PC's own backend: nothing is shown, keys come from a script, time is virtual.
 #include "platform/machine.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace pctext::platform {
 
 namespace {
@@ -25,6 +28,12 @@ void emulatedWaitForKey() {
         (*hook)();
     }
     if (!m.biosBuffer.empty()) return;
+    if (m.script.empty() && m.noTerminal) {
+        std::fputs("pctext: no terminal to show the screen on (run it in a terminal, or give the "
+                   "emulated PC a key script)\n",
+                   stderr);
+        std::exit(2);
+    }
     if (m.script.empty())
         throw emulator::KeyScriptExhausted(
             "pctext emulated PC: the program waits for a key, but the key script is exhausted");

@@ -67,7 +67,10 @@ void shutdownHook() {
 bool start() {
     if (!openTerminal()) return false;
     state.description = describe(state.fd);
-    if (!state.description.addressable) return false;
+    if (!state.description.addressable) {
+        closeTerminal();
+        return false;
+    }
     const std::string_view sound = env("PCTEXT_SOUND");
     state.sound = sound == "off"                   ? Sound::Off
                   : state.description.linuxConsole ? Sound::LinuxConsole

@@ -88,6 +88,7 @@ extern State state;
 
 // ---- tty.cpp ------------------------------------------------------------------------------------
 bool openTerminal(); // /dev/tty; false when there is none
+void closeTerminal(); // a terminal that cannot show the screen: not used after all
 void applyModes();   // raw input, keeping the signal keys (Ctrl+C unless asked for)
 void installSignals();
 void buildEscapes(); // the bytes of taking and giving back, for the signal handlers

@@ -122,6 +122,15 @@ bool openTerminal() {
     return true;
 }
 
+void closeTerminal() {
+    ::close(state.fd);
+    state.fd = -1;
+    for (int& end : state.wake) {
+        if (end >= 0) ::close(end);
+        end = -1;
+    }
+}
+
 void applyModes() {
     termios t = state.saved;
     // Raw input, byte by byte, but the line discipline still makes SIGINT, SIGQUIT and SIGTSTP of
