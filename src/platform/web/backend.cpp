@@ -3,8 +3,8 @@
 #include <cmath>
 #include <emscripten.h>
 
-#include "platform/web/web.hpp"
 #include "pctext/emulator.hpp"
+#include "platform/web/web.hpp"
 
 namespace pctext::web {
 
@@ -18,15 +18,12 @@ constexpr double ticksPerMs = 1193182.0 / 65536.0 / 1000.0; // the BIOS timer: 1
 constexpr double yieldEveryMs = 50;
 
 // The page's side (page.js): these reach its object Module.pctextPage.
-EM_ASYNC_JS(void, pageWaitForKey, (), {
-    await new Promise(function(wakeUp) { Module.pctextPage.waitForKey(wakeUp); });
-});
-EM_JS(void, pageAdapterName, (char* out, int size), {
-    stringToUTF8(Module.pctextPage.adapterName(), out, size);
-});
-EM_JS(void, pageTone, (double frequency, double lengthMs), {
-    Module.pctextPage.tone(frequency, lengthMs);
-});
+EM_ASYNC_JS(void, pageWaitForKey, (),
+            { await new Promise(function(wakeUp) { Module.pctextPage.waitForKey(wakeUp); }); });
+EM_JS(void, pageAdapterName, (char* out, int size),
+      { stringToUTF8(Module.pctextPage.adapterName(), out, size); });
+EM_JS(void, pageTone, (double frequency, double lengthMs),
+      { Module.pctextPage.tone(frequency, lengthMs); });
 
 double nowMs() {
     return emscripten_get_now();
@@ -110,8 +107,8 @@ void shutdown() {
 }
 
 constexpr platform::Backend hooks{
-    "web",   ticks,   waitTicks, pollKeys,    waitForKey, speakerChanged,
-    consoleTone, nothing, present, routineDone, shutdown,
+    "web",       ticks,   waitTicks, pollKeys,    waitForKey, speakerChanged,
+    consoleTone, nothing, present,   routineDone, shutdown,
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 // pictures (screenshot::look), with blink and the text cursor as the adapter shows them.
 #include <emscripten.h>
 
-#include "platform/web/web.hpp"
 #include "pctext/screenshot.hpp"
+#include "platform/web/web.hpp"
 
 namespace pctext::web {
 
@@ -11,12 +11,10 @@ namespace {
 
 using screenshot::Display;
 
-EM_JS(void, pageResize, (int width, int height, int kind), {
-    Module.pctextPage.resize(width, height, kind);
-});
-EM_JS(void, pageBlit, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
-    Module.pctextPage.blit(rgba, width, height, x, y, w, h);
-});
+EM_JS(void, pageResize, (int width, int height, int kind),
+      { Module.pctextPage.resize(width, height, kind); });
+EM_JS(void, pageBlit, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h),
+      { Module.pctextPage.blit(rgba, width, height, x, y, w, h); });
 
 const AtlasFont& fontOf(Display d) {
     return d == Display::Monochrome ? atlasMda : d == Display::Cga ? atlasCga : atlasVga;

@@ -1,9 +1,11 @@
 // What the page calls: its keys and pastes, the blink timer, and the test switches.
 #include <emscripten.h>
+#include <exception>
 #include <string>
+#include <typeinfo>
 
-#include "platform/web/web.hpp"
 #include "pctext/emulator.hpp"
+#include "platform/web/web.hpp"
 
 namespace pctext::web {
 int keyWord(std::string_view key, unsigned modifiers);
@@ -12,6 +14,16 @@ int keyWord(std::string_view key, unsigned modifiers);
 using namespace pctext;
 
 extern "C" {
+
+// The C++ runtime's test of whether a handler of one type catches an exception of another.
+bool __cxa_can_catch(const std::type_info* handler, const std::type_info* thrown, void** object);
+
+// What an uncaught exception says, when it is a std::exception; else null.
+EMSCRIPTEN_KEEPALIVE const char* pctext_web_what(void* thrown, const std::type_info* type) {
+    void* object = thrown;
+    if (type == nullptr || !__cxa_can_catch(&typeid(std::exception), type, &object)) return nullptr;
+    return static_cast<const std::exception*>(object)->what();
+}
 
 // A key pressed on the page: queued for the program, and the word returned; -1 when the PC has
 // no such key (the page then leaves the event to the browser).

@@ -21,6 +21,8 @@
              frequency: 0, playing: false, started: 0, asked: [] },
   };
 
+  Module.pctextPage = page;
+
   function element(id) {
     return typeof document === 'undefined' ? null : document.getElementById(id);
   }
@@ -106,6 +108,15 @@
     if (w) w();
   }
 
+  // The page calls the program directly, never through ccall: while the program sleeps, ccall
+  // would take the call for the program's own and keep the runtime alive after main returns.
+  function withString(text, call) {
+    var size = text.length * 4 + 1;
+    var p = Module._malloc(size);
+    stringToUTF8(text, p, size);
+    try { return call(p); } finally { Module._free(p); }
+  }
+
   function modifiers(e) {
     return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0);
   }
@@ -115,8 +126,7 @@
     if (page.stopped || e.isComposing || e.metaKey) return; // Meta: the system's shortcuts
     // The page's own controls (the mute switch, the restart button, links) keep their keys.
     if (e.target && e.target.closest && e.target.closest('input, button, a')) return;
-    var word = Module.ccall('pctext_web_key', 'number', ['string', 'number'],
-                            [e.key, modifiers(e)]);
+    var word = withString(e.key, function (p) { return Module._pctext_web_key(p, modifiers(e)); });
     if (word < 0) return;
     e.preventDefault();
     e.stopPropagation();
@@ -131,7 +141,7 @@
   }
 
   page.paste = function (text) {
-    Module.ccall('pctext_web_paste', null, ['string'], [text]);
+    withString(text, function (p) { Module._pctext_web_paste(p); });
     wake();
   };
 
@@ -205,6 +215,40 @@
     var restart = element('pctext-restart');
     if (restart) restart.hidden = false;
     document.documentElement.classList.add('pctext-stopped');
+  }
+
+  // The page starts main itself, so that it also sees main return after the program has slept
+  // (this Emscripten drops that return) and can tell what an uncaught exception said.
+  Module.noInitialRun = true;
+  Module.onRuntimeInitialized = function () {
+    var result;
+    try {
+      result = Module._main(0, 0);
+    } catch (e) {
+      ended(e);
+      return;
+    }
+    if (Asyncify.currData) Asyncify.whenDone().then(exitWith, ended);
+    else exitWith(result);
+  };
+
+  function exitWith(code) {
+    try {
+      exit(code); // the program's atexit functions, then onExit
+    } catch (e) {
+      ended(e);
+    }
+  }
+
+  // The program ended by a throw: exit() said so already, anything else stops it here.
+  function ended(e) {
+    if (e instanceof ExitStatus) return;
+    var message = String(e);
+    if (typeof e === 'number' && typeof ExceptionInfo !== 'undefined') {
+      var what = Module._pctext_web_what(e, new ExceptionInfo(e).get_type());
+      message = what ? 'an uncaught exception: ' + UTF8ToString(what) : 'an uncaught exception';
+    }
+    finish('The program stopped: ' + message);
   }
 
   Module.onExit = function (code) {

@@ -31,9 +31,9 @@ enum class Hold : std::int8_t { Run = -1, Hidden = 0, Shown = 1 };
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;           // width x height pixels, 4 bytes each
-    std::vector<std::uint64_t> drawn;         // what each cell shows now (see draw.cpp)
-    int kind = -1;                            // the display kind drawn, -1 before the first frame
+    std::vector<std::uint8_t> rgba;   // width x height pixels, 4 bytes each
+    std::vector<std::uint64_t> drawn; // what each cell shows now (see draw.cpp)
+    int kind = -1;                    // the display kind drawn, -1 before the first frame
     Hold blink = Hold::Run, cursor = Hold::Run;
 };
 
@@ -41,11 +41,12 @@ struct Picture {
 // the milliseconds until the blink or the cursor next changes, or 0 when nothing on screen blinks.
 double drawFrame(Picture& picture, double nowMs);
 
-// ---- The backend's state --------------------------------------------------------------------------
+// ---- The backend's state
+// --------------------------------------------------------------------------
 struct State {
     bool started = false;
-    double epochMs = 0;      // the tick counter's zero
-    double lastYieldMs = 0;  // when the program last gave the browser its turn
+    double epochMs = 0;                // the tick counter's zero
+    double lastYieldMs = 0;            // when the program last gave the browser its turn
     std::deque<std::uint16_t> arrived; // keys from the page not yet in the BIOS buffer
     Picture picture;
 };

@@ -1,0 +1,22 @@
+// Browser test host: waits for a key, then ends the way the key says: q returns from main, e
+// makes an error stop (a bad cursor row), x throws an exception that nothing catches, t sounds a
+// console tone of 440 Hz for 9 ticks first and waits for the next key.
+#include <stdexcept>
+
+#include "pctext/console.hpp"
+#include "pctext/pctext.hpp"
+
+int main() {
+    using namespace pctext;
+    PUTTEXT("Ready: q ends, e stops, x throws, t sounds.", 1, 1, 0x1E);
+    for (;;) {
+        const std::int16_t key = GETKEY();
+        if (key == 'q') return 0;
+        if (key == 'e') console::locate(99, 1, 0);
+        if (key == 'x') throw std::runtime_error("nobody catches this");
+        if (key == 't') {
+            console::sound(440, 9);
+            PUTTEXT("Sounded.", 2, 1, 0x1E);
+        }
+    }
+}
