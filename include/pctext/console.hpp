@@ -23,6 +23,10 @@ std::int16_t cursorColumn();
 // then the scan code); the grey keys of an enhanced keyboard come back like their keypad twins.
 // Keeps keys typed ahead; never waits.
 std::string inkey();
+// The mark of the key that inkey() (or GETKEY) last read: 0 for a key typed, else the number of
+// the bracketed paste it came in (1 for the program's first paste), the same for all keys of one
+// paste. Headless runs have no pastes (emulator::scriptPaste stands for one).
+std::uint32_t lastKeyPaste();
 
 // The console tone: 37 to 32767 Hz for 0 to 65535 clock ticks (18.2 a second), else "Illegal
 // function call". Waits while an earlier console tone still sounds (until the first whole tick at

@@ -20,4 +20,23 @@ std::optional<std::uint8_t> fromUnicode(char32_t character);
 // A whole code page 437 string as UTF-8.
 std::string toUtf8(std::string_view text);
 
+// The project's one UTF-8 decoder: the character at the start of `bytes`.
+//   Ok          `length` bytes (1 to 4) hold `character`;
+//   Invalid     the first `length` bytes hold no character (a stray or bad lead byte, a lead whose
+//               continuation breaks off after length - 1 bytes, an overlong form, a surrogate,
+//               a value past U+10FFFF) and are to be skipped;
+//   Incomplete  `bytes` ends inside a sequence that may still be completed (`length`: all bytes).
+// Empty `bytes` is Incomplete with length 0.
+struct Utf8Char {
+    enum Status : std::uint8_t { Ok, Invalid, Incomplete };
+    Status status;
+    std::size_t length;
+    char32_t character;
+};
+Utf8Char decodeUtf8(std::string_view bytes);
+// UTF-8 text to code page 437: each character the code that shows it, code 1 to 31 for the
+// control characters U+0001 to U+001F, and `replacement` for a character that code page 437 lacks
+// and for each invalid or incomplete sequence.
+std::string fromUtf8(std::string_view text, char replacement = '?');
+
 } // namespace pctext::cp437

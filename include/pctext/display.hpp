@@ -25,9 +25,12 @@
 // come as the standard colour sequences; with COLORTERM=truecolor (or 24bit) as the PC's own
 // palette; the blink bit blinks, or gives a bright background with PCTEXT_BLINK=bright.
 // Keys come as the PC keyboard gives them; a lone Escape is told from a key's sequence by a
-// delay of 25 ms (PCTEXT_ESCDELAY, in milliseconds). Tones ring the terminal's bell once; the
-// Linux console sounds them at their pitch and length; PCTEXT_SOUND=off silences them. Ticks are
-// real: 1193182 / 65536 a second.
+// delay of 25 ms (PCTEXT_ESCDELAY, in milliseconds). Pasted text (where the terminal brackets a
+// paste) is typed as its characters in order, each marked with the paste it came in
+// (console::lastKeyPaste); a paste never ends or leaves a field: each of its line breaks (CR, LF
+// or CR LF) and tabs comes as one blank, and its other control characters are dropped. Tones ring
+// the terminal's bell once; the Linux console sounds them at their pitch and length;
+// PCTEXT_SOUND=off silences them. Ticks are real: 1193182 / 65536 a second.
 //
 // When the terminal is brought up to date (presented): before every wait for a key, tone or
 // tick; when the cursor is placed, shown or hidden; at exit; and, while the host draws without
@@ -44,6 +47,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace pctext::display {
 
@@ -83,5 +90,36 @@ struct Statistics {
     std::uint64_t fullRepaints;  // start, resizes, resumes
 };
 Statistics statistics();
+
+// ---- Copies of the terminal (recordings) ---------------------------------------------------------
+
+// A copy of what a terminal of `rows` x `columns` shows of the PC screen, kept apart from the
+// display: update() gives the bytes that the terminal renderer sends to bring that terminal up to
+// date with video memory and the cursor now (the first call clears it and paints it all). Its
+// capabilities are the real terminal's while that is the display, else an xterm's (UTF-8, 16
+// colours). Used for recordings of headless runs and for a screen left behind after exit.
+class Mirror {
+  public:
+    explicit Mirror(int rows = 25, int columns = 80);
+    ~Mirror();
+    Mirror(Mirror&&) noexcept;
+    Mirror& operator=(Mirror&&) noexcept;
+    std::string update();
+
+  private:
+    struct Copy;
+    std::unique_ptr<Copy> copy_;
+};
+
+// Every byte written to the real terminal, handed to `tap` just before it is written (an empty
+// function removes it). Nothing is written on the emulated PC, so nothing arrives then.
+void onOutput(std::function<void(std::string_view bytes)> tap);
+
+// The real terminal's size (rows, columns); 25 x 80 on the emulated PC.
+struct Size {
+    int rows;
+    int columns;
+};
+Size terminalSize();
 
 } // namespace pctext::display

@@ -73,7 +73,8 @@ std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset);
 void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
 // The cell (character in the low byte, attribute in the high byte) at a 1-based row and column of
-// the visible screen, in the segment that detection chose (0xB800 before detection has run).
+// the visible screen, in the segment on show: the one detection chose, or before detection (and
+// after a power cycle) the one the CRT port byte points to.
 std::uint16_t cell(int row, int column);
 std::uint16_t displaySegment();
 
@@ -119,6 +120,9 @@ void typeAhead(const std::vector<std::uint16_t>& keys);
 // Keys that arrive one at a time while the program waits for a key. A wait for a key when the
 // script is exhausted throws KeyScriptExhausted.
 void scriptKeys(const std::vector<std::uint16_t>& keys);
+// Keys that arrive as scripted keys do, as one bracketed paste: the console's key read marks each
+// with the paste's number (console::lastKeyPaste), as the real terminal does for pasted text.
+void scriptPaste(const std::vector<std::uint16_t>& keys);
 std::vector<std::uint16_t> biosBuffer();
 std::size_t scriptedKeysLeft();
 
@@ -172,6 +176,16 @@ struct WindowManagerState {
     std::vector<std::int16_t> buffer[11]; // its elements
 };
 WindowManagerState windowManager();
+
+// ---- Cursor -------------------------------------------------------------------------------------
+
+// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown.
+struct CursorState {
+    int row;
+    int column;
+    bool visible;
+};
+CursorState cursor();
 
 // ---- Dumps ---------------------------------------------------------------------------------------
 

@@ -57,6 +57,13 @@ namespace pctext {
 // - Windows and shadows reaching past the screen are neither clipped nor refused: their cells are
 //   addressed and skipped as the region and rectangle routines do, so an open and its close still
 //   give back the screen exactly.
+// - An open is refused when its save could not give the screen back: unless the saved rectangle
+//   (shadow included, counted without 16-bit wrap) spans 1 to 255 rows and 1 to 255 columns and
+//   the window itself 0 to 255 of each (the save, fill and shadow count in 8 bits, the frame in
+//   16), and when a shadowed window's top row is a multiple of 256 (0, 256, -256, ...: off the
+//   screen), where the shadow's first row is addressed apart from the rows saved. A refused open
+//   saves, draws and stores nothing and leaves frameStyle as it is; an automatic one still raises
+//   the counter, and its paired close restores nothing and lowers it again.
 // - A save buffer that cannot be had stops the program with "Out of memory".
 void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
               const std::int16_t& topRow, const std::int16_t& leftColumn,
@@ -124,9 +131,12 @@ void MESSAGE(std::string&& text, const std::int16_t& colour);
 //    `exitAtEdges` non-zero, Home and Left are exit keys only at the first position, Right and
 //    End only after the last character (an empty text is at both edges); with `exitAtEdges` 0
 //    these four never end the editing.
-// The refusal tone is SPKTONE(40, 5). Each redraw writes the whole field with one PUTTEXT in
-// `colour`; keys that do not redraw (refused characters, Enter, Tab, other control codes, exit
-// keys) write nothing.
+// The refusal tone is SPKTONE(40, 5). It is meant for keys a user types: a key that came in a
+// bracketed paste (console::lastKeyPaste) and is refused is dropped without a tone, except that
+// the first refusal of each paste sounds once, so a long paste into a short field takes one tone,
+// not one for every character that does not fit. Typed keys, and so every headless run, keep every
+// tone. Each redraw writes the whole field with one PUTTEXT in `colour`; keys that do not redraw
+// (refused characters, Enter, Tab, other control codes, exit keys) write nothing.
 //
 // Layout: when maxLength <= displayWidth the field is maxLength cells wide and never scrolls;
 // otherwise it is displayWidth cells wide and scrolls sideways, keeping the cursor inside. With
@@ -186,7 +196,10 @@ void PAINTRCT(const std::int16_t& topRow, const std::int16_t& leftColumn,
 // horizontal and single vertical, 4 single horizontal and double vertical; any other low byte s
 // draws every border cell as character s. The frame is drawn in `colour`, or with the
 // keep-attribute value as characters only; the cells inside are not touched. Draws nothing when the
-// inner width or height (rightColumn - leftColumn - 1, bottomRow - topRow - 1) is below 1.
+// inner width or height (rightColumn - leftColumn - 1, bottomRow - topRow - 1) is below 1. Each
+// row below the top edge lies one row stride further on from the top-left corner, so the frame
+// always lands on the border cells of a FILLRECT of the same rectangle, also where its rows pass
+// row 256 or lie above row 1.
 void DRAWBOX(const std::int16_t& topRow, const std::int16_t& leftColumn,
              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
              const std::int16_t& frameStyle, const std::int16_t& colour);

@@ -60,12 +60,25 @@ struct Snapshot {
     std::vector<std::uint16_t>
         cells; // rows x columns, row after row: character low, attribute high
     Display display = Display::Vga;
+    // The text cursor: 1-based cell, drawn in PNG pictures only when visible (and on the screen).
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    bool cursorVisible = false;
 
     std::uint16_t at(int row, int column) const; // 1-based
 };
 
+// The scan lines (0 at the top of a cell) that the text cursor covers, as the adapters' BIOS
+// sets them up for their text modes: lines 13-14 of 16 (VGA, EGA-class and grey displays), 11-12
+// of 14 (monochrome), 6-7 of 8 (CGA). It takes the foreground colour of the cell under it.
+struct CursorLines {
+    int first;
+    int last;
+};
+CursorLines cursorLines(Display display);
+
 // The emulated PC's visible screen now (emulator::rows() x emulator::columns() cells of the
-// displayed segment). The display follows the adapter class that detection found; before
+// displayed segment) and its cursor. The display follows the adapter class that detection found; before
 // detection has run, the class that the described adapter will be detected as (the matching
 // preset's class, else 1 for the monochrome port and 7 for the colour port).
 Snapshot capture();

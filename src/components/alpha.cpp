@@ -1,4 +1,5 @@
 // The one-line field editor.
+#include <algorithm>
 #include <optional>
 
 #include "console/console.hpp"
@@ -38,10 +39,23 @@ struct Editor {
     std::int16_t cursorColumn = 1;
     std::int16_t firstVisible = 1;
     bool exit = false;
+    // The paste the key in hand came in (0: typed), and the last paste that has had its tone.
+    std::uint32_t keyPaste = 0;
+    std::uint32_t tonedPaste = 0;
 };
 
-void refuse() {
-    SPKTONE(refusalFrequency, refusalTicks);
+// The refusal tone is meant for a key the user types: a refused pasted key goes without one, but
+// for the first refusal of each paste (else a long paste into a short field would ring, and wait
+// 5 ticks, for every character that does not fit).
+bool refusalSounds(Editor& e) {
+    if (e.keyPaste == 0) return true;
+    if (e.tonedPaste == e.keyPaste) return false;
+    e.tonedPaste = e.keyPaste;
+    return true;
+}
+
+void refuse(Editor& e) {
+    if (refusalSounds(e)) SPKTONE(refusalFrequency, refusalTicks);
 }
 
 std::int16_t add(std::int16_t a, int b) {
@@ -53,12 +67,19 @@ void draw(const Editor& e) {
         e.masked != 0 ? console::stringOf(console::len(e.text), maskCharacter) : e.text;
     std::string field;
     if (e.maxLength <= e.displayWidth) {
-        field = console::left(console::concat(base, console::space(e.maxLength)), e.maxLength);
+        // The text padded or cut to maxLength cells, padded after the cut: a text near the
+        // longest string and its padding would not fit one.
+        const std::string shown = console::left(base, e.maxLength);
+        field = console::concat(shown, console::space(add(e.maxLength, -console::len(shown))));
     } else {
-        // The text padded or cut to maxLength + 1 cells, of which the field shows a window.
-        const std::int16_t padded = add(e.maxLength, 1);
-        field = console::mid(console::left(console::concat(base, console::space(padded)), padded),
-                             e.firstVisible, e.displayWidth);
+        // The text padded or cut to maxLength + 1 cells, of which the field shows displayWidth
+        // from firstVisible on. Only that window is built, and counted in int: maxLength + 1 does
+        // not fit 16 bits at 32767, nor the padded text a string.
+        const int room = e.maxLength + 2 - e.firstVisible; // padded cells from firstVisible on
+        const auto cells =
+            static_cast<std::int16_t>(e.displayWidth < room ? e.displayWidth : std::max(room, 0));
+        const std::string shown = console::mid(base, e.firstVisible, cells);
+        field = console::concat(shown, console::space(add(cells, -console::len(shown))));
     }
     PUTTEXT(field, e.originRow, e.originColumn, e.colour);
 }
@@ -138,13 +159,13 @@ void handleExtended(Editor& e) {
             e.text = console::concat(console::left(e.text, add(e.textPosition, -1)),
                                      console::mid(e.text, add(e.textPosition, 1)));
         else
-            refuse();
+            refuse(e);
         break;
     case keys::left:
         if (e.textPosition > 1)
             moveLeft(e);
         else
-            refuse();
+            refuse(e);
         break;
     case keys::right:
         // Past maxLength the cursor column cannot follow (a text longer than maxLength), so the
@@ -152,7 +173,7 @@ void handleExtended(Editor& e) {
         if (e.textPosition <= length && e.textPosition <= e.maxLength)
             moveRight(e);
         else
-            refuse();
+            refuse(e);
         break;
     default:
         break;
@@ -164,7 +185,7 @@ void handlePrintable(Editor& e) {
     const bool anyAllowed = ISBLANK(e.allowedChars) != 0;
     const bool listed = FINDANY(1, e.key, e.allowedChars) > 0;
     if (!anyAllowed && !listed) {
-        refuse();
+        refuse(e);
         return;
     }
     if (console::len(e.text) < e.maxLength) {
@@ -173,7 +194,7 @@ void handlePrintable(Editor& e) {
                             console::mid(e.text, e.textPosition));
         moveRight(e);
     } else {
-        refuse();
+        refuse(e);
     }
     draw(e);
 }
@@ -190,7 +211,7 @@ void handle(Editor& e) {
                                      console::mid(e.text, e.textPosition));
             moveLeft(e);
         } else {
-            console::sound(refusalFrequency, refusalTicks);
+            if (refusalSounds(e)) console::sound(refusalFrequency, refusalTicks);
         }
         draw(e);
     } else if (code == keys::tab) {
@@ -200,7 +221,7 @@ void handle(Editor& e) {
     } else if (code >= keys::firstPrintable && code <= keys::lastPrintable) {
         handlePrintable(e);
     } else if (code != keys::enter) {
-        refuse();
+        refuse(e);
     }
 }
 
@@ -241,6 +262,7 @@ void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std:
         else
             console::locate(e.originRow, static_cast<std::int16_t>(screenColumn), 1);
         key = nextKey();
+        e.keyPaste = console::lastKeyPaste();
         handle(e);
         if (console::asc(key) == keys::enter || e.exit) break;
     }

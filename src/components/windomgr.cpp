@@ -1,10 +1,10 @@
 // WINDOMGR: windows in ten slots or as a stack, with what lay under them given back on close.
 #include <limits>
 
+#include "components/components.hpp"
 #include "console/console.hpp"
-#include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
-#include "platform/machine.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext {
 
@@ -44,6 +44,21 @@ void drawFace(std::int16_t topRow, std::int16_t leftColumn, std::int16_t bottomR
         FILLRECT(topRow, leftColumn, bottomRow, rightColumn, colour);
     }
     if (frameStyle > 0) DRAWBOX(topRow, leftColumn, bottomRow, rightColumn, frameStyle, colour);
+}
+
+// Whether an open's save gives back every cell its face draws. The save, the fill and the shadow
+// count rows and columns in 8 bits, the frame in 16: past 255 (or for a reversed rectangle, whose
+// count wraps) they part. The shadow starts at topRow + 1, whose offset is computed afresh from a
+// one-byte row: for a top row that is a multiple of 256 that row byte wraps to 0 while the save
+// steps on past it.
+bool servable(std::int16_t topRow, std::int16_t leftColumn, std::int16_t bottomRow,
+              std::int16_t rightColumn, std::int16_t shadow) {
+    const int grow = shadow != 0 ? 1 : 0;
+    const int rows = bottomRow - topRow + 1, columns = rightColumn - leftColumn + 1;
+    const int savedRows = rows + grow, savedColumns = columns + 2 * grow;
+    if (savedRows < 1 || savedRows > 255 || savedColumns < 1 || savedColumns > 255) return false;
+    if (rows < 0 || columns < 0) return false;
+    return grow == 0 || (topRow & 0xFF) != 0;
 }
 
 void open(std::int16_t slot, std::int16_t topRow, std::int16_t leftColumn, std::int16_t grownBottom,
@@ -103,6 +118,7 @@ void windomgr(std::int16_t windowNumber, std::int16_t action, std::int16_t topRo
     }
 
     if (action > 0) {
+        if (!servable(topRow, leftColumn, bottomRow, rightColumn, shadow)) return;
         open(slot, topRow, leftColumn, grownBottom, grownRight);
         drawFace(topRow, leftColumn, bottomRow, rightColumn, colour, frameStyle, shadow,
                  grownBottom, grownRight);
@@ -136,22 +152,10 @@ void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
 
 } // namespace pctext
 
-namespace pctext::emulator {
+namespace pctext::components {
 
-WindowManagerState windowManager() {
-    platform::selectEmulated();
-    WindowManagerState out{};
-    out.initialised = manager.initialised == -1;
-    out.counter = manager.counter;
-    if (manager.table.dimensions == 2)
-        for (std::int16_t k = 0; k <= slots; ++k)
-            for (std::int16_t f = 0; f <= 4; ++f)
-                out.table[k][f] = console::at(manager.table, k, f);
-    for (std::int16_t k = 0; k <= slots; ++k) {
-        out.slotOpen[k] = manager.buffers[k].dimensions != 0;
-        out.buffer[k] = manager.buffers[k].elements;
-    }
-    return out;
+WindowTable windowTable() {
+    return {manager.initialised, manager.counter, &manager.table, manager.buffers};
 }
 
-} // namespace pctext::emulator
+} // namespace pctext::components

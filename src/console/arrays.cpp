@@ -5,8 +5,7 @@
 #include <stdexcept>
 
 #include "console/console.hpp"
-#include "pctext/emulator.hpp"
-#include "platform/machine.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::console {
 
@@ -107,18 +106,12 @@ std::span<std::int16_t> from(IntArray& array, std::int32_t index) {
     return std::span<std::int16_t>(array.elements).subspan(offsetOf(array, 0, index));
 }
 
+std::size_t storageInUse() {
+    return storage.inUse;
+}
+
+void limitStorage(std::optional<std::size_t> bytes) {
+    storage.limit = bytes;
+}
+
 } // namespace pctext::console
-
-namespace pctext::emulator {
-
-void limitArrayStorage(std::optional<std::size_t> bytes) {
-    platform::selectEmulated();
-    console::storage.limit = bytes;
-}
-
-std::size_t arrayStorageInUse() {
-    platform::selectEmulated();
-    return console::storage.inUse;
-}
-
-} // namespace pctext::emulator

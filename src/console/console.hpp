@@ -47,6 +47,10 @@ std::int16_t& at(IntArray& array, std::int32_t index1, std::int32_t index2);
 // The elements from `index` to the end of a one-dimensional array ("Subscript out of range" for
 // an index outside it, or for an array that is not one-dimensional).
 std::span<std::int16_t> from(IntArray& array, std::int32_t index);
+// The storage the arrays take: bytes in use (2 per element) and the limit (nullopt: none). The
+// limit, like the count, goes back to none at a power cycle of the emulated PC.
+std::size_t storageInUse();
+void limitStorage(std::optional<std::size_t> bytes);
 
 // ---- Strings (0 to 32767 bytes) -----------------------------------------------------------------
 // "Illegal function call" for a negative count, a start below 1, asc of an empty string, a code

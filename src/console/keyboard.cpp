@@ -13,6 +13,10 @@ std::string inkey() {
     return std::string{'\0', static_cast<char>(word >> 8)};
 }
 
+std::uint32_t lastKeyPaste() {
+    return platform::lastKeyPaste();
+}
+
 void waitForKey() {
     platform::waitForKey();
 }

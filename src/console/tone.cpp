@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "console/console.hpp"
-#include "platform/machine.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::console {
 

@@ -84,4 +84,50 @@ std::string toUtf8(std::string_view text) {
     return out;
 }
 
+Utf8Char decodeUtf8(std::string_view bytes) {
+    if (bytes.empty()) return {Utf8Char::Incomplete, 0, 0};
+    const auto lead = static_cast<std::uint8_t>(bytes[0]);
+    if (lead < 0x80) return {Utf8Char::Ok, 1, lead};
+    std::size_t length;
+    char32_t c;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        return {Utf8Char::Invalid, 1, 0}; // a continuation byte, C0, C1 or F5 and above
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) return {Utf8Char::Incomplete, i, 0};
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if ((b & 0xC0u) != 0x80u) return {Utf8Char::Invalid, i, 0};
+        c = c << 6 | (b & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return {Utf8Char::Invalid, length, 0};
+    return {Utf8Char::Ok, length, c};
+}
+
+std::string fromUtf8(std::string_view text, char replacement) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const Utf8Char u = decodeUtf8(text);
+        std::optional<std::uint8_t> code;
+        if (u.status == Utf8Char::Ok)
+            code = u.character >= 1 && u.character < 0x20
+                       ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(u.character))
+                       : fromUnicode(u.character);
+        out += code ? static_cast<char>(*code) : replacement;
+        text.remove_prefix(u.status == Utf8Char::Incomplete ? text.size() : u.length);
+    }
+    return out;
+}
+
 } // namespace pctext::cp437

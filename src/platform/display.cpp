@@ -14,6 +14,7 @@ namespace {
 const Backend* active = nullptr;
 enum class Request : std::uint8_t { None, Terminal, Emulated };
 Request requested = Request::None;
+bool ctrlCAsKey = false; // display::receiveCtrlC, kept for a backend not chosen yet
 
 [[noreturn]] void noTerminal(const char* why) {
     std::fprintf(stderr, "pctext: %s\n", why);
@@ -54,7 +55,10 @@ void selectEmulated() {
 }
 
 const Backend& backend() {
-    if (active == nullptr) active = &choose();
+    if (active == nullptr) {
+        active = &choose();
+        if (ctrlCAsKey) active->ctrlCMode(true);
+    }
     return *active;
 }
 
@@ -76,24 +80,20 @@ Kind current() {
 }
 
 void present() {
-    if (current() != Kind::Terminal) return;
-    terminal::state.hostPresents = true;
-    terminal::present();
+    platform::backend().hostPresents();
 }
 
 void receiveCtrlC(bool asKey) {
-    terminal::state.ctrlCAsKey = asKey;
-    if (platform::active != nullptr && current() == Kind::Terminal && terminal::state.taken)
-        terminal::applyModes();
+    platform::ctrlCAsKey = asKey;
+    if (platform::active != nullptr) platform::active->ctrlCMode(asKey);
 }
 
 void release() {
-    if (platform::active != nullptr && current() == Kind::Terminal) terminal::release();
+    if (platform::active != nullptr) platform::active->shutdown();
 }
 
 Statistics statistics() {
-    const terminal::Counters& c = terminal::state.counters;
-    return Statistics{c.presentations, c.bytes, c.cells, c.writes, c.fullRepaints};
+    return platform::active != nullptr ? platform::active->statistics() : Statistics{};
 }
 
 } // namespace pctext::display

@@ -94,6 +94,7 @@ void resetMachine() {
     m.events.clear();
     m.biosBuffer.clear();
     m.script.clear();
+    m.pastes = m.lastKeyPaste = 0;
     m.keyWaitHook = nullptr;
     m.ticks = 0;
     m.timerMode = 0;
@@ -103,15 +104,14 @@ void resetMachine() {
     m.toneStart = 0;
     m.tones.clear();
     m.cursor = Cursor{1, 1, true};
+    m.segmentOnShow = 0;
 }
 
 namespace {
-struct ResetList {
-    void (*resets[16])();
-    int count;
-};
-ResetList& resetList() {
-    static ResetList list{};
+// Reached through a function so that it exists before the first registration, whatever the order
+// of static initialisation.
+std::vector<void (*)()>& resetList() {
+    static std::vector<void (*)()> list;
     return list;
 }
 // The machine's own memory starts as a cleared DOS screen.
@@ -122,14 +122,21 @@ const bool machineStarted = [] {
 } // namespace
 
 bool registerReset(void (*reset)()) {
-    ResetList& list = resetList();
-    if (list.count < 16) list.resets[list.count++] = reset;
+    resetList().push_back(reset);
     return true;
 }
 
 void runResets() {
-    ResetList& list = resetList();
-    for (int i = 0; i < list.count; ++i) list.resets[i]();
+    for (void (*reset)() : resetList()) reset();
+}
+
+void showSegment(std::uint16_t segment) {
+    theMachine.segmentOnShow = segment;
+}
+
+std::uint16_t shownSegment() {
+    if (theMachine.segmentOnShow != 0) return theMachine.segmentOnShow;
+    return theMachine.adapter.crtPortByte == 0xB4 ? 0xB000 : 0xB800;
 }
 
 // ---- platform.hpp -------------------------------------------------------------------------------
@@ -220,12 +227,17 @@ bool keyWaiting() {
 
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
-    std::uint16_t key = theMachine.biosBuffer.front();
+    std::uint16_t key = theMachine.biosBuffer.front().word;
+    theMachine.lastKeyPaste = theMachine.biosBuffer.front().paste;
     theMachine.biosBuffer.pop_front();
     // Function 00h gives the grey keys of an enhanced keyboard (character byte 0xE0) as their
     // keypad twins; 0xE0 with scan byte 0 is the character typed with Alt and the keypad.
     if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key = static_cast<std::uint16_t>(key & 0xFF00);
     return key;
+}
+
+std::uint32_t lastKeyPaste() {
+    return theMachine.lastKeyPaste;
 }
 
 void waitForKey() {

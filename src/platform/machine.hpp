@@ -8,13 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/platform.hpp"
 
 namespace pctext::platform {
 
 // What differs between the emulated PC on its own and the PC shown in a real terminal. Every
-// hook is called on the caller's thread; none is on the per-cell path.
+// hook is called on the caller's thread; none is on the per-cell path. Every backend sets every
+// hook (a backend without the thing does nothing in it).
 struct Backend {
     const char* name;
     std::uint32_t (*ticks)();           // the tick counter now
@@ -26,7 +28,16 @@ struct Backend {
     void (*cursorChanged)();
     void (*present)();
     void (*routineDone)();
+    // Give back whatever the backend took: at an error stop and on display::release(); the next
+    // presentation or key read takes it again.
     void (*shutdown)();
+    // display::receiveCtrlC: Ctrl+C as the key 3 (true) or as SIGINT. Called when the host
+    // changes it, and right after the backend is chosen when the host asked for it before.
+    void (*ctrlCMode)(bool asKey);
+    // display::present: show video memory now; the host keeps the timing from now on, so
+    // routineDone presents nothing any more.
+    void (*hostPresents)();
+    display::Statistics (*statistics)(); // display::statistics
 };
 
 // The backend in use, chosen at first use.
@@ -53,9 +64,16 @@ struct Machine {
     // Chosen only because there is no terminal: a key wait with no script ends the program.
     bool noTerminal = false;
 
-    // Keyboard: the BIOS buffer and the keys that arrive while the program waits.
-    std::deque<std::uint16_t> biosBuffer;
-    std::deque<std::uint16_t> script;
+    // Keyboard: the BIOS buffer and the keys that arrive while the program waits. A key that came
+    // in a bracketed paste carries the paste's number (0: typed).
+    struct BufferedKey {
+        std::uint16_t word;
+        std::uint32_t paste = 0;
+    };
+    std::deque<BufferedKey> biosBuffer;
+    std::deque<BufferedKey> script;
+    std::uint32_t pastes = 0;       // pastes so far: the last one's number
+    std::uint32_t lastKeyPaste = 0; // the paste of the key readKey() last gave
     // Shared so that a hook that replaces itself while it runs stays alive until it returns,
     // and keeps its own state from one wait to the next.
     std::shared_ptr<std::function<void()>> keyWaitHook;
@@ -71,16 +89,17 @@ struct Machine {
     std::vector<emulator::Tone> tones;
 
     Cursor cursor{1, 1, true};
+    std::uint16_t segmentOnShow = 0; // 0 until the screen layer has told it (showSegment)
 };
 
 Machine& machine();
 // Puts the machine (not the routines' state) into its program-start state.
 void resetMachine();
 
-// Routine modules register a reset of their program-start state here; the emulated PC's power
-// cycle runs them all. Registration happens at static initialisation, so only modules that are
-// linked in take part.
-bool registerReset(void (*reset)());
+// Runs every reset given to registerReset (platform.hpp).
 void runResets();
+
+// The segment on show: the one given to showSegment, or the one the CRT port byte points to.
+std::uint16_t shownSegment();
 
 } // namespace pctext::platform

@@ -11,10 +11,22 @@
 
 namespace pctext::platform {
 
+// --- Program start ------------------------------------------------------------------------------
+// Routine modules register a reset of their program-start state here; the emulated PC's power
+// cycle runs them all, in the order of registration. Registration happens at static
+// initialisation, so only modules that are linked in take part; there is no limit on their number.
+// Always returns true (for use as the initialiser of a namespace-scope constant).
+bool registerReset(void (*reset)());
+
 // --- Video memory -------------------------------------------------------------------------------
 // The two text segments, 64 KiB each. The returned pointer addresses 65536 bytes; callers index it
 // with 16-bit offsets, so no offset can reach outside it. Stores are plain memory writes.
 std::uint8_t* segmentMemory(std::uint16_t segment);
+
+// The segment that detection chose, told by the screen layer once it has chosen: the one a backend
+// shows. Before that (and after a power cycle) the backend shows the segment the CRT port byte
+// points to.
+void showSegment(std::uint16_t segment);
 
 // Number of visible rows of the emulated display (25, 43 or 50). The BIOS calls of the routines
 // never ask for it; the screen layer uses it only to keep stores on the visible page.
@@ -60,6 +72,9 @@ void waitTickChanges(std::uint32_t count);
 // A key word holds the character byte in its low byte and the scan byte in its high byte.
 bool keyWaiting();       // function 01h: does the BIOS buffer hold a key? (never waits)
 std::uint16_t readKey(); // function 00h: takes the next key, waiting for one if the buffer is empty
+// The bracketed paste that the key readKey() last gave came in: 0 for a typed key, else the
+// paste's number (1 for the program's first); the keys of one paste share it.
+std::uint32_t lastKeyPaste();
 // Wait until the BIOS buffer holds a key: the one wait through which every key wait passes.
 void waitForKey();
 

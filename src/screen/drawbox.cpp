@@ -15,38 +15,42 @@ constexpr std::uint8_t frameSets[4][6] = {
 };
 
 struct Frame {
-    std::int16_t top, left, bottom, right;
+    std::uint16_t start; // offset of the top-left corner
     int innerWidth, innerHeight;
     std::uint8_t set[6];
     std::uint8_t attribute;
 };
 
 // Cell by cell through BOXLINE, in the order of the frame: top edge, sides row by row, bottom.
+// Each further row is reached from the top-left cell by the row stride, in 16 bits, as FILLRECT
+// and SAVERECT walk theirs: computing each row's offset afresh would wrap its one-byte row at 256,
+// and a frame reaching past row 256 or above row 1 would then land on cells its fill and its
+// window's save never touched.
 void drawCells(const screen::Target& t, const Frame& f) {
-    auto edge = [&](std::int16_t row, std::uint8_t left, std::uint8_t right) {
-        std::uint16_t position = screen::cellOffset(t, row, f.left);
+    const std::uint16_t start = f.start;
+    const auto across = static_cast<std::uint16_t>(2 * (f.innerWidth + 1));
+    auto edge = [&](std::uint16_t position, std::uint8_t left, std::uint8_t right) {
         BOXLINE(position, left, f.attribute, t);
         for (int i = 0; i < f.innerWidth; ++i) BOXLINE(position, f.set[0], f.attribute, t);
         BOXLINE(position, right, f.attribute, t);
     };
-    edge(f.top, f.set[2], f.set[3]);
-    for (int row = f.top + 1; row <= f.bottom - 1; ++row) {
-        const auto r = static_cast<std::int16_t>(row);
-        std::uint16_t position = screen::cellOffset(t, r, f.left);
+    edge(start, f.set[2], f.set[3]);
+    std::uint16_t rowStart = start;
+    for (int row = 1; row <= f.innerHeight; ++row) {
+        rowStart = static_cast<std::uint16_t>(rowStart + t.stride);
+        std::uint16_t position = rowStart;
         BOXLINE(position, f.set[1], f.attribute, t);
-        position = screen::cellOffset(t, r, f.right);
+        position = static_cast<std::uint16_t>(rowStart + across);
         BOXLINE(position, f.set[1], f.attribute, t);
     }
-    edge(f.bottom, f.set[4], f.set[5]);
+    edge(static_cast<std::uint16_t>(rowStart + t.stride), f.set[4], f.set[5]);
 }
 
-// The same stores when the whole frame lies on plain memory: rows 1 to 256 (so that the row byte
-// does not wrap) and every cell from the top-left to the bottom-right corner below
-// Target::plainBytes (so that no offset wraps either). Takes the frame by value and works on
-// locals only: a store into video memory could otherwise alias what it reads.
+// The same stores when every cell from the top-left to the bottom-right corner lies below
+// Target::plainBytes, so that no offset wraps and none needs the store rule. Takes the frame by
+// value and works on locals only: a store into video memory could otherwise alias what it reads.
 bool drawPlain(const screen::Target& t, const Frame f) {
-    if (f.top < 1 || f.bottom > 256) return false;
-    const std::uint16_t start = screen::cellOffset(t, f.top, f.left);
+    const std::uint16_t start = f.start;
     const std::size_t stride = t.stride;
     const auto width = static_cast<std::size_t>(f.innerWidth) + 2u;
     const auto height = static_cast<std::size_t>(f.innerHeight);
@@ -89,10 +93,7 @@ void DRAWBOX(const std::int16_t& topRow, const std::int16_t& leftColumn,
              const std::int16_t& bottomRow, const std::int16_t& rightColumn,
              const std::int16_t& frameStyle, const std::int16_t& colour) {
     const screen::Target t = screen::target();
-    Frame f{topRow,
-            leftColumn,
-            bottomRow,
-            rightColumn,
+    Frame f{screen::cellOffset(t, topRow, leftColumn),
             rightColumn - leftColumn - 1,
             bottomRow - topRow - 1,
             {},

@@ -1,5 +1,5 @@
 // Adapter detection, once per run.
-#include "platform/machine.hpp"
+#include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
 namespace pctext::screen {
@@ -61,6 +61,7 @@ void VIDINIT() {
     screen::State& s = screen::state;
     if (s.adapterClass != 0) return;
     s.adapterClass = detectClass(s.videoSegment, s.retracePort);
+    platform::showSegment(s.videoSegment);
 }
 
 } // namespace pctext

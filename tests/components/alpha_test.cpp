@@ -504,6 +504,41 @@ TEST_F(Alpha, RightStopsPastMaxLengthInATooLongText) {
     EXPECT_EQ(c.text, "abcdefghij");
 }
 
+// The longest maxLength scrolls as a short one does: its padded length, maxLength + 1, does not
+// fit 16 bits.
+TEST_F(Alpha, ScrollingFieldOfEveryMaxLength) {
+    const StopHandler previous = setStopHandler(throwStop);
+    const char* const steps[] = {
+        "abcdefghij.", // entry
+        "defghijkl .", // End: the cursor on the blank after the text
+        "efghijklx .", "fghijklxy .",
+        "abcdefghij.", // Home
+        "abcdefghij.", // Enter
+    };
+    for (const std::int16_t maxLength :
+         {std::int16_t{20}, std::int16_t{32766}, std::int16_t{32767}}) {
+        SetUp();
+        SCOPED_TRACE("maxLength " + std::to_string(maxLength));
+        Call c{.maxLength = maxLength, .displayWidth = 10, .text = "abcdefghijkl"};
+        std::vector<Seen> seen;
+        EXPECT_NO_THROW(seen = run(c, keys("{End}xy{Home}{Enter}"), 11));
+        ASSERT_EQ(seen.size(), std::size(steps));
+        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].cells, steps[i]) << i;
+        EXPECT_EQ(seen[1].cursor.column, c.column + 9);
+        EXPECT_EQ(c.text, "abcdefghijklxy");
+    }
+
+    // A text of the longest length in a short field: cut, not padded past the string limit.
+    SetUp();
+    Call c{.maxLength = 10, .displayWidth = 10, .text = std::string(32767, 'q')};
+    std::vector<Seen> seen;
+    EXPECT_NO_THROW(seen = run(c, keys("{End}{Enter}"), 11));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].cells, "qqqqqqqqqq.");
+    EXPECT_EQ(c.text.size(), 32767u);
+    setStopHandler(previous);
+}
+
 TEST_F(Alpha, TooLongTextTakesNoInsertUntilShortened) {
     Call c{.maxLength = 3, .displayWidth = 3, .text = "abcde"};
     run(c, keys("x{End}{Backspace}y{Backspace}{Backspace}z{Enter}"), 3);
@@ -516,6 +551,70 @@ TEST_F(Alpha, KeysTypedAheadAreHandledInOrder) {
     emulator::typeAhead(keys("ab"));
     run(c, keys("c{Enter}"), 10);
     EXPECT_EQ(c.text, "abc");
+}
+
+// Pasted keys: a refused one is dropped without a tone but for the first refusal of each paste;
+// typed keys keep every tone. Each case's script is typed and pasted parts in order.
+TEST_F(Alpha, PastedKeysRefusedRingOncePerPaste) {
+    struct Part {
+        bool pasted;
+        const char* keys;
+    };
+    struct Case {
+        const char* name;
+        std::int16_t maxLength;
+        const char* allowed;
+        std::vector<Part> script;
+        const char* text;
+        std::size_t tones;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"PasteLongerThanTheField", 4, "", {{true, "abcdefgh"}, {false, "{Enter}"}}, "abcd", 1},
+        {"TypedKeysToneEach", 4, "", {{false, "abcdefgh{Enter}"}}, "abcd", 4},
+        {"EachPasteRingsOnce", 4, "", {{true, "abcdef"}, {true, "gh"}, {false, "{Enter}"}}, "abcd", 2},
+        {"TypedAfterAPaste", 4, "", {{true, "abcdef"}, {false, "xy{Enter}"}}, "abcd", 3},
+        {"PasteWithRefusedCharacters", 10, "0123456789", {{true, "12-34-56"}, {false, "{Enter}"}}, "123456", 1},
+        {"PasteOfCodesAbove126", 10, "", {{true, "a\x82" "b\xE1" "c"}, {false, "{Enter}"}}, "abc", 1},
+        {"PasteThatFits", 10, "", {{true, "ab cd"}, {false, "{Enter}"}}, "ab cd", 0},
+        {"PastedMovesPastTheEdge", 10, "", {{true, "{Left}{Left}a{Right}{Right}"}, {false, "{Left}{Left}{Enter}"}}, "a", 2},
+    };
+    // clang-format on
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        emulator::powerCycle();
+        Call c{.maxLength = k.maxLength, .displayWidth = k.maxLength, .allowedChars = k.allowed};
+        console::locate(c.row, c.column, 1);
+        for (const Part& part : k.script) {
+            if (part.pasted)
+                emulator::scriptPaste(keys(part.keys));
+            else
+                emulator::scriptKeys(keys(part.keys));
+        }
+        alpha(c);
+        EXPECT_EQ(c.text, k.text);
+        EXPECT_EQ(countTones(emulator::Tone::Source::Speaker), k.tones);
+        EXPECT_EQ(countTones(emulator::Tone::Source::Console), 0u);
+    }
+}
+
+// The mark beside the key read: 0 typed, the paste's number pasted, also for keys typed ahead.
+TEST_F(Alpha, KeyReadMarksPastedKeys) {
+    emulator::scriptKeys(keys("a"));
+    emulator::scriptPaste(keys("bc"));
+    emulator::scriptKeys(keys("d"));
+    emulator::scriptPaste(keys("e"));
+    const std::uint32_t want[] = {0, 1, 1, 0, 2};
+    for (const std::uint32_t paste : want) {
+        console::waitForKey();
+        ASSERT_FALSE(console::inkey().empty());
+        EXPECT_EQ(console::lastKeyPaste(), paste);
+    }
+    emulator::powerCycle();
+    emulator::scriptPaste(keys("x"));
+    console::waitForKey();
+    console::inkey();
+    EXPECT_EQ(console::lastKeyPaste(), 1u) << "the power cycle starts the count again";
 }
 
 } // namespace

@@ -254,7 +254,7 @@ TEST_F(Message, SoundsEightHundredHertzForTenTicksBeforeTheWait) {
     EXPECT_EQ(t.askedFrequency, 800);
     EXPECT_EQ(t.askedLength, 10.0);
     EXPECT_TRUE(t.sounded);
-    EXPECT_EQ(t.divisor, 1190000 / 800);
+    EXPECT_EQ(t.divisor, 1487); // 1190000 / 800, the fraction dropped
     EXPECT_EQ(t.lengthTicks, 10.0);
 }
 

@@ -347,6 +347,62 @@ TEST_F(WindomgrTest, WindowsReachingPastTheScreenStillRoundTrip) {
     }
 }
 
+TEST_F(WindomgrTest, OpensWhoseSaveCouldNotGiveTheScreenBackAreRefused) {
+    struct Case {
+        Rect w;
+        std::int16_t shadow;
+        bool served;
+        std::size_t elements; // of the save buffer when served
+    };
+    const Case cases[] = {
+        {{1, 1, 255, 3}, 0, true, 255 * 3 + 1}, // 255 rows
+        {{1, 1, 256, 3}, 0, false, 0},          // 256 rows
+        {{1, 1, 254, 3}, 1, true, 255 * 5 + 1}, // 255 rows with the shadow row
+        {{1, 1, 255, 3}, 1, false, 0},          // 256 with it
+        {{2, 1, 3, 255}, 0, true, 2 * 255 + 1}, // 255 columns
+        {{2, 1, 3, 256}, 0, false, 0},          // 256 columns
+        {{2, 1, 3, 253}, 1, true, 3 * 255 + 1}, // 255 with the shadow columns
+        {{2, 1, 3, 254}, 1, false, 0},          // 256 with them
+        {{0, 5, 4, 20}, 0, true, 5 * 16 + 1},   // top row 0 without a shadow
+        {{0, 5, 4, 20}, 1, false, 0},           // ... with one: its first row would be row 1
+        {{256, 5, 260, 20}, 1, false, 0},       // the same a row byte further on
+        {{255, 5, 260, 20}, 1, true, 7 * 18 + 1},
+        {{5, 10, 4, 20}, 1, true, 1 * 13 + 1}, // no window rows, its shadow row only
+        {{5, 10, 6, 8}, 1, false, 0},          // right column 2 left of the left one
+        {{5, 10, 3, 20}, 0, false, 0},         // bottom above top
+        {{-32768, 1, 32767, 3}, 1, false, 0},  // a span that 16 bits wrap to 1
+    };
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(c.w.top) + "," + std::to_string(c.w.left) + "," +
+                               std::to_string(c.w.bottom) + "," + std::to_string(c.w.right) +
+                               " shadow " + std::to_string(c.shadow);
+        emulator::powerCycle();
+        patternScreen();
+        std::int16_t frame = 12;
+        WINDOMGR(2, 1, c.w.top, c.w.left, c.w.bottom, c.w.right, 0x1F, frame, c.shadow);
+        emulator::WindowManagerState s = emulator::windowManager();
+        EXPECT_EQ(s.slotOpen[2], c.served) << at;
+        EXPECT_EQ(s.buffer[2].size(), c.elements) << at;
+        EXPECT_EQ(s.table[2][1], c.served ? c.w.top : 0) << at;
+        EXPECT_EQ(s.table[2][2], c.served ? c.w.left : 0) << at;
+        EXPECT_EQ(frame, c.served ? 2 : 12) << at;
+        if (!c.served) {
+            EXPECT_EQ(emulator::screenDump(), original) << at;
+        }
+        close(2);
+        EXPECT_EQ(emulator::screenDump(), original) << at;
+
+        // An automatic open raises the counter even when refused; its close lowers it again.
+        WINDOMGR(0, 1, c.w.top, c.w.left, c.w.bottom, c.w.right, 0x1F, frame, c.shadow);
+        s = emulator::windowManager();
+        EXPECT_EQ(s.counter, 1) << at;
+        EXPECT_EQ(s.slotOpen[1], c.served) << at;
+        close(0);
+        EXPECT_EQ(emulator::windowManager().counter, 0) << at;
+        EXPECT_EQ(emulator::screenDump(), original) << at;
+    }
+}
+
 TEST_F(WindomgrTest, ASaveBufferThatCannotBeHadStops) {
     emulator::limitArrayStorage(2 * 55 + 2 * 100);
     open(1, {1, 1, 9, 10}, 0x1F, 1, 0); // 91 elements fit

@@ -134,7 +134,7 @@ TEST_F(SpktoneTest, LeavesTheGateClosedEvenWhenItWasOpen) {
     // The new tone has its own record; the one sounding before ends where it began.
     ASSERT_EQ(emulator::tones().size(), 2u);
     EXPECT_EQ(emulator::tones()[1].askedFrequency, 440);
-    EXPECT_EQ(emulator::tones()[1].divisor, 1190000 / 440);
+    EXPECT_EQ(emulator::tones()[1].divisor, 2704); // 1190000 / 440, the fraction dropped
     EXPECT_EQ(emulator::tones()[1].lengthTicks, 2.0);
 }
 

@@ -1,7 +1,9 @@
 // TRIMEND, ISBLANK and FINDANY.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "pctext/pctext.hpp"
 
@@ -58,12 +60,25 @@ TEST(Findany, FirstMatchAtOrAfterStart) {
             << c.start << " \"" << c.s << "\" \"" << c.set << '"';
 }
 
+// The helpers change none of their arguments: they take them by const reference, as every
+// routine takes its arguments by reference (a signature by value or by plain reference fails to
+// compile here), and a caller's own variables, aliased into several arguments at once, come back
+// as they went in.
+static_assert(std::is_same_v<decltype(&TRIMEND), std::string (*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&ISBLANK), std::int16_t (*)(const std::string&)>);
+static_assert(
+    std::is_same_v<decltype(&FINDANY),
+                   std::int16_t (*)(const std::int16_t&, const std::string&, const std::string&)>);
+
 TEST(TextHelpers, ArgumentsStayAsTheyWere) {
-    const std::string s = "  ab  ";
-    const std::string set = "b";
-    const std::int16_t start = 1;
-    EXPECT_EQ(TRIMEND(s), "  ab");
-    EXPECT_EQ(FINDANY(start, s, set), 4);
-    EXPECT_EQ(s, "  ab  ");
-    EXPECT_EQ(start, 1);
+    std::string s = "  ab \0"s;
+    std::int16_t start = 2;
+    const std::string trimmed = TRIMEND(s);
+    EXPECT_EQ(trimmed, "  ab");
+    EXPECT_EQ(ISBLANK(s), 0);
+    EXPECT_EQ(FINDANY(start, s, s), 2); // the string is its own set
+    start = FINDANY(start, s, "ba"s);   // the result into the start itself
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(s, "  ab \0"s);
+    EXPECT_EQ(trimmed, "  ab");
 }

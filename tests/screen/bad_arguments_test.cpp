@@ -139,15 +139,20 @@ TEST_F(BadArguments, StrideIsHeldInOneByte) {
     emulator::setColumns(132); // 264 as one byte is 8
     PUTTEXT("R", 3, 1, 7);
     EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 16), 0x0752);
-    // With a stride of 8 a frame down to row 260 stays on the visible 6600 bytes, but its rows
-    // 257 to 260 take the row byte 0 to 3: they land at the top, not after row 256.
+    // With a stride of 8 a frame down to row 260 stays on the visible 6600 bytes. Its rows 257
+    // to 260 would take the row byte 0 to 3 if each were addressed afresh; they follow row 256 one
+    // stride after another instead, on the cells a fill of the same rectangle clears.
     DRAWBOX(250, 1, 260, 3, 1, 7);
-    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 1992), 0x07DA); // row 250
-    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 0), 0x07B3);    // row 257
-    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 4), 0x07B3);
-    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 24), 0x07C0); // row 260
-    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 28), 0x07D9);
-    EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), 2048), 0x0720); // not "row 257"
+    const struct {
+        std::uint16_t offset, word;
+    } frame[] = {
+        {1992, 0x07DA}, {1994, 0x07C4}, {1996, 0x07BF}, // row 250: 249 x 8
+        {2048, 0x07B3}, {2052, 0x07B3},                 // row 257: 1992 + 7 x 8
+        {2072, 0x07C0}, {2074, 0x07C4}, {2076, 0x07D9}, // row 260: 1992 + 10 x 8
+        {0, 0x0751},    {4, 0x0720},    {16, 0x0752},   // the top is left alone
+    };
+    for (const auto& f : frame)
+        EXPECT_EQ(emulator::peekWord(emulator::displaySegment(), f.offset), f.word) << f.offset;
 }
 
 // ---- Randomized: arguments over the whole 16-bit range -----------------------------------------
@@ -221,18 +226,20 @@ struct Model {
             return s >= 1 && s <= 4 ? sets[s - 1][i] : static_cast<std::uint8_t>(s);
         };
         const auto attr = static_cast<std::uint8_t>(colour);
-        auto edge = [&](int row, int l, int r) {
-            std::uint16_t o = offset(row, left);
+        // Row k of the frame lies k strides after its top-left corner, as a fill's row k does.
+        const std::uint16_t corner = offset(top, left);
+        auto row = [&](int k) { return next(corner, k * stride); };
+        auto edge = [&](std::uint16_t o, int l, int r) {
             cell(o, ch(l), attr);
             for (int i = 0; i < width; ++i) cell(o = next(o, 2), ch(0), attr);
             cell(next(o, 2), ch(r), attr);
         };
-        edge(top, 2, 3);
-        for (int row = top + 1; row <= bottom - 1; ++row) {
-            cell(offset(row, left), ch(1), attr);
-            cell(offset(row, right), ch(1), attr);
+        edge(row(0), 2, 3);
+        for (int k = 1; k <= height; ++k) {
+            cell(row(k), ch(1), attr);
+            cell(next(row(k), 2 * (width + 1)), ch(1), attr);
         }
-        edge(bottom, 4, 5);
+        edge(row(height + 1), 4, 5);
     }
 };
 

@@ -228,6 +228,36 @@ TEST_F(Detection, RoutinesThatDoNotAddressCellsLeaveTheStateAlone) {
     EXPECT_EQ(emulator::screenState().videoSegment, 0);
 }
 
+// What the emulator (and a backend) shows is the segment detection chose, not the one the CRT
+// port byte points to now; before detection, and after a power cycle, it is the latter.
+TEST_F(Detection, TheSegmentOnShowIsTheOneDetectionChose) {
+    struct Case {
+        const char* detected; // nullptr: no detection
+        const char* describedAfter;
+        std::uint16_t shown;
+    };
+    const Case cases[] = {
+        {nullptr, "vga", 0xB800}, {nullptr, "mda", 0xB000},    {"vga", "mda", 0xB800},
+        {"mda", "vga", 0xB000},   {"cga", "hercules", 0xB800}, {"hercules", "cga", 0xB000},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.detected ? c.detected : "nothing detected") + " then " + c.describedAfter;
+        emulator::powerCycle();
+        if (c.detected) {
+            usePreset(c.detected);
+            VIDINIT();
+        }
+        usePreset(c.describedAfter);
+        EXPECT_EQ(emulator::displaySegment(), c.shown) << what;
+        emulator::pokeWord(c.shown, offsetOf(3, 4), 0x4E21);
+        EXPECT_EQ(emulator::cell(3, 4), 0x4E21) << what;
+    }
+    emulator::powerCycle();
+    usePreset("mda");
+    EXPECT_EQ(emulator::displaySegment(), 0xB000); // the choice of the last run is forgotten
+}
+
 TEST_F(Detection, PowerCycleForgetsTheAdapterFound) {
     usePreset("cga");
     VIDINIT();

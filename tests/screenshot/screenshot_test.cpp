@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
@@ -92,8 +93,10 @@ std::string pad(std::string_view utf8, int cells) {
     return s;
 }
 
-// A known screen: text with HTML specials, a single-line frame, a full block and a shade.
+// A known screen: text with HTML specials, a single-line frame, a full block and a shade; the
+// cursor hidden (pictures draw it where it shows).
 void drawKnownScreen() {
+    console::locate(std::nullopt, std::nullopt, 0);
     PUTTEXT("Hi <b>&\"'", 1, 1, 0x1E);
     DRAWBOX(3, 1, 5, 4, 1, 0x1F);
     PUTTEXT("\xDB\xB1", 7, 1, 0x4F);
@@ -144,6 +147,39 @@ TEST_F(Screenshot, DisplayFollowsTheAdapterClass) {
         EXPECT_EQ(screenshot::capture().at(1, 1), 0x0778);
     }
     EXPECT_EQ(screenshot::displayForPreset("nonsuch"), std::nullopt);
+}
+
+// The text cursor in a picture: an underline in the cell's foreground over the scan lines each
+// adapter's BIOS gives it (VGA 13-14 of 16, MDA 11-12 of 14, CGA 6-7 of 8); none where hidden.
+TEST_F(Screenshot, PngDrawsTheVisibleCursorAsAnUnderline) {
+    struct Case {
+        const char* preset;
+        int width, height, first, last;
+        Rgb ink, paper;
+    };
+    const Rgb green{0x00, 0xAA, 0x00};
+    const Case cases[] = {
+        {"vga", 9, 16, 13, 14, yellow, blue},
+        {"ega", 9, 16, 13, 14, yellow, blue},
+        {"mda", 9, 14, 11, 12, green, black},
+        {"cga", 8, 8, 6, 7, yellow, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        emulator::powerCycle();
+        usePreset(c.preset);
+        PUTTEXT(" ", 5, 10, c.preset[0] == 'm' ? 0x07 : 0x1E); // a blank cell
+        console::locate(5, 10, 1);
+        const screenshot::Image shown = screenshot::render(screenshot::capture());
+        const CellPixels cell{shown, c.width, c.height, 5, 10};
+        for (int y = 0; y < c.height; ++y) {
+            const bool cursorLine = y >= c.first && y <= c.last;
+            EXPECT_TRUE(cell.rowIs(y, cursorLine ? c.ink : c.paper)) << "line " << y;
+        }
+        console::locate(std::nullopt, std::nullopt, 0);
+        const screenshot::Image hidden = screenshot::render(screenshot::capture());
+        EXPECT_TRUE((CellPixels{hidden, c.width, c.height, 5, 10}.all(c.paper)));
+    }
 }
 
 TEST_F(Screenshot, VgaPngDrawsTheRomFont) {

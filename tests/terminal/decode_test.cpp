@@ -49,8 +49,8 @@ std::string show(const Keys& keys) {
     return out;
 }
 
-// The input layer in small: bytes arrive in chunks, and once the last has come nothing more is
-// coming (the Escape delay has passed).
+// The input layer in small (input_test.cpp runs the real one): bytes arrive in chunks, and once
+// the last has come nothing more is coming (the Escape delay has passed).
 struct Stream {
     std::string pending;
     bool paste = false;
@@ -156,7 +156,10 @@ const std::vector<Case> cases = {
     {"\x1b[?2026;2$y", {}}, {"\x1b[12;40R", {}}, {"\x1b[I", {}}, {"\x1b[<0;10;5M", {}},
     {"\x1b]11;rgb:0000/0000/0000\x07x", {0x2D78}}, {"\x1b]0;title\x1b\\x", {0x2D78}},
     {"\x1bP1$r0m\x1b\\x", {0x2D78}}, {"\x1b_apc\x1b\\", {}}, {"\x1bOz", {}}, {"\x1b[1;5z", {}},
-    {"\x1b[200~hi\x1b[A\r\n\x1b[201~", {0x2368, 0x1769, 0x1A5B, 0x1E41, 0x1C0D}},
+    // Pasted text: no key but characters, a line break or a tab one blank, other controls dropped.
+    {"\x1b[200~hi\x1b[A\r\n\x1b[201~", {0x2368, 0x1769, 0x1A5B, 0x1E41, 0x3920}},
+    {"\x1b[200~a\tb\nc\r\rd\x01\x7f\x08" "e\x1b[201~\r", {0x1E61, 0x3920, 0x3062, 0x3920, 0x2E63, 0x3920, 0x3920, 0x2064, 0x1265, 0x1C0D}},
+    {"\x1b[200~\r\x1b[201~\t", {0x3920, 0x0F09}},
     {"\x1b[200~\x1b\x1b[201~x", {0x2D78}},
 };
 // clang-format on

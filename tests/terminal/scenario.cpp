@@ -126,6 +126,37 @@ int run(const std::string& name) {
         std::fputc('\n', stdout);
         return 0;
     }
+    if (name == "paste") {
+        // An eight-cell field; the text (in brackets) goes to standard output.
+        desktop();
+        window();
+        console::locate(10, 30, 1);
+        std::string key, text;
+        ALPHA(8, 8, key, text, "", 0x70, "", 0, 0);
+        display::release();
+        std::printf("[%s]\n", text.c_str());
+        return 0;
+    }
+    if (name == "keys") {
+        // Every key word read until q, with the paste it came in, to standard output.
+        desktop();
+        window();
+        std::string seen = "keys:";
+        for (;;) {
+            const std::uint16_t word = platform::readKey();
+            char item[24];
+            const std::uint32_t paste = platform::lastKeyPaste();
+            if (paste != 0)
+                std::snprintf(item, sizeof item, " %04X/%u", word, static_cast<unsigned>(paste));
+            else
+                std::snprintf(item, sizeof item, " %04X", word);
+            seen += item;
+            if (word == 0x1071) break;
+        }
+        display::release();
+        std::printf("%s\n", seen.c_str());
+        return 0;
+    }
     if (name == "throw") {
         desktop();
         window();

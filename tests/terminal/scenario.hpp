@@ -15,6 +15,10 @@ namespace scenario {
 // and GETKEY until q.
 // "stop": a desktop, then a bad cursor placement: the console's error stop.
 // "input": a window with one field; the text typed (ended by Enter) goes to standard output.
+// "paste": the wait screen and an eight-cell field (ALPHA) at row 10, column 30; then the text in
+// brackets on standard output.
+// "keys": the wait screen, then every key word read (and the paste it came in) until q, written
+// to standard output as "keys: 1E61 3920/1 ... 1071".
 // "throw": the wait screen, then an exception that nothing catches.
 // "typeahead": the wait screen, a wait of 18 ticks that reads no keys, then the error stop.
 // Returns the exit status.

@@ -1,6 +1,8 @@
 // The pctext command end to end: headless runs, exit statuses, outputs and screenshots.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <png.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -61,6 +63,21 @@ class Cli : public ::testing::Test {
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
     }
 };
+
+// Runs a shell script with $PCTEXT naming the command; its standard output and exit status.
+Outcome shell(const std::string& script) {
+    const std::string cmd = "PCTEXT=" + quote(PCTEXT_CLI) + " bash -c " + quote(script) +
+                            " </dev/null 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buffer[512];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        const int raw = ::pclose(p);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, ""};
+    }
+    return {-1, "", ""};
+}
 
 struct Png {
     int width = 0, height = 0;
@@ -123,12 +140,12 @@ TEST_F(Cli, ExitKeysGiveTenPlusTheirPosition) {
                                "--output", value.string(), "--key-output", key.string()});
         EXPECT_EQ(r.status, c.status) << c.exitKeys << " " << c.keys << ": " << r.err;
         EXPECT_EQ(slurp(key), std::string(c.keyName) + "\n") << c.keys;
-        EXPECT_EQ(slurp(value), "ab") << c.keys;
+        EXPECT_EQ(slurp(value), "ab\n") << c.keys; // a result ends with a newline everywhere
         EXPECT_EQ(r.out, "");
     }
 }
 
-TEST_F(Cli, MaskedEntryIsNeverShownAndNothingStaysOnTheScreen) {
+TEST_F(Cli, MaskedEntryIsNeverShownAndTheScreenshotIsTheLastSeen) {
     const fs::path frames = dir / "frames", final = dir / "final.txt";
     const Outcome r =
         run({"input", "--headless", "--masked", "--allowed", "0123456789", "--keys", "12x34{Enter}",
@@ -146,10 +163,13 @@ TEST_F(Cli, MaskedEntryIsNeverShownAndNothingStaysOnTheScreen) {
     EXPECT_TRUE(fs::exists(frames / "0006.txt"));
     EXPECT_NE(slurp(frames / "0006.txt").find("\u25A0\u25A0\u25A0\u25A0"), std::string::npos);
 
+    // The screenshot is the screen as last seen: the masked field shows only its squares.
+    EXPECT_EQ(slurp(final).find_first_of("1234x"), std::string::npos) << slurp(final);
+    EXPECT_NE(slurp(final).find("\u25A0\u25A0\u25A0\u25A0"), std::string::npos) << slurp(final);
     const Outcome plain =
         run({"input", "--headless", "--keys", "Alice{Enter}", "--screenshot", final.string()});
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(slurp(final).find("Alice"), std::string::npos) << slurp(final);
+    EXPECT_NE(slurp(final).find("Alice"), std::string::npos) << slurp(final);
 }
 
 TEST_F(Cli, BadOptionsGiveOneLineAndStatusTwo) {
@@ -201,7 +221,7 @@ TEST_F(Cli, KeysRunningOutIsAnErrorStop) {
     EXPECT_EQ(r.err.find("abc"), std::string::npos);
 }
 
-TEST_F(Cli, MessageWaitsForEnterAndGivesTheRowsBack) {
+TEST_F(Cli, MessageWaitsForEnter) {
     const fs::path frames = dir / "frames", final = dir / "final.txt";
     const Outcome r =
         run({"message", "Backup finished.", "--colour", "white-on-red", "--headless", "--keys",
@@ -210,7 +230,8 @@ TEST_F(Cli, MessageWaitsForEnterAndGivesTheRowsBack) {
     const std::string prompt = slurp(frames / "0001.txt");
     EXPECT_EQ(row(prompt, 25).substr(0, 34), "*** Backup finished.  Press ENTER:");
     EXPECT_TRUE(fs::exists(frames / "0003.txt")); // x and Esc are dropped
-    EXPECT_EQ(row(slurp(final), 25), std::string(80, ' '));
+    // The screenshot shows the prompt as the user last saw it, before Enter gave the rows back.
+    EXPECT_EQ(row(slurp(final), 25).substr(0, 34), "*** Backup finished.  Press ENTER:");
 }
 
 TEST_F(Cli, DemoScreensRenderHeadless) {
@@ -251,6 +272,104 @@ TEST_F(Cli, DemoScreensRenderHeadless) {
     // Quitting leaves the desktop and the menu.
     const Png last = readPng(final);
     EXPECT_EQ(background(last, 6, 6), palette[3]); // the selected menu item: cyan
+}
+
+// A result is written to its end or the run fails: never status 0 with the value lost.
+TEST_F(Cli, ResultsThatCannotBeWrittenAreAnErrorStop) {
+    struct Case {
+        const char* script;
+        const char* message; // part of the one line on standard error
+    };
+    const Case cases[] = {
+        {"$PCTEXT input --headless --keys 'a{Enter}' >/dev/full", "standard output"},
+        {"$PCTEXT input --headless --keys 'a{Enter}' --output /dev/full", "/dev/full"},
+        {"$PCTEXT input --headless --keys 'a{Enter}' --key-output /dev/full", "/dev/full"},
+        {"$PCTEXT input --headless --keys 'a{Enter}' --output-fd 7", "descriptor 7"},
+        {"$PCTEXT input --headless --keys 'a{Enter}' --output-fd 7 7>/dev/full", "descriptor 7"},
+        {"$PCTEXT --inputbox x 8 40 --headless --keys 'a{Enter}' --output-fd 3 3>/dev/full",
+         "descriptor 3"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = shell("exec 2>&1; " + std::string(c.script) + "; echo \"status $?\"");
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find("status 3"), std::string::npos) << c.script << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << c.script << "\n" << r.out;
+    }
+}
+
+// Files asked for on the command line: no folder is made where its parent does not exist.
+TEST_F(Cli, OutputPathsThatCannotBeWrittenGiveStatusThree) {
+    const fs::path missing = dir / "missing";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--screenshot", (missing / "last.png").string()},
+        {"--frames", (missing / "frames").string()},
+        {"--record", (missing / "run.cast").string()},
+        {"--record", (missing / "run.gif").string()},
+        {"--output", (missing / "value.txt").string()},
+    };
+    for (const auto& extra : cases) {
+        std::vector<std::string> args = {"input", "--headless", "--keys", "a{Enter}"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, pctext::cli::exitStop) << extra[0] << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(missing.string()), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(missing)) << extra[0];
+        EXPECT_EQ(r.out, "");
+    }
+    // A folder for the frames is made when its parent exists.
+    const Outcome made =
+        run({"input", "--headless", "--keys", "a{Enter}", "--frames", (dir / "f").string()});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(fs::exists(dir / "f" / "0002.png"));
+}
+
+// A masked entry is never written to a terminal: status 4, advice on standard error, and the
+// terminal receives nothing. To a pipe or a file it is delivered as usual.
+TEST_F(Cli, MaskedEntryIsWithheldFromATerminal) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string tty = ::ptsname(master);
+    struct Case {
+        std::string script;
+        int status;
+        std::string out;
+        bool adviceToFile = true; // else standard error is the terminal itself
+    };
+    const std::string keys = " --headless --keys 's3cret{Enter}'";
+    const Case cases[] = {
+        {"$PCTEXT password" + keys + " >" + tty, 4, ""},
+        {"$PCTEXT input --masked" + keys + " >" + tty, 4, ""},
+        {"$PCTEXT password" + keys + " --output " + tty, 4, ""},
+        {"$PCTEXT --passwordbox PIN 8 40" + keys + " 2>" + tty, 4, "", false},
+        {"$PCTEXT password" + keys + " | cat", 0, "s3cret\n"},
+        {"v=$($PCTEXT --passwordbox PIN 8 40" + keys + " 3>&1 1>&2 2>&3); echo \"$v\"", 0,
+         "s3cret\n"},
+        {"$PCTEXT input" + keys + " >" + tty + "; echo", 0, "\n"}, // not masked: written
+    };
+    for (const Case& c : cases) {
+        const std::string advice = (dir / "advice").string();
+        const Outcome r = shell(c.adviceToFile ? c.script + " 2>" + quote(advice) : c.script);
+        EXPECT_EQ(r.status, c.status) << c.script;
+        EXPECT_EQ(r.out, c.out) << c.script;
+        if (c.status == pctext::cli::exitWithheld && c.adviceToFile) {
+            EXPECT_NE(slurp(advice).find("=$(pctext"), std::string::npos) << slurp(advice);
+            EXPECT_EQ(slurp(advice).find("s3cret"), std::string::npos);
+        }
+    }
+    // What reached the terminal: the unmasked entry's value once, nothing of the masked ones.
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string seen;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    EXPECT_NE(seen.find("s3cret"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("s3cret"), seen.rfind("s3cret")) << seen;
+    EXPECT_NE(seen.find("3>&1 1>&2 2>&3"), std::string::npos) << seen; // whiptail's advice
 }
 
 TEST(Colours, NumbersAndNames) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,9 +15,19 @@ namespace pctext::cli {
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A result or a file that could not be written: a message, exit status 3.
+struct WriteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-inline constexpr int exitUsage = 2;
-inline constexpr int exitStop = 3;
+// Exit statuses, the same for every command (documented in the man page and in --help).
+inline constexpr int exitOk = 0;        // OK, Yes, Enter
+inline constexpr int exitCancel = 1;    // Cancel, No
+inline constexpr int exitUsage = 2;     // bad options; no terminal
+inline constexpr int exitStop = 3;      // error stop, a file or result that cannot be written
+inline constexpr int exitWithheld = 4;  // a masked value that would have gone to a terminal
+inline constexpr int exitExitKey = 10;  // + i: the i-th --exit-keys key (11 for the first)
+inline constexpr int exitEscape = 255;  // Escape
 
 // Colours: decimal, 0x hexadecimal, or names such as "white-on-blue", "yellow-on-red",
 // "blink-white-on-red". Returns the attribute byte.
@@ -24,27 +35,83 @@ std::int16_t parseColour(std::string_view text);
 // Whole numbers within a range, with the option's name in the error.
 std::int16_t parseNumber(std::string_view option, std::string_view text, int low, int high);
 
-// The options every subcommand takes for headless runs and screenshots.
+// The options every subcommand takes for headless runs, screenshots and recordings.
 struct Session {
     bool headless = false;
-    std::string keys;            // key script for the emulated PC (harness key names)
+    std::string keys;            // key script for the emulated PC (key names)
     std::string adapter = "vga"; // emulated adapter preset
-    std::string screenshot;      // final screen
+    std::string screenshot;      // the screen as last seen
     std::string framesDir;       // screen at each key wait
+    std::string record;          // .cast or .gif recording
 };
-// Takes the session option at argv[i] (and its value), if it is one; advances i.
+// Takes the session option at args[i] (and its value), if it is one; advances i.
 bool takeSessionOption(Session& session, const std::vector<std::string>& args, std::size_t& i);
 // Starts the display: on --headless the emulated PC with the preset and the key script (frames
-// hook included); otherwise whatever pctext chooses (the real terminal in a terminal).
+// and recording hooks included); otherwise whatever pctext chooses (the real terminal).
+// Output paths are checked first: a file whose folder does not exist is a WriteError.
 void startSession(const Session& session);
-// Writes --screenshot if asked. Call while the final screen is still shown.
+// Notes the screen as the user sees it now: the one --screenshot will show. Called at every
+// key wait, and by a dialog before it closes its windows.
+void noteScreen();
+// A moment the user sees without a key wait (a gauge's update): headless, frames and recordings
+// take it as they take a key wait.
+void presentation();
+// Writes --screenshot (the screen last noted, or the current one if none was) and finishes a
+// recording. Also called when the key script runs out.
 void finishSession(const Session& session);
 // Gives the terminal back now (before printing results to standard output).
 void releaseDisplay();
+// finishSession() of the session started last, if any (the key script ran out).
+void finishActiveSession();
+
+// The options of whiptail that every dialog takes, and where its result goes.
+struct Options {
+    Session session;
+    std::string title;     // in the window's top frame line
+    std::string backtitle; // a line across the top of the screen
+    std::optional<std::string> okButton, cancelButton, yesButton, noButton;
+    bool defaultNo = false;
+    std::optional<std::string> defaultItem;
+    bool noCancel = false;
+    bool scrollText = false;
+    bool separateOutput = false;
+    std::optional<std::int16_t> colour;
+    // Result routing: standard output unless a file or descriptor is named; whiptail's form of
+    // the command line sends it to standard error.
+    std::string output;
+    std::optional<int> outputFd;
+    bool toStandardError = false;
+    bool whiptailForm = false;
+};
+
+// A command's own option: its name, whether it takes a value, and what to do with it.
+struct OwnOption {
+    const char* name;
+    bool takesValue;
+    std::function<void(const std::string& value)> take;
+};
+// Splits a command line into the common options (into `options`), the command's own ones and
+// the positional arguments, which it returns. "--" ends the options. An unknown option is a
+// UsageError naming it and `command`.
+std::vector<std::string> parseArguments(const std::string& command,
+                                        const std::vector<std::string>& args, Options& options,
+                                        const std::vector<OwnOption>& own = {});
+
+// Delivers a result (UTF-8 text; a newline is added) where the options route it, checked to its
+// end: a failed write, flush or close is a WriteError. A masked value is never written to a
+// terminal: then nothing is written, standard error tells how to capture it, and the return is
+// exitWithheld. Returns `status` otherwise.
+int deliver(const Options& options, const std::string& text, int status, bool masked = false);
+// Writes a whole file, checked to its end (WriteError).
+void writeFileChecked(const std::string& path, const std::string& content);
 
 // Command-line text (UTF-8) to code page 437, with '?' for characters it lacks, and back.
+// "\n" (a backslash and n) in a text argument is a line break.
 std::string fromUtf8(std::string_view text);
+std::string textArgument(std::string_view text);
 std::string toUtf8Text(std::string_view cp437Text);
+// A text wrapped at blanks into lines of at most `width`; a line break starts a new line.
+std::vector<std::string> wrapLines(std::string_view text, int width);
 
 // Key names of the key scripts ("Up", "F10", ...) to scan codes of extended keys and back.
 std::uint8_t extendedScan(std::string_view name);
@@ -52,9 +119,21 @@ std::string keyName(const std::string& key);
 // "--exit-keys" as key names, "{Up}{Down}" or "Up,Down", to their scan codes.
 std::string exitKeyScans(std::string_view names);
 
-int demoMain(const std::vector<std::string>& args);
-int messageMain(const std::vector<std::string>& args);
-int inputMain(const std::vector<std::string>& args);
-int windowMain(const std::vector<std::string>& args);
+// The dialogs. Each takes its arguments after the command's name (in whiptail's form, all but
+// the box option) and the options already set; it returns the exit status.
+using Arguments = std::vector<std::string>;
+int demoMain(const Arguments& args);
+int messageMain(const Arguments& args, Options& options);
+int inputMain(const Arguments& args, Options& options);
+int passwordMain(const Arguments& args, Options& options);
+int msgboxMain(const Arguments& args, Options& options);
+int yesnoMain(const Arguments& args, Options& options);
+int infoboxMain(const Arguments& args, Options& options);
+int menuMain(const Arguments& args, Options& options);
+int checklistMain(const Arguments& args, Options& options);
+int radiolistMain(const Arguments& args, Options& options);
+int gaugeMain(const Arguments& args, Options& options);
+int textboxMain(const Arguments& args, Options& options);
+int formMain(const Arguments& args, Options& options);
 
 } // namespace pctext::cli

@@ -14,19 +14,19 @@ namespace {
 using i16 = std::int16_t;
 
 constexpr const char* inputHelp =
-    "usage: pctext input [--max N] [--width N] [--allowed CHARS] [--masked] [--text INIT]\n"
-    "                    [--exit-keys KEYS] [--row R --column C] [--colour C]\n"
-    "                    [--field-colour C] [--title T] [--output FILE] [--key-output FILE]\n"
-    "                    [--headless --keys KEYS] [--adapter NAME] [--screenshot FILE]\n"
-    "                    [--frames DIR]\n"
-    "Edits one line in a framed window. When the terminal has been given back, the text\n"
-    "goes to standard output (or FILE) and the exit status tells the key that ended it:\n"
+    "usage: pctext input [TEXT HEIGHT WIDTH [INIT]] [--max N] [--width N] [--allowed CHARS]\n"
+    "                    [--masked] [--text INIT] [--exit-keys KEYS] [--row R --column C]\n"
+    "                    [--field-colour C] [--key-output FILE] [COMMON OPTIONS]\n"
+    "Edits one line in a framed window, with TEXT above it if given. When the terminal has\n"
+    "been given back, the text goes to standard output (or --output FILE, --output-fd N)\n"
+    "with a newline, and the exit status tells the key that ended it:\n"
     "  0 Enter or Tab, 10+i the i-th key of --exit-keys (11 for the first),\n"
-    "  2 bad options, 3 error stop.\n"
-    "  --max N          at most N characters (1-255, default 40)\n"
+    "  2 bad options, 3 error stop or a result that cannot be written,\n"
+    "  4 a masked entry withheld because its output is a terminal.\n"
+    "  --max N          at most N characters (1-255, default 40; 255 with TEXT)\n"
     "  --width N        visible columns; the text scrolls when --max is larger (default 40)\n"
     "  --allowed CHARS  the characters that may be typed (default: all)\n"
-    "  --masked         show each character as a small square\n"
+    "  --masked         show each character as a small square (see pctext password)\n"
     "  --text INIT      the text to start with\n"
     "  --exit-keys KEYS keys without a character that also end the editing, as key names:\n"
     "                   {Up}{Down}{PgUp}{PgDn}{F1}..{F12}{Insert}{Delete}, and {Left}\n"
@@ -38,116 +38,140 @@ constexpr const char* inputHelp =
     "  --key-output F   write the ending key's name ({Enter}, {Up}, {F10}, ...) to F\n"
     "examples:\n"
     "  name=$(pctext input --title 'Your name' --max 30)\n"
-    "  pin=$(pctext input --title PIN --max 4 --allowed 0123456789 --masked)\n"
+    "  name=$(pctext input 'What is your name?' 8 40 Alice)\n"
     "  pctext input --exit-keys '{Up}{Down}' --key-output key.txt > value.txt; echo $?\n";
 
-void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
+constexpr const char* passwordHelp =
+    "usage: pctext password [TEXT HEIGHT WIDTH [INIT]] [the options of pctext input]\n"
+    "A masked entry: pctext input --masked. The value is never written to a terminal: when\n"
+    "its output is one, nothing is written, standard error tells how to capture it, and the\n"
+    "exit status is 4. Otherwise as pctext input (0 Enter or Tab, 10+i an exit key).\n"
+    "examples:\n"
+    "  pin=$(pctext password --title PIN --max 4 --allowed 0123456789)\n"
+    "  pctext password 'Passphrase:' 8 50 --output secret.txt\n";
 
-} // namespace
-
-int inputMain(const std::vector<std::string>& args) {
-    Session session;
+int editMain(const Arguments& args, Options& options, bool password) {
     i16 maxLength = 40, width = 40;
-    bool widthGiven = false;
-    std::string allowed, text, title, output, keyOutput;
+    bool widthGiven = false, maxGiven = false;
+    std::string allowed, text, keyOutput;
     std::string exitKeys;
-    bool masked = false;
+    bool masked = password;
     std::optional<i16> row, column;
-    i16 colour = 0x1F, fieldColour = 0x70;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (++i == args.size()) throw UsageError(a + " needs a value");
-            return args[i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(inputHelp, stdout);
-            return 0;
-        } else if (a == "--max") {
-            maxLength = parseNumber(a, value(), 1, 255);
-        } else if (a == "--width") {
-            width = parseNumber(a, value(), 1, 74);
-            widthGiven = true;
-        } else if (a == "--allowed") {
-            allowed = fromUtf8(value());
-        } else if (a == "--masked") {
-            masked = true;
-        } else if (a == "--text") {
-            text = fromUtf8(value());
-        } else if (a == "--exit-keys") {
-            exitKeys = exitKeyScans(value());
-        } else if (a == "--row") {
-            row = parseNumber(a, value(), 1, 25);
-        } else if (a == "--column") {
-            column = parseNumber(a, value(), 1, 80);
-        } else if (a == "--colour" || a == "--color") {
-            colour = parseColour(value());
-        } else if (a == "--field-colour" || a == "--field-color") {
-            fieldColour = parseColour(value());
-        } else if (a == "--title") {
-            title = fromUtf8(value());
-        } else if (a == "--output") {
-            output = value();
-        } else if (a == "--key-output") {
-            keyOutput = value();
-        } else if (!takeSessionOption(session, args, i)) {
-            throw UsageError("input: unexpected argument " + a + " (pctext input --help)");
-        }
+    i16 fieldColour = 0x70;
+    bool help = false;
+    const std::vector<OwnOption> own = {
+        {"--help", false, [&](const std::string&) { help = true; }},
+        {"--max", true,
+         [&](const std::string& v) {
+             maxLength = parseNumber("--max", v, 1, 255);
+             maxGiven = true;
+         }},
+        {"--width", true,
+         [&](const std::string& v) {
+             width = parseNumber("--width", v, 1, 74);
+             widthGiven = true;
+         }},
+        {"--allowed", true, [&](const std::string& v) { allowed = fromUtf8(v); }},
+        {"--masked", false, [&](const std::string&) { masked = true; }},
+        {"--text", true, [&](const std::string& v) { text = fromUtf8(v); }},
+        {"--exit-keys", true, [&](const std::string& v) { exitKeys = exitKeyScans(v); }},
+        {"--row", true, [&](const std::string& v) { row = parseNumber("--row", v, 1, 25); }},
+        {"--column", true,
+         [&](const std::string& v) { column = parseNumber("--column", v, 1, 80); }},
+        {"--field-colour", true, [&](const std::string& v) { fieldColour = parseColour(v); }},
+        {"--field-color", true, [&](const std::string& v) { fieldColour = parseColour(v); }},
+        {"--key-output", true, [&](const std::string& v) { keyOutput = v; }},
+    };
+    const char* name = password ? "password" : "input";
+    const std::vector<std::string> positionals = parseArguments(name, args, options, own);
+    if (help) {
+        std::fputs(password ? passwordHelp : inputHelp, stdout);
+        return exitOk;
     }
+    // whiptail's positional form: TEXT HEIGHT WIDTH [INIT].
+    std::string prompt;
+    if (!positionals.empty()) {
+        if (positionals.size() < 3 || positionals.size() > 4)
+            throw UsageError(std::string(name) + ": give TEXT HEIGHT WIDTH [INIT] (pctext " +
+                             name + " --help)");
+        prompt = textArgument(positionals[0]);
+        parseNumber("HEIGHT", positionals[1], 0, 9999);
+        const i16 boxWidth = parseNumber("WIDTH", positionals[2], 0, 9999);
+        if (positionals.size() == 4) text = fromUtf8(positionals[3]);
+        if (!widthGiven && boxWidth > 0) {
+            width = static_cast<i16>(std::clamp<int>(boxWidth - 6, 1, 74));
+            widthGiven = true;
+        }
+        if (!maxGiven) maxLength = 255;
+    }
+    const std::string& title = options.title;
+    const i16 colour = options.colour.value_or(0x1F);
     if (row.has_value() != column.has_value())
-        throw UsageError("input: --row and --column go together");
+        throw UsageError(std::string(name) + ": --row and --column go together");
     if (!widthGiven && maxLength < width) width = maxLength;
     const i16 shown = maxLength <= width ? maxLength : width;
-    // The window: the frame, a blank row above and below the field and a blank column each side;
-    // wide enough for the title on its top edge; the shadow two columns right and a row below.
-    const auto inner =
-        static_cast<i16>(std::max<int>(shown + 2, static_cast<int>(title.size()) + 4));
+    const std::vector<std::string> lines = wrapLines(prompt, 74);
+    if (lines.size() > 15) throw UsageError(std::string(name) + ": the TEXT has too many lines");
+    int longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, static_cast<int>(l.size()));
+    // The window: the frame, the text's lines and a blank row, a blank row above and below the
+    // field and a blank column each side; wide enough for the title on its top edge; the shadow
+    // two columns right and a row below.
+    const auto textRows = static_cast<i16>(lines.empty() ? 0 : lines.size() + 1);
+    const auto inner = static_cast<i16>(std::min<int>(
+        76, std::max({shown + 2, static_cast<int>(title.size()) + 4, longest + 2})));
     const auto windowWidth = static_cast<i16>(inner + 2);
-    const i16 fieldRow = row.value_or(12);
+    const i16 fieldRow = row.value_or(static_cast<i16>(12 + (textRows + 1) / 2));
     const i16 fieldColumn = column.value_or(static_cast<i16>((80 - windowWidth - 2) / 2 + 3));
-    const auto top = static_cast<i16>(fieldRow - 2), left = static_cast<i16>(fieldColumn - 2);
-    const auto bottom = static_cast<i16>(top + 4), right = static_cast<i16>(left + windowWidth - 1);
+    const auto top = static_cast<i16>(fieldRow - 2 - textRows),
+               left = static_cast<i16>(fieldColumn - 2);
+    const auto bottom = static_cast<i16>(fieldRow + 2),
+               right = static_cast<i16>(left + windowWidth - 1);
     if (top < 1 || left < 1 || bottom > 24 || right > 78)
-        throw UsageError("input: the window around the field does not fit on the 80 x 25 screen");
+        throw UsageError(std::string(name) +
+                         ": the window around the field does not fit on the 80 x 25 screen");
     if (static_cast<int>(text.size()) > maxLength)
-        throw UsageError("input: --text is longer than --max");
+        throw UsageError(std::string(name) + ": the initial text is longer than --max");
 
-    startSession(session);
+    startSession(options.session);
     console::locate(std::nullopt, std::nullopt, 0);
     WINDOMGR(0, 1, top, left, bottom, right, colour, 2, 1);
     if (!title.empty())
         PUTTEXT(" " + title + " ", top,
                 static_cast<i16>(left + (windowWidth - static_cast<int>(title.size()) - 2) / 2),
                 colour);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        PUTTEXT(lines[i], static_cast<i16>(top + 1 + static_cast<int>(i)),
+                static_cast<i16>(left + 2), colour);
     PUTTEXT(std::string(static_cast<std::size_t>(shown), ' '), fieldRow, fieldColumn, fieldColour);
     console::locate(fieldRow, fieldColumn, 1);
     std::string key;
     // Home, Left, Right and End, when listed, end the editing at the text's edges.
     ALPHA(maxLength, width, key, text, exitKeys, fieldColour, allowed, 1, masked ? 1 : 0);
+    // The screen as the user last saw it, cursor included, for --screenshot.
+    noteScreen();
     console::locate(std::nullopt, std::nullopt, 0);
-    // Nothing of the text stays on the screen, in a screenshot of the final screen either.
     WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    finishSession(session);
+    finishSession(options.session);
     releaseDisplay();
 
-    int status = 0;
+    int status = exitOk;
     if (key.size() == 2) {
         const std::size_t at = exitKeys.find(key[1]);
-        status = at == std::string::npos ? 0 : 10 + static_cast<int>(at) + 1;
+        status = at == std::string::npos ? exitOk : exitExitKey + static_cast<int>(at) + 1;
     }
-    const std::string result = toUtf8Text(text);
-    if (output.empty()) {
-        std::fwrite(result.data(), 1, result.size(), stdout);
-        std::fputc('\n', stdout);
-    } else {
-        writeFile(output, result);
-    }
-    if (!keyOutput.empty()) writeFile(keyOutput, keyName(key) + "\n");
-    return status;
+    if (!keyOutput.empty()) writeFileChecked(keyOutput, keyName(key) + "\n");
+    return deliver(options, toUtf8Text(text), status, masked);
+}
+
+} // namespace
+
+int inputMain(const Arguments& args, Options& options) {
+    return editMain(args, options, false);
+}
+
+int passwordMain(const Arguments& args, Options& options) {
+    return editMain(args, options, true);
 }
 
 } // namespace pctext::cli

@@ -22,33 +22,23 @@ constexpr const char* messageHelp =
 
 } // namespace
 
-int messageMain(const std::vector<std::string>& args) {
-    Session session;
-    std::optional<std::string> text;
-    std::int16_t colour = 0x4F;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(messageHelp, stdout);
-            return 0;
-        }
-        if (a == "--colour" || a == "--color") {
-            if (++i == args.size()) throw UsageError(a + " needs a colour");
-            colour = parseColour(args[i]);
-        } else if (takeSessionOption(session, args, i)) {
-        } else if (!a.starts_with("--") && !text) {
-            text = a;
-        } else {
-            throw UsageError("message: unexpected argument " + a);
-        }
+int messageMain(const Arguments& args, Options& options) {
+    bool help = false;
+    const std::vector<std::string> positionals =
+        parseArguments("message", args, options,
+                       {{"--help", false, [&](const std::string&) { help = true; }}});
+    if (help) {
+        std::fputs(messageHelp, stdout);
+        return exitOk;
     }
-    if (!text) throw UsageError("message: give the TEXT to show (pctext message --help)");
-    std::string shown = fromUtf8(*text);
-    startSession(session);
+    if (positionals.size() != 1)
+        throw UsageError("message: give the TEXT to show, one argument (pctext message --help)");
+    std::string shown = fromUtf8(positionals[0]);
+    startSession(options.session);
     console::locate(std::nullopt, std::nullopt, 0);
-    MESSAGE(shown, colour);
-    finishSession(session);
-    return 0;
+    MESSAGE(shown, options.colour.value_or(0x4F));
+    finishSession(options.session);
+    return exitOk;
 }
 
 } // namespace pctext::cli

@@ -1,30 +1,70 @@
-// Headless runs, screenshots and the display for the pctext command.
+// Headless runs, screenshots, frames and recordings of the pctext command.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <unistd.h>
 
 #include "cli.hpp"
-#include "pctext/cp437.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/screenshot.hpp"
+#include "record.hpp"
 
 namespace pctext::cli {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::string extensionOf(const std::string& path) {
-    return std::filesystem::path(path).extension().string();
-}
-
-void saveScreen(const std::string& path) {
-    screenshot::write(screenshot::capture(), path);
+std::string lowerExtension(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
 }
 
 bool knownFormat(const std::string& path) {
-    std::string ext = extensionOf(path);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = lowerExtension(path);
     return ext == ".png" || ext == ".txt" || ext == ".ans" || ext == ".html";
+}
+
+// The folder a file goes into must exist already: pctext makes no folders but --frames' own.
+void checkFolderOf(const std::string& option, const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    std::error_code error;
+    if (!fs::is_directory(parent, error))
+        throw WriteError(option + ": cannot write " + path + ": the folder " + parent.string() +
+                         " does not exist");
+    if (::access(parent.c_str(), W_OK) != 0)
+        throw WriteError(option + ": cannot write " + path + ": the folder " + parent.string() +
+                         " is not writable");
+}
+
+// What the run has seen, for the files written at its end.
+struct Seen {
+    std::optional<Session> session; // a copy: it outlives the command that started it
+    std::optional<screenshot::Snapshot> last; // the screen as last noted
+    int frames = 0;
+    std::optional<Recording> recording;
+    bool finished = false;
+};
+Seen seen;
+
+void saveFrame() {
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d", ++seen.frames);
+    const std::string ext = seen.session->screenshot.empty()
+                                ? std::string(".png")
+                                : fs::path(seen.session->screenshot).extension().string();
+    screenshot::write(screenshot::capture(), fs::path(seen.session->framesDir) / (name + ext));
+}
+
+// A headless key wait: what the user would see while the program waits.
+void atKeyWait() {
+    noteScreen();
+    if (!seen.session->framesDir.empty()) saveFrame();
+    if (seen.recording) recordFrame(*seen.recording, emulator::ticks());
 }
 
 } // namespace
@@ -53,6 +93,11 @@ bool takeSessionOption(Session& session, const std::vector<std::string>& args, s
             throw UsageError("--screenshot: name a .png, .txt, .ans or .html file");
     } else if (a == "--frames") {
         session.framesDir = value();
+    } else if (a == "--record") {
+        session.record = value();
+        const std::string ext = lowerExtension(session.record);
+        if (ext != ".cast" && ext != ".gif")
+            throw UsageError("--record: name a .cast or .gif file");
     } else {
         return false;
     }
@@ -60,129 +105,83 @@ bool takeSessionOption(Session& session, const std::vector<std::string>& args, s
 }
 
 void startSession(const Session& session) {
+    seen = Seen{};
+    seen.session = session;
+    const bool gif = lowerExtension(session.record) == ".gif";
     if (!session.headless) {
         if (!session.keys.empty() || session.adapter != "vga" || !session.framesDir.empty())
             throw UsageError("--keys, --adapter and --frames go with --headless");
-        return;
+        if (gif) throw UsageError("--record FILE.gif goes with --headless (use .cast here)");
     }
+    if (!session.screenshot.empty()) checkFolderOf("--screenshot", session.screenshot);
+    if (!session.record.empty()) checkFolderOf("--record", session.record);
     std::vector<std::uint16_t> keys;
-    try {
-        keys = emulator::parseKeys(session.keys);
-    } catch (const std::invalid_argument& e) {
-        throw UsageError(std::string("--keys: ") + e.what());
+    if (session.headless) {
+        try {
+            keys = emulator::parseKeys(session.keys);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(std::string("--keys: ") + e.what());
+        }
+    }
+    if (!session.framesDir.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(session.framesDir, error)) {
+            checkFolderOf("--frames", session.framesDir);
+            if (!fs::create_directory(session.framesDir, error))
+                throw WriteError("--frames: cannot make the folder " + session.framesDir + ": " +
+                                 error.message());
+        }
+    }
+    if (!session.headless) {
+        if (!session.record.empty()) {
+            seen.recording = startTerminalCast(session.record);
+            display::onOutput([](std::string_view bytes) {
+                Recording& r = *seen.recording;
+                if (r.events.empty()) {
+                    const display::Size size = display::terminalSize();
+                    r.rows = size.rows;
+                    r.columns = size.columns;
+                }
+                const std::chrono::duration<double> t = std::chrono::steady_clock::now() - r.start;
+                r.events.emplace_back(t.count(), std::string(bytes));
+            });
+        }
+        return;
     }
     emulator::powerCycle();
     emulator::setAdapter(*emulator::presetAdapter(session.adapter));
     emulator::scriptKeys(keys);
-    if (!session.framesDir.empty()) {
-        std::filesystem::create_directories(session.framesDir);
-        const std::string ext =
-            session.screenshot.empty() ? std::string(".png") : extensionOf(session.screenshot);
-        emulator::onKeyWait([dir = session.framesDir, ext, n = 0]() mutable {
-            char name[32];
-            std::snprintf(name, sizeof name, "%04d", ++n);
-            saveScreen((std::filesystem::path(dir) / (name + ext)).string());
-        });
-    }
+    if (!session.record.empty())
+        seen.recording = gif ? startGif(session.record) : startHeadlessCast(session.record);
+    emulator::onKeyWait(atKeyWait);
+}
+
+void presentation() {
+    if (seen.session && seen.session->headless && !seen.finished) atKeyWait();
+}
+
+void noteScreen() {
+    seen.last = screenshot::capture();
 }
 
 void finishSession(const Session& session) {
-    if (!session.screenshot.empty()) saveScreen(session.screenshot);
-}
-
-std::string fromUtf8(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        char32_t c = 0;
-        std::size_t n = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1Fu, n = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0Fu, n = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07u, n = 4;
-        } else {
-            n = 0; // a stray continuation byte
-        }
-        bool valid = n > 0 && i + n <= text.size();
-        for (std::size_t k = 1; valid && k < n; ++k) {
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            valid = (cont & 0xC0) == 0x80;
-            c = c << 6 | (cont & 0x3Fu);
-        }
-        const std::optional<std::uint8_t> code =
-            valid ? (c < 0x20 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c))
-                              : cp437::fromUnicode(c))
-                  : std::nullopt;
-        out += static_cast<char>(code.value_or('?'));
-        i += valid ? n : 1;
+    if (seen.finished || !seen.session) return;
+    seen.finished = true;
+    if (session.headless) emulator::onKeyWait({});
+    if (seen.recording) {
+        finishRecording(*seen.recording);
+        seen.recording.reset();
     }
-    return out;
+    if (!session.screenshot.empty())
+        screenshot::write(seen.last ? *seen.last : screenshot::capture(), session.screenshot);
 }
 
-std::string toUtf8Text(std::string_view cp437Text) {
-    return cp437::toUtf8(cp437Text);
+void finishActiveSession() {
+    if (seen.session) finishSession(*seen.session);
 }
 
-namespace {
-constexpr const char* extendedNames[] = {
-    "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete", "F1",
-    "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",   "F9",   "F10",    "F11",    "F12"};
-}
-
-std::uint8_t extendedScan(std::string_view name) {
-    for (const char* n : extendedNames)
-        if (name == n)
-            return static_cast<std::uint8_t>(emulator::parseKeys("{" + std::string(n) + "}")[0] >>
-                                             8);
-    throw UsageError("unknown exit key '" + std::string(name) +
-                     "' (Up Down Left Right Home End PgUp PgDn Insert Delete F1..F12)");
-}
-
-std::string keyName(const std::string& key) {
-    if (key.size() == 1 && key[0] == 13) return "{Enter}";
-    if (key.size() == 2 && key[0] == 0) {
-        for (const char* n : extendedNames)
-            if (static_cast<std::uint8_t>(key[1]) == extendedScan(n))
-                return std::string("{") + n + "}";
-        return "{scan-" + std::to_string(static_cast<unsigned char>(key[1])) + "}";
-    }
-    return "{key-" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0])) + "}";
-}
-
-std::string exitKeyScans(std::string_view names) {
-    std::string scans;
-    std::size_t i = 0;
-    while (i < names.size()) {
-        if (names[i] == ',' || names[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::size_t end;
-        std::string_view name;
-        if (names[i] == '{') { // {Up}{Down}
-            end = names.find('}', i);
-            if (end == std::string_view::npos) throw UsageError("--exit-keys: a { without its }");
-            name = names.substr(i + 1, end - i - 1);
-            ++end;
-        } else { // Up,Down
-            end = names.find_first_of(",{ ", i);
-            if (end == std::string_view::npos) end = names.size();
-            name = names.substr(i, end - i);
-        }
-        scans += static_cast<char>(extendedScan(name));
-        i = end;
-    }
-    return scans;
-}
-
-} // namespace pctext::cli
-
-namespace pctext::cli {
 void releaseDisplay() {
     display::release();
 }
+
 } // namespace pctext::cli

@@ -114,14 +114,21 @@ Image render(const Snapshot& snapshot, const std::filesystem::path& fontDirector
     image.height = snapshot.rows * font.height;
     image.rgb.resize(static_cast<std::size_t>(image.width * image.height * 3));
     const bool underlines = snapshot.display == Display::Monochrome;
+    const CursorLines cursor = cursorLines(snapshot.display);
+    const bool cursorShown = snapshot.cursorVisible && snapshot.cursorRow >= 1 &&
+                             snapshot.cursorRow <= snapshot.rows && snapshot.cursorColumn >= 1 &&
+                             snapshot.cursorColumn <= snapshot.columns;
 
     for (int row = 0; row < snapshot.rows; ++row) {
         for (int column = 0; column < snapshot.columns; ++column) {
             const std::uint16_t cell = snapshot.at(row + 1, column + 1);
             const auto code = static_cast<std::uint8_t>(cell & 0xFF);
             const Look l = look(static_cast<std::uint8_t>(cell >> 8), snapshot.display);
+            const bool cursorCell =
+                cursorShown && row + 1 == snapshot.cursorRow && column + 1 == snapshot.cursorColumn;
             for (int y = 0; y < font.height; ++y) {
-                const bool underline = underlines && l.underline && y == monoUnderlineLine;
+                const bool underline = (underlines && l.underline && y == monoUnderlineLine) ||
+                                       (cursorCell && y >= cursor.first && y <= cursor.last);
                 std::uint8_t* out = &image.rgb[static_cast<std::size_t>(
                     (((row * font.height + y) * image.width) + column * font.width) * 3)];
                 for (int x = 0; x < font.width; ++x) {

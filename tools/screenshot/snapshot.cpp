@@ -49,6 +49,19 @@ std::uint16_t expectedClass() {
 
 } // namespace
 
+CursorLines cursorLines(Display display) {
+    switch (display) {
+    case Display::Cga:
+        return {6, 7};
+    case Display::Monochrome:
+        return {11, 12};
+    case Display::Vga:
+    case Display::Grey:
+        break;
+    }
+    return {13, 14};
+}
+
 std::uint16_t Snapshot::at(int row, int column) const {
     return cells.at(static_cast<std::size_t>((row - 1) * columns + (column - 1)));
 }
@@ -62,6 +75,10 @@ Snapshot capture() {
     s.cells.reserve(static_cast<std::size_t>(s.rows * s.columns));
     for (int r = 1; r <= s.rows; ++r)
         for (int c = 1; c <= s.columns; ++c) s.cells.push_back(emulator::cell(r, c));
+    const emulator::CursorState cursor = emulator::cursor();
+    s.cursorRow = cursor.row;
+    s.cursorColumn = cursor.column;
+    s.cursorVisible = cursor.visible;
     return s;
 }
 

@@ -1,4 +1,6 @@
 // The emulated PC's control functions (pctext/emulator.hpp).
+#include "components/components.hpp"
+#include "console/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/machine.hpp"
@@ -54,8 +56,7 @@ void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) 
 
 std::uint16_t displaySegment() {
     selectEmulated();
-    if (screen::state.videoSegment != 0) return screen::state.videoSegment;
-    return machine().adapter.crtPortByte == 0xB4 ? 0xB000 : 0xB800;
+    return platform::shownSegment();
 }
 
 std::uint16_t cell(int row, int column) {
@@ -89,15 +90,23 @@ bool interruptsMasked() {
 
 void typeAhead(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
-    machine().biosBuffer.insert(machine().biosBuffer.end(), keys.begin(), keys.end());
+    for (const std::uint16_t k : keys) machine().biosBuffer.push_back({k});
 }
 void scriptKeys(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
-    machine().script.insert(machine().script.end(), keys.begin(), keys.end());
+    for (const std::uint16_t k : keys) machine().script.push_back({k});
+}
+void scriptPaste(const std::vector<std::uint16_t>& keys) {
+    selectEmulated();
+    platform::Machine& m = machine();
+    ++m.pastes;
+    for (const std::uint16_t k : keys) m.script.push_back({k, m.pastes});
 }
 std::vector<std::uint16_t> biosBuffer() {
     selectEmulated();
-    return {machine().biosBuffer.begin(), machine().biosBuffer.end()};
+    std::vector<std::uint16_t> words;
+    for (const platform::Machine::BufferedKey& k : machine().biosBuffer) words.push_back(k.word);
+    return words;
 }
 std::size_t scriptedKeysLeft() {
     selectEmulated();
@@ -128,6 +137,40 @@ std::uint16_t timerDivisor() {
 std::uint8_t speakerPort() {
     selectEmulated();
     return machine().port61;
+}
+
+void limitArrayStorage(std::optional<std::size_t> bytes) {
+    selectEmulated();
+    console::limitStorage(bytes);
+}
+
+std::size_t arrayStorageInUse() {
+    selectEmulated();
+    return console::storageInUse();
+}
+
+WindowManagerState windowManager() {
+    selectEmulated();
+    const components::WindowTable w = components::windowTable();
+    WindowManagerState out{};
+    out.initialised = w.initialised == -1;
+    out.counter = w.counter;
+    const console::IntArray& t = *w.table;
+    if (t.dimensions == 2) {
+        const auto fields = static_cast<std::size_t>(t.upper[1] - t.lower[1] + 1);
+        for (std::size_t k = 0; k <= 10; ++k)
+            for (std::size_t f = 0; f <= 4; ++f) out.table[k][f] = t.elements[k * fields + f];
+    }
+    for (std::size_t k = 0; k <= 10; ++k) {
+        out.slotOpen[k] = w.buffers[k].dimensions != 0;
+        out.buffer[k] = w.buffers[k].elements;
+    }
+    return out;
+}
+
+CursorState cursor() {
+    const platform::Cursor& c = platform::machine().cursor;
+    return {c.row, c.column, c.visible};
 }
 
 std::string rowText(int row) {

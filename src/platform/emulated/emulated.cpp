@@ -19,6 +19,10 @@ void emulatedWaitTicks(std::uint32_t count) {
 
 void nothing() {}
 void noTone(std::uint16_t, double) {}
+void noMode(bool) {}
+display::Statistics noStatistics() {
+    return {};
+}
 
 // The one place where a scripted key arrives: after the key-wait hook has seen the screen.
 void emulatedWaitForKey() {
@@ -42,8 +46,20 @@ void emulatedWaitForKey() {
 }
 
 constexpr Backend emulated{
-    "emulated", emulatedTicks, emulatedWaitTicks, nothing, emulatedWaitForKey, nothing, noTone,
-    nothing,    nothing,       nothing,           nothing,
+    .name = "emulated",
+    .ticks = emulatedTicks,
+    .waitTicks = emulatedWaitTicks,
+    .pollKeys = nothing,
+    .waitForKey = emulatedWaitForKey,
+    .speakerChanged = nothing,
+    .consoleTone = noTone,
+    .cursorChanged = nothing,
+    .present = nothing,
+    .routineDone = nothing,
+    .shutdown = nothing,
+    .ctrlCMode = noMode,
+    .hostPresents = nothing,
+    .statistics = noStatistics,
 };
 
 } // namespace

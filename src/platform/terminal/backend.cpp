@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "pctext/emulator.hpp"
-#include "screen/screen.hpp"
 
 namespace pctext::terminal {
 
@@ -18,12 +17,9 @@ std::string_view env(const char* name) {
     return v ? std::string_view(v) : std::string_view();
 }
 
-// The segment the routines draw into: the one detection chose, or the colour one before it runs.
+// The segment the routines draw into.
 const std::uint8_t* displayMemory() {
-    const std::uint16_t segment = screen::state.videoSegment != 0 ? screen::state.videoSegment
-                                  : platform::machine().adapter.crtPortByte == 0xB4 ? 0xB000
-                                                                                    : 0xB800;
-    return platform::segmentMemory(segment);
+    return platform::segmentMemory(platform::shownSegment());
 }
 
 void fitImage() {
@@ -60,6 +56,21 @@ void routineDone() {
 
 void shutdownHook() {
     release();
+}
+
+void ctrlCMode(bool asKey) {
+    state.ctrlCAsKey = asKey;
+    if (state.taken) applyModes();
+}
+
+void hostPresents() {
+    state.hostPresents = true;
+    present();
+}
+
+display::Statistics statistics() {
+    const Counters& c = state.counters;
+    return {c.presentations, c.bytes, c.cells, c.writes, c.fullRepaints};
 }
 
 } // namespace
@@ -148,8 +159,20 @@ void presentWith(std::string_view after) {
 
 const platform::Backend& backend() {
     static constexpr platform::Backend hooks{
-        "terminal",  ticks,   waitTicks, pollKeys,    waitForKey,   speakerChanged,
-        consoleTone, present, present,   routineDone, shutdownHook,
+        .name = "terminal",
+        .ticks = ticks,
+        .waitTicks = waitTicks,
+        .pollKeys = pollKeys,
+        .waitForKey = waitForKey,
+        .speakerChanged = speakerChanged,
+        .consoleTone = consoleTone,
+        .cursorChanged = present,
+        .present = present,
+        .routineDone = routineDone,
+        .shutdown = shutdownHook,
+        .ctrlCMode = ctrlCMode,
+        .hostPresents = hostPresents,
+        .statistics = statistics,
     };
     return hooks;
 }

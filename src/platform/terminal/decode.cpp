@@ -11,7 +11,7 @@ using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::uint8_t esc = 0x1B;
 constexpr std::uint16_t escapeKey = 0x011B;
-constexpr std::uint16_t enterKey = 0x1C0D;
+constexpr std::uint16_t blankKey = 0x3920; // the space bar
 // Longest CSI or SS3 and longest string sequence kept waiting for their end: a stream that never
 // ends one must not grow the pending bytes for ever.
 constexpr std::size_t maxControl = 256;
@@ -43,30 +43,12 @@ Decoded typed(std::size_t length, char32_t c) {
 
 // Precondition: b[0] >= 0x80.
 Decoded text(Bytes b, const DecodeOptions& o) {
-    const std::uint8_t lead = b[0];
-    if (!o.utf8) return typed(1, lead);
-    std::size_t length;
-    char32_t c;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07u;
-    } else {
-        return skip(1);
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= b.size()) return o.final ? skip(i) : more();
-        if ((b[i] & 0xC0u) != 0x80u) return skip(i);
-        c = c << 6 | (b[i] & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return skip(length);
-    return typed(length, c);
+    if (!o.utf8) return typed(1, b[0]);
+    const cp437::Utf8Char u =
+        cp437::decodeUtf8({reinterpret_cast<const char*>(b.data()), b.size()});
+    if (u.status == cp437::Utf8Char::Incomplete) return o.final ? skip(u.length) : more();
+    if (u.status == cp437::Utf8Char::Invalid) return skip(u.length);
+    return typed(u.length, u.character);
 }
 
 struct Parameters {
@@ -253,7 +235,8 @@ Decoded escape(Bytes b, const DecodeOptions& o) {
     return word ? key(2, word) : key(1, escapeKey);
 }
 
-// Inside a bracketed paste every byte but the end marker is text.
+// Inside a bracketed paste every byte but the end marker is text. A paste must never end or leave
+// a field, so its line breaks (CR, LF, CR LF) and tabs come as one blank each: words stay apart.
 Decoded pasted(Bytes b, const DecodeOptions& o) {
     static constexpr std::uint8_t end[] = {esc, '[', '2', '0', '1', '~'};
     const std::uint8_t c = b[0];
@@ -266,10 +249,9 @@ Decoded pasted(Bytes b, const DecodeOptions& o) {
     }
     if (c == '\r') {
         if (b.size() == 1 && !o.final) return more();
-        return key(b.size() > 1 && b[1] == '\n' ? 2 : 1, enterKey);
+        return key(b.size() > 1 && b[1] == '\n' ? 2 : 1, blankKey);
     }
-    if (c == '\n') return key(1, enterKey);
-    if (c == '\t') return key(1, 0x0F09);
+    if (c == '\n' || c == '\t') return key(1, blankKey);
     if (c < 0x20 || c == 0x7F) return skip(1);
     if (c < 0x80) return key(1, keys::character(c, 0));
     return text(b, o);

@@ -27,7 +27,8 @@ struct Decoded {
 struct DecodeOptions {
     bool utf8 = true;   // multi-byte input is UTF-8 (else every byte is ISO 8859-1)
     bool final = false; // no more bytes are coming now: an unfinished prefix must be settled
-    bool paste = false; // inside a bracketed paste: everything but its end is plain text
+    bool paste = false; // inside a bracketed paste: everything but its end is plain text, and a
+                        // line break (CR, LF or CR LF) or a tab is one blank
 };
 
 // Decodes the first key, reply or meaningless run at the start of `bytes` (which is not empty).

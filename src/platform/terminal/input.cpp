@@ -51,10 +51,11 @@ void decodePending(bool final) {
         at += d.length;
         switch (d.kind) {
         case Decoded::Key:
-            m.biosBuffer.push_back(d.key);
+            m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
             break;
         case Decoded::PasteStart:
             state.inPaste = true;
+            ++m.pastes;
             break;
         case Decoded::PasteEnd:
             state.inPaste = false;

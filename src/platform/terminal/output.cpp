@@ -15,6 +15,7 @@ void flush() {
     }
     // A signal that gives the terminal back must not cut a sequence in half: its handler only
     // notes it while the write runs (cheaper than masking it with two more system calls).
+    if (state.outputTap) state.outputTap(state.out);
     state.writing = 1;
     const char* p = state.out.data();
     std::size_t left = state.out.size();

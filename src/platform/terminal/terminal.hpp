@@ -3,6 +3,9 @@
 // only a copy of what the terminal shows.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -68,6 +71,7 @@ struct State {
     Image image;
     std::string out, body;
     Counters counters;
+    std::function<void(std::string_view)> outputTap; // display::onOutput: a recording's copy
     bool hostPresents = false; // the host called display::present: no timed presentations
     // The last presentation or the end of the last wait (every wait begins with a presentation):
     // a timed presentation comes once the host has drawn for 16 ms since then.

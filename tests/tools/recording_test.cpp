@@ -1,0 +1,145 @@
+// Recordings of the pctext command read back by independent readers: the asciicast file by
+// Python's json module and replayed through libvterm, the GIF by giflib's decoder.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vterm_screen.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Recording : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pctext-rec-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(const std::vector<std::string>& args) {
+        std::string cmd = quote(PCTEXT_CLI);
+        for (const std::string& a : args) cmd += " " + quote(a);
+        cmd += " </dev/null >/dev/null 2>" + quote((dir / "stderr").string());
+        const int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+};
+
+// Python reads the file as JSON lines: the header's width and height, whether the times rise,
+// the number of output events, and their data joined (written to `data`).
+std::string readCast(const fs::path& cast, const fs::path& data) {
+    const std::string script =
+        "import json,sys\n"
+        "lines=open(sys.argv[1],encoding='utf-8').read().splitlines()\n"
+        "h=json.loads(lines[0]); ev=[json.loads(l) for l in lines[1:]]\n"
+        "t=[e[0] for e in ev]\n"
+        "ok=all(a<=b for a,b in zip(t,t[1:])) and all(e[1]=='o' for e in ev)\n"
+        "open(sys.argv[2],'w',encoding='utf-8').write(''.join(e[2] for e in ev))\n"
+        "print(h['version'],h['width'],h['height'],'rising' if ok else 'falling',len(ev))\n";
+    const fs::path py = cast.parent_path() / "read.py";
+    std::ofstream(py) << script;
+    const std::string cmd = "python3 " + quote(py.string()) + " " + quote(cast.string()) + " " +
+                            quote(data.string()) + " 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST_F(Recording, CastReplaysToTheLastScreen) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        int events; // presentations that changed what the terminal shows
+    };
+    const Case cases[] = {
+        {{"input", "--headless", "--title", "Name", "--keys", "Bob{Enter}"}, 0, 4},
+        {{"message", "Backup finished.", "--headless", "--keys", "{Enter}"}, 0, 1},
+        // The key script runs out: the recording still ends with the screen last seen.
+        {{"input", "--headless", "--masked", "--keys", "12"}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const fs::path cast = dir / "run.cast", shot = dir / "last.txt", data = dir / "data";
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--record", cast.c_str(), "--screenshot", shot.c_str()})
+            args.emplace_back(a);
+        ASSERT_EQ(run(args), c.status) << slurp(dir / "stderr");
+        EXPECT_EQ(readCast(cast, data),
+                  "2 80 25 rising " + std::to_string(c.events) + "\n");
+        pctext::terminal::test::Emulator vt(25, 80);
+        vt.feed(slurp(data));
+        EXPECT_EQ(vt.text(), slurp(shot));
+    }
+}
+
+TEST_F(Recording, GifHasAFramePerKeyWaitTimedByTheTicks) {
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+        std::vector<int> delays; // centiseconds
+    };
+    // Each frame stands for 0.4 s of typing plus the virtual ticks until the next one; a refused
+    // key's tone takes 5 ticks (0.2746 s), and the last frame is held for 2 s.
+    const Case cases[] = {
+        {{"input", "--keys", "ab{Enter}"}, 720, 400, {40, 40, 200}},
+        {{"input", "--allowed", "0123456789", "--keys", "1x{Enter}"}, 720, 400, {40, 67, 200}},
+        {{"input", "--adapter", "cga", "--keys", "{Enter}"}, 640, 200, {200}},
+        {{"input", "--adapter", "mda", "--keys", "a{Enter}"}, 720, 350, {40, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2] + " " + c.args.back());
+        const fs::path gif = dir / "run.gif";
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--headless", "--record", gif.c_str()}) args.emplace_back(a);
+        ASSERT_EQ(run(args), 0) << slurp(dir / "stderr");
+        int error = 0;
+        GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+        ASSERT_NE(file, nullptr) << GifErrorString(error);
+        ASSERT_EQ(DGifSlurp(file), GIF_OK) << GifErrorString(file->Error);
+        EXPECT_EQ(file->SWidth, c.width);
+        EXPECT_EQ(file->SHeight, c.height);
+        std::vector<int> delays;
+        for (int i = 0; i < file->ImageCount; ++i) {
+            GraphicsControlBlock gcb{};
+            EXPECT_EQ(DGifSavedExtensionToGCB(file, i, &gcb), GIF_OK);
+            delays.push_back(gcb.DelayTime);
+            EXPECT_EQ(file->SavedImages[i].ImageDesc.Width, c.width);
+        }
+        EXPECT_EQ(delays, c.delays);
+        DGifCloseFile(file, &error);
+    }
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// Recordings of a run: asciicast v2 (.cast) of what the terminal is sent, animated GIF (.gif).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pctext/display.hpp"
+#include "pctext/screenshot.hpp"
+
+namespace pctext::cli {
+
+// A headless run has no real time, and its scripted keys arrive at once: each frame after the
+// first also stands for this pause, a person's typing pace, on top of the virtual ticks.
+inline constexpr double keyPauseSeconds = 0.4;
+// How long a GIF shows its last frame.
+inline constexpr int gifLastFrameCentiseconds = 200;
+
+struct Recording {
+    enum class Kind : std::uint8_t { HeadlessCast, TerminalCast, Gif };
+    Kind kind = Kind::HeadlessCast;
+    std::string path;
+    int rows = 25, columns = 80; // the terminal's size (.cast)
+    // .cast: the events, times in seconds from the start.
+    std::vector<std::pair<double, std::string>> events;
+    std::optional<display::Mirror> mirror;
+    std::chrono::steady_clock::time_point start;
+    // .gif: the screens and their times.
+    std::vector<screenshot::Snapshot> screens;
+    std::vector<double> times;
+    int frames = 0;
+};
+
+// A headless run's recordings, taken at each key wait (recordFrame with the virtual ticks).
+Recording startHeadlessCast(const std::string& path);
+Recording startGif(const std::string& path);
+// A run in the real terminal: every byte written to it, timed as it goes out.
+Recording startTerminalCast(const std::string& path);
+void recordFrame(Recording& recording, std::uint32_t ticks);
+// Writes the file (WriteError when it cannot be written).
+void finishRecording(Recording& recording);
+
+// The asciicast v2 text of a recording: a header line, then one event line each.
+std::string castText(const Recording& recording);
+
+} // namespace pctext::cli
