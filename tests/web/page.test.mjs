@@ -156,8 +156,8 @@ describe('the demo page', () => {
       const { page, problems } = await open(`/site/index.html?adapter=${c.adapter}&scale=1`);
       await type(page, c.keys);
       assert.equal(await screenText(page), fs.readFileSync(txt, 'utf8'));
-      // The PNG draws blink steady and (until it draws one) no text cursor.
-      await page.evaluate(() => window.pctext.hold(true, false));
+      // The PNG draws blink steady and the cursor shown.
+      await page.evaluate(() => window.pctext.hold(true, true));
       const result = await compareCanvas(page, png);
       assert.equal(result.size, result.expectedSize);
       assert.equal(result.differing, 0, `first differing pixel: ${JSON.stringify(result.first)}`);

@@ -106,9 +106,27 @@ void shutdown() {
     pageTone(0, 0);
 }
 
+void noMode(bool) {}
+
+display::Statistics statistics() {
+    return state.counters;
+}
+
 constexpr platform::Backend hooks{
-    "web",       ticks,   waitTicks, pollKeys,    waitForKey, speakerChanged,
-    consoleTone, nothing, present,   routineDone, shutdown,
+    .name = "web",
+    .ticks = ticks,
+    .waitTicks = waitTicks,
+    .pollKeys = pollKeys,
+    .waitForKey = waitForKey,
+    .speakerChanged = speakerChanged,
+    .consoleTone = consoleTone,
+    .cursorChanged = nothing,
+    .present = present,
+    .routineDone = routineDone,
+    .shutdown = shutdown,
+    .ctrlCMode = noMode, // the page has no signals: Ctrl+C is always the key
+    .hostPresents = present,
+    .statistics = statistics,
 };
 
 } // namespace
@@ -129,8 +147,8 @@ const platform::Backend& start() {
     return hooks;
 }
 
-void keyArrived(std::uint16_t word) {
-    state.arrived.push_back(word);
+void keyArrived(std::uint16_t word, std::uint32_t paste) {
+    state.arrived.push_back({word, paste});
 }
 
 } // namespace pctext::web

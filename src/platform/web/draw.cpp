@@ -16,6 +16,9 @@ EM_JS(void, pageResize, (int width, int height, int kind),
 EM_JS(void, pageBlit, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h),
       { Module.pctextPage.blit(rgba, width, height, x, y, w, h); });
 
+// The page's one timer for the blink and the cursor: to their next change, none for 0.
+EM_JS(void, pageNextFrame, (double ms), { Module.pctextPage.nextFrame(ms); });
+
 const AtlasFont& fontOf(Display d) {
     return d == Display::Monochrome ? atlasMda : d == Display::Cga ? atlasCga : atlasVga;
 }
@@ -25,12 +28,6 @@ double refreshHz(Display d) {
     return d == Display::Monochrome ? 50 : d == Display::Cga ? 60 : 70;
 }
 constexpr int cursorFrames = 8, blinkFrames = 16;
-
-// The cursor's scan lines (0 at the top of the cell): the BIOS start-up shape of each adapter's
-// text mode, the two lines above the cell's bottom line.
-int cursorTop(Display d) {
-    return d == Display::Monochrome ? 11 : d == Display::Cga ? 6 : 13;
-}
 
 bool shown(Hold hold, bool running) {
     return hold == Hold::Run ? running : hold == Hold::Shown;
@@ -57,11 +54,11 @@ void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
     const auto bg = static_cast<std::uint32_t>((lookBits >> 32) & 0xFFFFFF);
     const bool underline = ((lookBits >> 56) & 1) != 0;
     const bool cursorHere = ((lookBits >> 57) & 1) != 0;
-    const int top = cursorTop(d);
+    const screenshot::CursorLines cursor = screenshot::cursorLines(d);
     for (int y = 0; y < font.height; ++y) {
         const std::uint16_t bits = code == 0 ? 0 : font.rows[code * font.height + y];
         const bool solid = (underline && y == screenshot::monoUnderlineLine) ||
-                           (cursorHere && (y == top || y == top + 1));
+                           (cursorHere && y >= cursor.first && y <= cursor.last);
         std::uint8_t* out = &p.rgba[static_cast<std::size_t>(
             ((row * font.height + y) * p.width + column * font.width) * 4)];
         for (int x = 0; x < font.width; ++x) {
@@ -88,12 +85,15 @@ double drawFrame(Picture& p, double nowMs) {
         p.rgba.assign(static_cast<std::size_t>(width * height * 4), 0);
         p.drawn.assign(static_cast<std::size_t>(s.rows * s.columns), ~std::uint64_t{0});
         pageResize(width, height, kind);
+        ++state.counters.fullRepaints;
     }
     const double frames = nowMs * refreshHz(s.display) / 1000.0;
     const auto frame = static_cast<std::uint64_t>(frames);
     const bool blinkShown = shown(p.blink, (frame / blinkFrames) % 2 == 0);
     const bool cursorShown = shown(p.cursor, (frame / cursorFrames) % 2 == 0);
-    const platform::Cursor c = platform::machine().cursor;
+    // The cursor as the PNG pictures take it: shown when visible and on the screen.
+    const bool cursorOn = s.cursorVisible && s.cursorRow >= 1 && s.cursorRow <= s.rows &&
+                          s.cursorColumn >= 1 && s.cursorColumn <= s.columns;
 
     int left = s.columns, right = -1, top = s.rows, bottom = -1;
     bool blinking = false;
@@ -102,30 +102,35 @@ double drawFrame(Picture& p, double nowMs) {
             const std::uint16_t cell = s.cells[static_cast<std::size_t>(row * s.columns + column)];
             blinking = blinking || (cell & 0x8000) != 0;
             const bool cursorHere =
-                c.visible && cursorShown && c.row == row + 1 && c.column == column + 1;
+                cursorOn && cursorShown && s.cursorRow == row + 1 && s.cursorColumn == column + 1;
             const std::uint64_t l = cellLook(cell, s.display, blinkShown, cursorHere);
             std::uint64_t& drawn = p.drawn[static_cast<std::size_t>(row * s.columns + column)];
             if (drawn == l) continue;
             drawn = l;
             drawCell(p, font, s.display, row, column, l);
+            ++state.counters.cells;
             left = std::min(left, column);
             right = std::max(right, column);
             top = std::min(top, row);
             bottom = std::max(bottom, row);
         }
     }
+    if (right >= 0) ++state.counters.presentations;
     if (right >= 0)
         pageBlit(p.rgba.data(), width, height, left * font.width, top * font.height,
                  (right - left + 1) * font.width, (bottom - top + 1) * font.height);
 
     // When the picture next changes by itself: at the next cursor or blink step that shows.
-    const bool cursorRuns = c.visible && p.cursor == Hold::Run;
+    const bool cursorRuns = cursorOn && p.cursor == Hold::Run;
     const bool blinkRuns = blinking && p.blink == Hold::Run;
-    if (!cursorRuns && !blinkRuns) return 0;
-    const int step = cursorRuns ? cursorFrames : blinkFrames;
-    const double next = static_cast<double>((frame / static_cast<std::uint64_t>(step) + 1) *
-                                            static_cast<std::uint64_t>(step));
-    return (next - frames) * 1000.0 / refreshHz(s.display) + 0.5;
+    double next = 0;
+    if (cursorRuns || blinkRuns) {
+        const auto step = static_cast<std::uint64_t>(cursorRuns ? cursorFrames : blinkFrames);
+        const auto at = static_cast<double>((frame / step + 1) * step);
+        next = (at - frames) * 1000.0 / refreshHz(s.display) + 0.5;
+    }
+    pageNextFrame(next);
+    return next;
 }
 
 } // namespace pctext::web

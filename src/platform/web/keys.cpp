@@ -75,10 +75,12 @@ int keyWord(std::string_view key, unsigned modifiers) {
     return w == 0 ? -1 : w;
 }
 
-// A paste types its text, as the terminal's paste does: each line break (CR LF, CR or LF) and
+// A paste types its text, as the terminal's paste does, each key marked with the paste's
+// number (console::lastKeyPaste): each line break (CR LF, CR or LF) and
 // tab comes as one blank, other control characters are dropped, and characters that code page
 // 437 lacks come as '?'.
 void pasted(std::string_view utf8) {
+    const std::uint32_t paste = ++platform::machine().pastes;
     std::size_t at = 0;
     while (at < utf8.size()) {
         char32_t c = nextCharacter(utf8, at);
@@ -87,7 +89,7 @@ void pasted(std::string_view utf8) {
         if (c < 32 || c == 127 || (c >= 0x80 && c < 0xA0)) continue;
         const std::optional<std::uint8_t> code = cp437::fromUnicode(c);
         const std::uint16_t word = typed(code && *code >= 32 ? *code : '?');
-        if (word != 0) keyArrived(word);
+        if (word != 0) keyArrived(word, paste);
     }
 }
 

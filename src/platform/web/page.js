@@ -205,6 +205,7 @@
     page.stopped = true;
     page.stopMessage = message;
     clearTimeout(page.frameTimer);
+    page.frameTimer = 0;
     stopTone();
     if (page.audio.context) page.audio.context.close();
     var status = element('pctext-status');

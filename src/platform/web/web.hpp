@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pctext/display.hpp"
 #include "platform/machine.hpp"
 
 namespace pctext::web {
@@ -45,15 +46,17 @@ double drawFrame(Picture& picture, double nowMs);
 // --------------------------------------------------------------------------
 struct State {
     bool started = false;
-    double epochMs = 0;                // the tick counter's zero
-    double lastYieldMs = 0;            // when the program last gave the browser its turn
-    std::deque<std::uint16_t> arrived; // keys from the page not yet in the BIOS buffer
+    double epochMs = 0;     // the tick counter's zero
+    double lastYieldMs = 0; // when the program last gave the browser its turn
+    std::deque<platform::Machine::BufferedKey>
+        arrived; // keys from the page, not yet in the BIOS buffer
+    display::Statistics counters{};
     Picture picture;
 };
 extern State state;
 
 // Keys from the page: one key word, or a paste as typed text (UTF-8).
-void keyArrived(std::uint16_t word);
+void keyArrived(std::uint16_t word, std::uint32_t paste = 0);
 void pasted(std::string_view utf8);
 
 } // namespace pctext::web
