@@ -45,7 +45,7 @@ struct Input {
     }
 };
 
-constexpr std::uint8_t widths[] = {80, 40, 1, 127, 128, 132, 255, 0};
+constexpr std::uint8_t widths[] = {80, 40, 1, 127, 128, 132, 255, 2};
 constexpr std::uint16_t heights[] = {25, 43, 50, 1, 0, 300};
 
 void fail(const char* what, const char* call) {
@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 6:
-            emulator::setColumns(static_cast<std::uint8_t>(a));
+            // The BIOS reports 1 to 255 columns.
+            emulator::setColumns(1 + static_cast<std::uint8_t>(a) % 255);
             continue;
         default:
             emulator::setRows(heights[op % std::size(heights)]);

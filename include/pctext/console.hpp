@@ -18,6 +18,8 @@ void locate(std::optional<std::int16_t> row, std::optional<std::int16_t> column,
 // only by placement: there is no output that could leave it just past a row's last column.
 std::int16_t cursorRow();
 std::int16_t cursorColumn();
+// Whether the cursor is shown (a widget hides it and gives it back as it found it).
+bool cursorVisible();
 
 // Non-blocking key read: "" when no key waits, else one character (its code) or two (code 0,
 // then the scan code); the grey keys of an enhanced keyboard come back like their keypad twins.

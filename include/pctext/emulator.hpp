@@ -26,18 +26,29 @@ namespace pctext::emulator {
 
 // ---- The machine --------------------------------------------------------------------------------
 
-// Puts the emulated PC back into its program-start state: every piece of routine state that is
-// zero at program start (the screen state, the window manager's state, the console's tone and
-// cursor) goes back to it, and so do video memory, the adapter description, the keyboard, the
-// tick counter, the logs and the limits below.
+// Puts the emulated PC back into its program-start state (see the top of this header):
+// - every piece of routine state that is zero at program start goes back to it: the screen state
+//   (so the next screen call detects the adapter again), the window manager's table, counter and
+//   save buffers, and the console's tone;
+// - so does the machine: both video segments, the adapter description, columns and rows, the
+//   cursor (row 1, column 1, visible), the keyboard buffer and the key script, the tick counter,
+//   the timer divisor, port 0x61 (0), and the event and tone logs;
+// - the key-wait hook (onKeyWait) is removed and the array storage limit (limitArrayStorage) is
+//   lifted; the storage in use goes back to 0;
+// - kept: the error stop handler (pctext.hpp: setStopHandler), the display chosen for the run,
+//   and, in a real terminal, the terminal itself.
 void powerCycle();
 
 // What the BIOS and the ports answer during adapter detection.
 struct Adapter {
     std::uint8_t crtPortByte = 0xD4;   // BIOS data byte 0040:0063 (0xB4 mono, 0xD4 colour)
     bool herculesSync = false;         // port 0x3BA bit 7 follows vertical sync (toggles)
-    bool displayCombination = true;    // video service 1Ah/00h answers
-    std::uint8_t activeDisplay = 0x08; // its active display code
+    // Video service 1Ah/00h: the byte that comes back in AL and the active display code. A BIOS
+    // that has the service returns 1Ah; one without it leaves AL as it was, 0. Detection takes
+    // the service as supported only for 1Ah, and (at its second reading) as answering for any AL
+    // but 0.
+    std::uint8_t displayCombinationAL = 0x1A;
+    std::uint8_t activeDisplay = 0x08;
     bool egaInformation = true;        // video service 12h/10h answers
     std::uint8_t egaMode = 0;          // 0 colour, 1 monochrome
     std::uint8_t egaSwitches = 0x09;   // switch settings
@@ -61,8 +72,9 @@ void setAdapter(const Adapter& adapter);
 Adapter adapter();
 
 // What video service 0Fh reports as the number of columns (80, 40, ...), and the number of
-// visible rows (25, 43 or 50).
-void setColumns(std::uint8_t columns);
+// visible rows (25, 43 or 50). The BIOS reports the columns in one byte: a value outside 1-255
+// throws std::invalid_argument and changes nothing.
+void setColumns(int columns);
 void setRows(std::uint16_t rows);
 std::uint8_t columns();
 std::uint16_t rows();
@@ -159,6 +171,10 @@ void clearTones();
 // The speaker model: timer channel 2's divisor as last programmed and the port 0x61 gate bits.
 std::uint16_t timerDivisor();
 std::uint8_t speakerPort();
+// Sets the byte that port 0x61 holds, as a machine may start with bits set that the program did
+// not set: the next read of the port gives it. It starts no tone and ends none, and it is not
+// logged as a port write. A power cycle sets it back to 0.
+void setSpeakerPort(std::uint8_t value);
 
 // ---- Console storage ------------------------------------------------------------------------------
 
@@ -179,13 +195,19 @@ WindowManagerState windowManager();
 
 // ---- Cursor -------------------------------------------------------------------------------------
 
-// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown.
+// The cursor as the BIOS keeps it: its 1-based row and column, and whether it is shown (the
+// console placement, MESSAGE and ALPHA hide and show it).
 struct CursorState {
     int row;
     int column;
     bool visible;
 };
 CursorState cursor();
+// Places the cursor anywhere the BIOS can put it (its position is two bytes, so rows and columns
+// 1 to 256), also outside the rows 1-25 and columns 1-80 that the console's placement keeps to;
+// a row or column outside 1-256 throws std::invalid_argument and changes nothing. Like any
+// placement it brings a real terminal up to date.
+void placeCursor(const CursorState& cursor);
 
 // ---- Dumps ---------------------------------------------------------------------------------------
 

@@ -145,7 +145,9 @@ void pctext_emulator_powerCycle(void);
  * "vga-mono", "vga", "mcga-mono", "mcga", "ega-switches", "vga-mono-colour-port") for the
  * detection to come. Returns 0, or -1 for an unknown name (nothing changes). */
 int pctext_emulator_setAdapter(const char* preset, size_t length);
-void pctext_emulator_setColumns(uint8_t columns);
+/* The number of columns video service 0Fh reports. Returns 0, or -1 for a value outside 1-255
+ * (nothing changes). */
+int pctext_emulator_setColumns(int columns);
 void pctext_emulator_setRows(uint16_t rows);
 /* The adapter class that detection found (0 before the first screen call). */
 uint16_t pctext_emulator_adapterClass(void);

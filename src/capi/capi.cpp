@@ -234,8 +234,10 @@ int pctext_emulator_setAdapter(const char* preset, size_t length) {
     return 0;
 }
 
-void pctext_emulator_setColumns(uint8_t columns) {
+int pctext_emulator_setColumns(int columns) {
+    if (columns < 1 || columns > 255) return -1;
     emulator::setColumns(columns);
+    return 0;
 }
 void pctext_emulator_setRows(uint16_t rows) {
     emulator::setRows(rows);

@@ -18,6 +18,8 @@ namespace pctext::console {
 [[noreturn]] void illegalFunctionCall();
 [[noreturn]] void subscriptOutOfRange();
 [[noreturn]] void outOfMemory();
+// The same stop with a message of the caller's own (the widgets' "Window closed out of order").
+[[noreturn]] void stopWith(const char* message);
 
 // ---- Cursor, key read and console tone: see pctext/console.hpp --------------------------------
 

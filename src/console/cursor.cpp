@@ -23,5 +23,8 @@ std::int16_t cursorRow() {
 std::int16_t cursorColumn() {
     return platform::cursor().column;
 }
+bool cursorVisible() {
+    return platform::cursor().visible;
+}
 
 } // namespace pctext::console

@@ -1,9 +1,11 @@
 // The error stop of the console services.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/stop.hpp"
 #include "platform/platform.hpp"
 
 namespace pctext {
@@ -11,9 +13,16 @@ namespace pctext {
 namespace {
 
 StopHandler handler = nullptr;
+StopFunction function;
+bool throwing = false;
 
 [[noreturn]] void stop(const char* message) {
-    if (handler != nullptr) handler(message);
+    if (throwing) throw Stopped(message);
+    if (function) {
+        function(message);
+    } else if (handler != nullptr) {
+        handler(message);
+    }
     // A handler that returns falls through to the default stop.
     platform::shutdown();
     std::fprintf(stderr, "%s\n", message);
@@ -29,6 +38,18 @@ StopHandler setStopHandler(StopHandler newHandler) {
     return previous;
 }
 
+bool throwOnStop(bool on) {
+    const bool previous = throwing;
+    throwing = on;
+    return previous;
+}
+
+StopFunction setStopFunction(StopFunction newFunction) {
+    StopFunction previous = std::move(function);
+    function = std::move(newFunction);
+    return previous;
+}
+
 } // namespace pctext
 
 namespace pctext::console {
@@ -41,6 +62,9 @@ void subscriptOutOfRange() {
 }
 void outOfMemory() {
     stop("Out of memory");
+}
+void stopWith(const char* message) {
+    stop(message);
 }
 
 } // namespace pctext::console

@@ -150,7 +150,7 @@ std::uint16_t visibleRows() { return theMachine.rows; }
 std::uint8_t videoColumns() { return theMachine.columns; }
 
 DisplayCombination readDisplayCombination() {
-    return {theMachine.adapter.displayCombination, theMachine.adapter.activeDisplay};
+    return {theMachine.adapter.displayCombinationAL, theMachine.adapter.activeDisplay};
 }
 
 EgaInformation readEgaInformation() {

@@ -36,7 +36,7 @@ std::uint16_t visibleRows();
 std::uint8_t videoColumns(); // service 0Fh: number of character columns
 
 struct DisplayCombination {
-    bool supported;           // the function number 1Ah came back
+    std::uint8_t al;          // 1Ah from a BIOS that has the service; left as it was (0) otherwise
     std::uint8_t activeCode;  // active display code
 };
 DisplayCombination readDisplayCombination(); // service 1Ah, sub-function 00h

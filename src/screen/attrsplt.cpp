@@ -1,4 +1,4 @@
-// Colour conversion between attribute bytes and foreground/background numbers.
+// ATTRSPLT: an attribute byte split into foreground and background numbers.
 #include "pctext/pctext.hpp"
 
 namespace pctext {
@@ -7,11 +7,6 @@ void ATTRSPLT(const std::int16_t& attribute, std::int16_t& foreground, std::int1
     const int a = attribute & 0xFF;
     foreground = static_cast<std::int16_t>((a & 15) + ((a & 128) ? 16 : 0));
     background = static_cast<std::int16_t>((a & 112) / 16);
-}
-
-std::int16_t ATTRJOIN(const std::int16_t& foreground, const std::int16_t& background) {
-    return static_cast<std::int16_t>((foreground & 15) + ((foreground & 16) ? 128 : 0) +
-                                     16 * (background & 7));
 }
 
 } // namespace pctext

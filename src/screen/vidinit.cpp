@@ -35,8 +35,9 @@ std::uint16_t detectClass(std::uint16_t& segment, std::uint16_t& retracePort) {
             if ((platform::inPort(monoStatusPort) & 0x80u) != first) return 2;
         }
     }
+    // Supported: the function number came back in AL.
     const platform::DisplayCombination dcc = platform::readDisplayCombination();
-    if (dcc.supported) {
+    if (dcc.al == 0x1A) {
         if (dcc.activeCode == 7) return crt == monoCrtPort ? 6 : 11;
         if (dcc.activeCode == 8) return crt == monoCrtPort ? 6 : 7;
     }
@@ -46,8 +47,9 @@ std::uint16_t detectClass(std::uint16_t& segment, std::uint16_t& retracePort) {
         if (ega.mode == 0) return 10;
     }
     if (crt == monoCrtPort) return 1;
+    // No answer: AL came back as the 0 it went in with.
     const platform::DisplayCombination again = platform::readDisplayCombination();
-    if (!again.supported) {
+    if (again.al == 0) {
         retracePort = colourStatusPort;
         return 3;
     }

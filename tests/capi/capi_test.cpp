@@ -214,6 +214,17 @@ TEST_F(CInterface, CursorAndAdapter) {
     EXPECT_EQ(pctext_emulator_adapterClass(), 1);
 }
 
+TEST_F(CInterface, SetColumnsRefusesWhatTheBiosCannotReport) {
+    const struct {
+        int columns, result, after;
+    } cases[] = {{40, 0, 40},    {0, -1, 40},    {255, 0, 255},
+                 {256, -1, 255}, {-80, -1, 255}, {1, 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(pctext_emulator_setColumns(c.columns), c.result) << c.columns;
+        EXPECT_EQ(pctext::emulator::columns(), c.after) << c.columns;
+    }
+}
+
 TEST_F(CInterface, ScreenTextLikeSnprintf) {
     const int16_t one = 1, colour = 7;
     pctext_PUTTEXT("\xC9Hi", 3, &one, &one, &colour);

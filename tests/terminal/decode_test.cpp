@@ -115,6 +115,8 @@ struct Case {
 const std::vector<Case> cases = {
     // Characters and control keys.
     {"a", {0x1E61}}, {"A", {0x1E41}}, {"1", {0x0231}}, {" ", {0x3920}}, {"~", {0x297E}},
+    {".", {0x342E}}, {"-", {0x0C2D}}, {"/", {0x352F}}, {"{", {0x1A7B}}, {"@", {0x0340}},
+    {"\"", {0x2822}}, {"|", {0x2B7C}}, {"?", {0x353F}},
     {"\r", {0x1C0D}}, {"\t", {0x0F09}}, {"\x7f", {0x0E08}}, {"\x08", {0x0E08}},
     {"\x1b", {0x011B}}, {"\x01", {0x1E01}}, {"\x1a", {0x2C1A}}, {"\x03", {0x2E03}},
     {"\n", {0x1C0A}}, {"\x00", {0x0300}},
@@ -151,6 +153,8 @@ const std::vector<Case> cases = {
     {"\x1b\x1b", {0x011B, 0x011B}}, {"\x1b\x01", {0x011B, 0x1E01}},
     // CSI u and modifyOtherKeys.
     {"\x1b[97;5u", {0x1E01}}, {"\x1b[97;3u", {0x1E00}}, {"\x1b[27;5;9~", {0x9400}}, {"\x1b[13;3u", {0x1C00}},
+    {"\x1b[97;2u", {0x1E41}}, {"\x1b[49;2u", {0x0221}}, {"\x1b[91;5u", {0x1A1B}}, {"\x1b[45;5u", {0x0C1F}},
+    {"\x1b[49;5u", {}}, {"\x1b[27;3;59~", {0x2700}}, {"\x1b[32;5u", {0x3920}},
     // Unknown but well-formed sequences are swallowed whole, keys around them kept.
     {"a\x1b[99~b", {0x1E61, 0x3062}}, {"\x1b[?1;2c", {}}, {"\x1b[>0;276;0c", {}},
     {"\x1b[?2026;2$y", {}}, {"\x1b[12;40R", {}}, {"\x1b[I", {}}, {"\x1b[<0;10;5M", {}},
@@ -193,6 +197,25 @@ TEST(Decode, RepliesToTheStartUpQueries) {
     EXPECT_EQ(d.value, 2);
     EXPECT_EQ(d.length, mode.size());
     EXPECT_EQ(decode(bytes("\x1b[?62;22c"), {}).kind, Decoded::DeviceAttributes);
+}
+
+TEST(Decode, CursorReportsPastTheFirstRowAreNotKeys) {
+    // The repeat probe's answer: row 3, column 2 or 3. On row 1 the same form is a key with
+    // modifiers in xterm's encoding (ESC [ 1 ; 5 R is Ctrl+F3).
+    const struct {
+        const char* bytes;
+        int row, column;
+    } reports[] = {{"\x1b[3;3R", 3, 3}, {"\x1b[3;2R", 3, 2}, {"\x1b[25;80R", 25, 80}};
+    for (const auto& r : reports) {
+        const Decoded d = decode(bytes(r.bytes), {});
+        EXPECT_EQ(d.kind, Decoded::CursorReport) << show(r.bytes);
+        EXPECT_EQ(d.mode, r.row) << show(r.bytes);
+        EXPECT_EQ(d.value, r.column) << show(r.bytes);
+        EXPECT_EQ(d.length, std::string(r.bytes).size()) << show(r.bytes);
+    }
+    const Decoded ctrlF3 = decode(bytes("\x1b[1;5R"), {});
+    EXPECT_EQ(ctrlF3.kind, Decoded::Key);
+    EXPECT_EQ(ctrlF3.key, 0x6000); // Ctrl+F3 on the PC keyboard
 }
 
 TEST(Decode, NotUtf8ReadsLatin1) {

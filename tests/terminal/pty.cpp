@@ -1,10 +1,13 @@
 #include "pty.hpp"
 
+#include "vterm_screen.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -19,8 +22,8 @@ double seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void environment() {
-    setenv("TERM", "xterm-256color", 1);
+void environment(const char* term = "xterm-256color") {
+    setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("PCTEXT_DISPLAY");
     unsetenv("COLORTERM");
@@ -74,8 +77,11 @@ bool sendAll(int fd, const void* bytes, std::size_t length) {
 
 } // namespace
 
-Child spawn(const std::vector<std::string>& argv) {
+Child spawn(const std::vector<std::string>& argv, Answers answers, const char* term) {
     Child c;
+    c.answers = answers;
+    if (answers == Answers::Vterm)
+        c.vterm = std::make_shared<pctext::terminal::test::Emulator>(25, 80);
     winsize size{25, 80, 0, 0};
     int slave = -1;
     if (openpty(&c.master, &slave, nullptr, nullptr, &size) != 0) return c;
@@ -84,9 +90,10 @@ Child spawn(const std::vector<std::string>& argv) {
     if (c.pid == 0) {
         close(c.master);
         login_tty(slave);
-        environment();
+        environment(term);
         exec(argv);
     }
+    c.slave = fcntl(slave, F_DUPFD_CLOEXEC, 0);
     close(slave);
     return c;
 }
@@ -162,14 +169,35 @@ bool Child::pump(double limit, const std::function<bool()>& until) {
         if (n <= 0) return until ? until() : true;
         const std::size_t from = output.size();
         output.append(buffer, static_cast<std::size_t>(n));
-        // Answer the start-up queries as a terminal that knows synchronized output.
-        if (output.find("\x1b[?2026$p", from > 10 ? from - 10 : 0) != std::string::npos)
+        if (answers == Answers::Vterm) {
+            vterm->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+            const std::string reply = vterm->answers();
+            if (!reply.empty()) send(reply);
+        } else if (answers == Answers::Queries &&
+                   output.find("\x1b[?2026$p", from > 10 ? from - 10 : 0) != std::string::npos) {
+            // As a terminal that knows synchronized output.
             send("\x1b[?2026;2$y\x1b[?62;22c");
+        }
     }
 }
 
 void Child::send(const std::string& bytes) {
     [[maybe_unused]] const ssize_t n = write(master, bytes.data(), bytes.size());
+}
+
+std::string Child::unread() const {
+    // Out of line mode, so that an unfinished line can be read too.
+    termios t{};
+    tcgetattr(slave, &t);
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(slave, TCSANOW, &t);
+    std::string left;
+    char buffer[256];
+    for (ssize_t n; (n = read(slave, buffer, sizeof buffer)) > 0;)
+        left.append(buffer, static_cast<std::size_t>(n));
+    return left;
 }
 
 termios Child::modes() const {
@@ -199,6 +227,7 @@ Child::~Child() {
         waitpid(pid, nullptr, 0);
     }
     if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
 }
 
 bool sameModes(const termios& a, const termios& b) {

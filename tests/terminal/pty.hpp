@@ -2,25 +2,43 @@
 // would, for the tests of giving the terminal back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
 #include <vector>
 
+namespace pctext::terminal::test {
+class Emulator;
+}
+
 namespace ptytest {
+
+// How the terminal answers the start-up queries.
+enum class Answers : std::uint8_t {
+    Queries, // at once, as a terminal with synchronized output but no repeat sequence
+    Vterm,   // as libvterm does, which performs the repeat sequence
+    Never,   // not at all (a serial line, a harness)
+};
 
 struct Child {
     pid_t pid = -1;
     int master = -1;
+    int slave = -1; // kept open, to read what is left in the terminal's input after the child
     std::string output;
     termios before{}; // the terminal's modes before the child ran
+    Answers answers = Answers::Queries;
+    std::shared_ptr<pctext::terminal::test::Emulator> vterm; // with Answers::Vterm
 
     Child() = default;
     Child(Child&& o) noexcept
-        : pid(o.pid), master(o.master), output(std::move(o.output)), before(o.before) {
+        : pid(o.pid), master(o.master), slave(o.slave), output(std::move(o.output)),
+          before(o.before), answers(o.answers), vterm(std::move(o.vterm)) {
         o.pid = -1;
         o.master = -1;
+        o.slave = -1;
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -29,13 +47,17 @@ struct Child {
     bool pump(double seconds, const std::function<bool()>& until = {});
     void send(const std::string& bytes);
     termios modes() const;
+    // What the terminal's input still holds that nobody has read (after the child ended). It
+    // takes the terminal out of line mode to read it.
+    std::string unread() const;
     // Waits for the child to end (or stop, with `stopped`); the wait status.
     int wait(double seconds, bool stopped = false);
     ~Child();
 };
 
-// Starts `argv` with TERM=xterm-256color and a UTF-8 locale.
-Child spawn(const std::vector<std::string>& argv);
+// Starts `argv` with TERM=xterm-256color (or `term`) and a UTF-8 locale.
+Child spawn(const std::vector<std::string>& argv, Answers answers = Answers::Queries,
+            const char* term = "xterm-256color");
 
 // `argv` as a job of a shell with job control in miniature: the shell leads the session of the
 // pseudo-terminal and runs the program in a process group of its own in the foreground, so that

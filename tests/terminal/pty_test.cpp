@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,34 +116,20 @@ TEST(GiveBack, ErrorStopGivesBackThenPrintsTheMessage) {
     expectGivenBack(c);
 }
 
-TEST(GiveBack, CtrlZGivesTheTerminalBackAndContinueRepaints) {
-    // The host leads its own session here, so the kernel does not stop its orphaned process
-    // group on SIGTSTP: what is checked is the giving back, then the taking again on SIGCONT
-    // (the job of a shell below is stopped for real).
+TEST(GiveBack, CtrlZInAnOrphanedProcessGroupKeepsTheTerminal) {
+    // The host leads its own session, as the command of a tmux pane or of ssh -t does: nothing
+    // can stop it, so Ctrl+Z must neither give the terminal back nor leave it in line mode.
     Child c = ready({TERMINAL_HOST, "wait"});
-    std::size_t before = c.output.size();
-    kill(c.pid, SIGTSTP);
-    ASSERT_TRUE(c.pump(10, [&] {
-        return c.output.find("\x1b[?1049l", before) != std::string::npos;
-    })) << "no give-back on SIGTSTP";
-    c.pump(0.1);
-    expectGivenBack(c);
-
-    before = c.output.size();
-    kill(c.pid, SIGCONT);
-    ASSERT_TRUE(c.pump(10, [&] {
-        return c.output.find("waiting for keys", before) != std::string::npos;
-    })) << "no repaint after SIGCONT";
-    c.pump(0.1);
-    Emulator e(25, 80);
-    e.feed(c.output);
-    EXPECT_TRUE(e.alternateScreen());
-    EXPECT_NE(e.text().find("waiting for keys"), std::string::npos) << e.text();
-    EXPECT_FALSE(sameModes(c.modes(), c.before));
-
+    const std::size_t before = c.output.size();
+    c.send("\x1a");
+    c.pump(0.3);
+    EXPECT_EQ(c.output.find("\x1b[?1049l", before), std::string::npos)
+        << "Ctrl+Z gave the terminal back";
+    EXPECT_FALSE(sameModes(c.modes(), c.before)) << "Ctrl+Z left the terminal in line mode";
     c.send("q");
     const int end = c.wait(10);
     ASSERT_TRUE(WIFEXITED(end)) << "status " << end;
+    EXPECT_EQ(WEXITSTATUS(end), 0);
     expectGivenBack(c);
 }
 
@@ -267,6 +256,162 @@ TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(err.find("pctext: the terminal display was asked for"), std::string::npos) << err;
+}
+
+} // namespace
+
+namespace {
+
+// ---- Start-up queries, and what is left at exit ------------------------------------------------
+
+// Is the process asleep in a poll that has a time-out (a wait for answers, say)?
+bool inTimedPoll(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string a0, a1, a2;
+    if (!(in >> number >> a0 >> a1 >> a2)) return false;
+    return number == SYS_ppoll && std::strtoull(a2.c_str(), nullptr, 0) != 0;
+}
+
+struct Probe {
+    const char* name;
+    Answers answers;
+    bool repeats; // the terminal performs the repeat sequence
+};
+
+void PrintTo(const Probe& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class RepeatProbe : public ::testing::TestWithParam<Probe> {};
+
+TEST_P(RepeatProbe, TheRepeatSequenceOnlyWhereTheTerminalPerformsIt) {
+    Child c = spawn({TERMINAL_HOST, "wait"}, GetParam().answers);
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << c.output;
+    c.pump(0.05);
+    // The drawing comes after the round of queries, which the device attributes request ends.
+    const std::size_t queries = c.output.find("\x1b[c");
+    ASSERT_NE(queries, std::string::npos);
+    const std::string drawing = c.output.substr(queries + 3);
+    const bool repeated = std::regex_search(drawing, std::regex("\x1b\\[[0-9]+b"));
+    EXPECT_EQ(repeated, GetParam().repeats);
+    bool cursorShown = false;
+    const std::vector<std::uint8_t> video = waitingScreen(cursorShown);
+    Emulator e(25, 80);
+    e.feed(c.output);
+    const std::string wrong = pctext::terminal::test::compare(e, video.data(), 25, 80, {});
+    EXPECT_TRUE(wrong.empty()) << wrong;
+    c.send("q");
+    EXPECT_TRUE(WIFEXITED(c.wait(10)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RepeatProbe,
+                         ::testing::Values(Probe{"no_repeat", Answers::Queries, false},
+                                           Probe{"no_answers", Answers::Never, false},
+                                           Probe{"libvterm", Answers::Vterm, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(StartUp, NoWaitAtExitWhenTheTerminalNeverAnswers) {
+    Child c = spawn({TERMINAL_HOST, "wait"}, Answers::Never);
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }));
+    c.send("q");
+    // From q to the end the host never sleeps in a timed poll (an exit wait for answers).
+    bool waited = false;
+    int status = 0;
+    for (int i = 0; i < 100000 && waitpid(c.pid, &status, WNOHANG) == 0; ++i) {
+        waited = waited || inTimedPoll(c.pid);
+        c.pump(0);
+    }
+    c.pid = -1;
+    EXPECT_FALSE(waited) << "the host waited for answers at exit";
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+struct Ending {
+    const char* end;   // of the pause scenario
+    int signal;        // that ends it, or 0
+    int code;          // its exit status where no signal
+    const char* after; // text that must come after the terminal is given back
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+    *os << e.end;
+}
+
+class ExitPath : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(ExitPath, LeavesNoTypedKeyAndNoAnswerForTheShell) {
+    const Ending& e = GetParam();
+    // A terminal that answers the start-up queries too late: during the pause, with keys typed
+    // ahead (a masked field's characters, say).
+    Child c = spawn({TERMINAL_HOST, std::string("pause-") + e.end}, Answers::Never);
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("pausing") != std::string::npos; }))
+        << c.output;
+    c.send("secret\x1b[?2026;2$y\x1b[?62;22c");
+    const int status = c.wait(10);
+    ASSERT_NE(status, -1) << "the host did not end";
+    if (e.signal != 0) {
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == e.signal) || sanitized())
+            << "status " << status;
+    } else {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), e.code);
+    }
+    expectGivenBack(c);
+    EXPECT_EQ(c.unread(), "") << "left in the terminal's input for the shell";
+    const std::size_t givenBack = c.output.rfind("\x1b[?1049l");
+    ASSERT_NE(givenBack, std::string::npos);
+    EXPECT_NE(c.output.find(e.after, givenBack), std::string::npos)
+        << "not on the main screen: " << e.after << "\n"
+        << c.output.substr(givenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ExitPath,
+    ::testing::Values(Ending{"exit", 0, 0, ""}, Ending{"stop", 0, 3, "Illegal function call"},
+                      Ending{"throw", SIGABRT, 0, "what():  the host failed on purpose"},
+                      Ending{"signal", SIGTERM, 0, ""}, Ending{"release", 0, 0, "released"}),
+    [](const auto& p) { return std::string(p.param.end); });
+
+TEST(GiveBack, WithoutAnAlternateScreenTheTerminalIsLeftClean) {
+    // vt100: no alternate screen, and padding in its strings ($<2> in sgr0).
+    Child c = spawn({TERMINAL_HOST, "wait"}, Answers::Queries, "vt100");
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << c.output;
+    c.send("q");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(c.output.find("$<"), std::string::npos) << "terminfo's padding written as text";
+    Emulator e(25, 80);
+    e.feed(c.output);
+    std::string blank;
+    for (int r = 0; r < 25; ++r) blank += std::string(80, ' ') + "\n";
+    EXPECT_EQ(e.text(), blank) << "the PC screen stayed on the terminal";
+    EXPECT_EQ(e.cursorRow(), 24);
+    EXPECT_EQ(e.cursorColumn(), 0);
+}
+
+TEST(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
+    Child c = spawn({"/bin/sh", "-c", "trap '' HUP; exec \"$0\" wait", TERMINAL_HOST});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << c.output;
+    close(c.master); // the window closed, the link dropped
+    c.master = -1;
+    int status = 0;
+    rusage usage{};
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && ended == 0; ++i) {
+        ended = wait4(c.pid, &status, WNOHANG, &usage);
+        if (ended == 0) usleep(10000);
+    }
+    ASSERT_EQ(ended, c.pid) << "the host still runs a second after the hang-up";
+    c.pid = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    EXPECT_LT(cpu, 0.5) << "the host spun";
 }
 
 } // namespace

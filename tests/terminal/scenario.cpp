@@ -1,5 +1,6 @@
 #include "scenario.hpp"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -163,12 +164,20 @@ int run(const std::string& name) {
         display::present();
         throw std::runtime_error("the host failed on purpose");
     }
-    if (name == "typeahead") {
-        // Keys typed during a wait that reads none, then the console's error stop.
+    if (name.starts_with("pause-")) {
+        // Half a second in which nothing is read, then an end of the kind named.
         desktop();
-        window();
-        TICKWAIT(18);
-        console::locate(99, 1, 1);
+        WINDOMGR(1, 1, 8, 20, 15, 60, 0x1F, frame, 1);
+        PUTTEXT("pausing", 10, 23, 0x1F);
+        TICKWAIT(9);
+        const std::string end = name.substr(6);
+        if (end == "stop") console::locate(99, 1, 1);
+        if (end == "throw") throw std::runtime_error("the host failed on purpose");
+        if (end == "signal") std::raise(SIGTERM);
+        if (end == "release") {
+            display::release();
+            std::puts("released");
+        }
         return 0;
     }
     if (name == "stop") {

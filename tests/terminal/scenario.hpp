@@ -20,7 +20,9 @@ namespace scenario {
 // "keys": the wait screen, then every key word read (and the paste it came in) until q, written
 // to standard output as "keys: 1E61 3920/1 ... 1071".
 // "throw": the wait screen, then an exception that nothing catches.
-// "typeahead": the wait screen, a wait of 18 ticks that reads no keys, then the error stop.
+// "pause-END": a window, a wait of 9 ticks that reads no keys, then END: "exit" (a return),
+// "stop" (the error stop), "throw" (an uncaught exception), "signal" (SIGTERM) or "release"
+// (display::release, then a line on standard output, then a return).
 // Returns the exit status.
 int run(const std::string& name);
 

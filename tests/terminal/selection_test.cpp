@@ -2,10 +2,12 @@
 // output and error, and a clean stop where there is no terminal at all.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -70,7 +72,10 @@ TEST_P(Selection, TheDialogShowsOnTheTerminalAndTheShellGetsTheText) {
     if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     const Case& c = GetParam();
     Tmux tmux;
-    const std::string dir = testing::TempDir();
+    // A folder of each case's own: ctest runs the cases side by side.
+    const std::string dir = testing::TempDir() + "pctext-selection-" + c.program.name + "-" +
+                            c.redirection.name + "-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST, true);
     std::vector<std::string> command = {"/usr/bin/env",
                                         "-u",
                                         "PCTEXT_DISPLAY",

@@ -45,19 +45,46 @@ pctext::terminal::Description describeAs(Environment& env, const char* term, con
     return pctext::terminal::describe(-1);
 }
 
-TEST(TerminalDescription, RepeatOnlyOutsideMultiplexers) {
+TEST(TerminalDescription, RepeatNeverFromTheDescriptionAlone) {
+    // Only the start-up probe turns the repeat sequence on: tmux and screen drop it under a
+    // TERM that lists it, with or without TMUX and STY in the environment.
     Environment env;
+    const struct {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+    } cases[] = {{"xterm-256color", nullptr, nullptr},
+                 {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr},
+                 {"xterm-256color", nullptr, "1234.pts-0.host"},
+                 {"tmux-256color", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        const auto d = describeAs(env, c.term, c.tmux);
+        env.set("STY", c.sty);
+        EXPECT_FALSE(pctext::terminal::describe(-1).caps.rep) << c.term;
+        EXPECT_FALSE(d.caps.rep) << c.term;
+    }
     const auto xterm = describeAs(env, "xterm-256color", nullptr);
-    EXPECT_TRUE(xterm.caps.rep);
     EXPECT_TRUE(xterm.caps.ech);
     EXPECT_TRUE(xterm.caps.hpa);
-    // tmux and screen drop the repeat sequence even under a TERM that lists it.
-    EXPECT_FALSE(describeAs(env, "xterm-256color", "/tmp/tmux-0/default,1,0").caps.rep);
-    env.set("STY", "1234.pts-0.host");
-    env.set("TMUX", nullptr);
-    EXPECT_FALSE(pctext::terminal::describe(-1).caps.rep);
-    // tmux's own description has no repeat to begin with.
-    EXPECT_FALSE(describeAs(env, "tmux-256color", "/tmp/tmux-0/default,1,0").caps.rep);
+}
+
+TEST(TerminalDescription, PaddingIsNeverWrittenAsText) {
+    // vt100 (infocmp): sgr0=\E[m^O$<2>, clear=\E[H\E[J$<50>, and no alternate screen.
+    Environment env;
+    const auto vt100 = describeAs(env, "vt100", nullptr);
+    const struct {
+        const char* name;
+        std::string value, bytes;
+    } strings[] = {{"sgr0", vt100.resetAttributes, "\x1b[m\x0f"},
+                   {"clear", vt100.clearScreen, "\x1b[H\x1b[J"}};
+    for (const auto& s : strings) {
+        ASSERT_GE(s.value.size(), s.bytes.size()) << s.name;
+        EXPECT_EQ(s.value.substr(0, s.bytes.size()), s.bytes) << s.name;
+        // What follows can only be pad characters (NUL).
+        EXPECT_EQ(s.value.find_first_not_of('\0', s.bytes.size()), std::string::npos) << s.name;
+    }
+    EXPECT_TRUE(vt100.enterScreen.empty());
+    EXPECT_TRUE(vt100.leaveScreen.empty());
 }
 
 TEST(TerminalDescription, ColoursAndConsole) {

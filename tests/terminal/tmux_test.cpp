@@ -129,6 +129,7 @@ struct Case {
     const char* name;
     ColourMode colour;
     const char* colourTerm; // COLORTERM in the pane
+    bool asXterm;           // TERM=xterm-256color and no TMUX: the pane cannot tell it is tmux
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -205,6 +206,10 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
     std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
                                         "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
     if (GetParam().colourTerm) command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
+    if (GetParam().asXterm) {
+        command.insert(command.begin() + 1, {"-u", "TMUX"});
+        command.push_back("TERM=xterm-256color");
+    }
     command.insert(command.end(), {"/bin/sh", "-c",
                                    "echo \"before $(stty -g | cksum)\"; \"$0\" form; echo \"status "
                                    "$? after $(stty -g | cksum)\"; "
@@ -276,8 +281,10 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, TmuxForm,
-                         ::testing::Values(Case{"sixteen", ColourMode::Sixteen, nullptr},
-                                           Case{"truecolour", ColourMode::Truecolour, "truecolor"}),
+                         ::testing::Values(Case{"sixteen", ColourMode::Sixteen, nullptr, false},
+                                           Case{"truecolour", ColourMode::Truecolour, "truecolor",
+                                                false},
+                                           Case{"as_xterm", ColourMode::Sixteen, nullptr, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

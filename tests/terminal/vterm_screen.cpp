@@ -59,6 +59,14 @@ void Emulator::feed(std::string_view bytes) {
     vterm_screen_flush_damage(screen_);
 }
 
+std::string Emulator::answers() {
+    std::string out;
+    char buffer[256];
+    for (std::size_t n; (n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    return out;
+}
+
 Look Emulator::look(int row, int column) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);

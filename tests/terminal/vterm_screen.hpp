@@ -29,6 +29,8 @@ class Emulator {
     Emulator& operator=(const Emulator&) = delete;
 
     void feed(std::string_view bytes);
+    // What the terminal has answered to the bytes fed so far (reports), once.
+    std::string answers();
     Look look(int row, int column) const; // 0-based
     int cursorRow() const;
     int cursorColumn() const;

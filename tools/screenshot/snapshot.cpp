@@ -33,7 +33,7 @@ namespace {
 
 bool sameAdapter(const emulator::Adapter& a, const emulator::Adapter& b) {
     return a.crtPortByte == b.crtPortByte && a.herculesSync == b.herculesSync &&
-           a.displayCombination == b.displayCombination && a.activeDisplay == b.activeDisplay &&
+           a.displayCombinationAL == b.displayCombinationAL && a.activeDisplay == b.activeDisplay &&
            a.egaInformation == b.egaInformation && a.egaMode == b.egaMode &&
            a.egaSwitches == b.egaSwitches;
 }

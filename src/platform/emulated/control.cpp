@@ -7,6 +7,8 @@
 #include "screen/screen.hpp"
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 namespace pctext::emulator {
 
@@ -28,9 +30,12 @@ Adapter adapter() {
     return machine().adapter;
 }
 
-void setColumns(std::uint8_t columns) {
+void setColumns(int columns) {
     selectEmulated();
-    machine().columns = columns;
+    if (columns < 1 || columns > 255)
+        throw std::invalid_argument("pctext emulated PC: " + std::to_string(columns) +
+                                    " columns; the BIOS reports 1 to 255");
+    machine().columns = static_cast<std::uint8_t>(columns);
 }
 void setRows(std::uint16_t rows) {
     selectEmulated();
@@ -137,6 +142,21 @@ std::uint16_t timerDivisor() {
 std::uint8_t speakerPort() {
     selectEmulated();
     return machine().port61;
+}
+void setSpeakerPort(std::uint8_t value) {
+    selectEmulated();
+    machine().port61 = value;
+}
+
+void placeCursor(const CursorState& c) {
+    selectEmulated();
+    // The BIOS keeps the position as two 0-based bytes.
+    if (c.row < 1 || c.row > 256 || c.column < 1 || c.column > 256)
+        throw std::invalid_argument("pctext emulated PC: cursor at row " + std::to_string(c.row) +
+                                    ", column " + std::to_string(c.column) +
+                                    "; the BIOS places it in rows and columns 1 to 256");
+    platform::setCursor(
+        {static_cast<std::int16_t>(c.row), static_cast<std::int16_t>(c.column), c.visible});
 }
 
 void limitArrayStorage(std::optional<std::size_t> bytes) {

@@ -2,6 +2,8 @@
 #include "platform/terminal/terminal.hpp"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 #include <string_view>
 
 #include "pctext/emulator.hpp"
@@ -41,12 +43,22 @@ void atExit() {
         state.finished = true;
         return;
     }
+    // No wait for answers here: start-up had them all in (or gave up on them), and giving
+    // back throws away whatever has come since.
     present();
-    // Answers still on their way would land in the shell's input: wait for them.
-    const double left = state.queryDeadline - now();
-    if (!state.queryAnswered && left > 0) awaitAnswers(left);
     giveBack();
     state.finished = true;
+}
+
+std::terminate_handler previousTerminate = nullptr;
+
+// An exception that nothing caught: the terminal back first, so that the runtime's account of
+// it (and the abort) reach the main screen.
+[[noreturn]] void onTerminate() {
+    giveBack();
+    state.finished = true;
+    if (previousTerminate != nullptr) previousTerminate();
+    std::abort();
 }
 
 void routineDone() {
@@ -104,16 +116,25 @@ bool start() {
     buildEscapes();
     installSignals();
     std::atexit(atExit);
-    // The terminal's modes at once, so that nothing typed from now on is echoed; the alternate
-    // screen and the queries go out with the first presentation, in its write.
+    previousTerminate = std::set_terminate(onTerminate);
+    // The terminal's modes at once, so that nothing typed from now on is echoed.
     applyModes();
     state.out.append(state.enterBytes, state.enterLength);
     state.entering = 1;
     state.taken = 1;
-    // Does the terminal know synchronized output? The device attributes query, which every
-    // terminal answers, tells when the answer to the first has not come.
+    // One round of queries on the alternate screen. Does the terminal perform the repeat
+    // sequence? A character, one repeat of it, and where the cursor ended (column 3 if it did).
+    // The character is one the renderer would repeat: tmux repeats ASCII only, not UTF-8.
+    // Does it know synchronized output? The device attributes request, which every terminal
+    // answers, in order, closes the round: once its answer is in, so are the others.
+    state.out += "\x1b[" + std::to_string(repeatProbeRow) + ";1H";
+    state.out += glyph(0xB1, state.description.caps.utf8); // a shade: UTF-8 where it can be
+    state.out += "\x1b[1b\x1b[6n";
     state.out += "\x1b[?2026$p\x1b[c";
-    state.querySent = false;
+    flush();
+    state.queryOpen = true;
+    awaitAnswers(queryWait);
+    state.queryOpen = false; // what comes later is read and dropped
     return true;
 }
 

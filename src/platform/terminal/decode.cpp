@@ -156,6 +156,8 @@ Decoded csi(Bytes b, const DecodeOptions& o, unsigned extra) {
     default:
         break;
     }
+    if (final == 'R' && p.count == 2 && p.value[0] > 1)
+        return Decoded{Decoded::CursorReport, length, 0, p.value[0], p.value[1]};
     if (p.value[0] > 1) return skip(length); // a number before a letter: a reply, not a key
     if (keys::letterKey(final, false, n, implied)) return namedKey(length, n, modifiers | implied);
     return skip(length);

@@ -16,6 +16,8 @@ struct Decoded {
         PasteEnd,         // bracketed paste ends (ESC [ 201 ~)
         ModeReport,       // answer to a mode query (DECRQM): `mode`, `value`
         DeviceAttributes, // answer to the primary device attributes query
+        CursorReport,     // cursor position report on a row past the first: `mode` the row,
+                          // `value` the column (on row 1 the same bytes are a key with modifiers)
     };
     Kind kind = Skip;
     std::size_t length = 0; // bytes consumed; 0 only for NeedMore

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace pctext::terminal {
@@ -21,8 +22,9 @@ namespace {
     _exit(129);
 }
 
-// Reads whatever the terminal has delivered, without waiting.
-void readAvailable() {
+// Reads whatever the terminal has delivered, without waiting. `ready`: poll said there is
+// input, so a read of nothing is the end of it (the terminal hung up), as is a read error.
+void readAvailable(bool ready = false) {
     std::uint8_t buffer[4096];
     for (;;) {
         const ssize_t n = ::read(state.fd, buffer, sizeof buffer);
@@ -30,10 +32,15 @@ void readAvailable() {
             state.pending.insert(state.pending.end(), buffer, buffer + n);
             state.lastByte = now();
             if (static_cast<std::size_t>(n) < sizeof buffer) return;
+            ready = false; // the next read may well find nothing
         } else if (n < 0 && errno == EINTR) {
             continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        } else if (n < 0 || ready) {
+            terminalGone();
         } else {
-            return; // 0: nothing more now (VMIN 0), or an error the next poll will show
+            return; // 0: nothing more now (VMIN 0)
         }
     }
 }
@@ -62,11 +69,16 @@ void decodePending(bool final) {
             break;
         case Decoded::ModeReport:
             // DECRQM: 1 set, 2 reset (3 and 4 permanently so): the terminal knows the mode.
-            if (d.mode == 2026 && (d.value == 1 || d.value == 2) && now() <= state.queryDeadline)
+            if (d.mode == 2026 && (d.value == 1 || d.value == 2) && state.queryOpen)
                 state.description.caps.sync = true;
             break;
+        case Decoded::CursorReport:
+            // The repeat probe wrote a character and repeated it once from row 3, column 1.
+            if (d.mode == repeatProbeRow && state.queryOpen)
+                state.description.caps.rep = d.value == 3;
+            break;
         case Decoded::DeviceAttributes:
-            state.queryAnswered = true;
+            if (state.queryOpen) state.queryAnswered = true;
             break;
         default:
             break;
@@ -112,7 +124,7 @@ void pollKeys() {
             decodePending(true);
             break;
         }
-        if (waitInput(left)) readAvailable();
+        if (waitInput(left)) readAvailable(true);
         decodePending(false);
     }
 }
@@ -121,9 +133,16 @@ void waitForKey() {
     platform::Machine& m = platform::machine();
     // The caller has just found the buffer empty: sleep first, read then.
     while (m.biosBuffer.empty() && state.fd >= 0) {
-        if (waitInput(-1)) pollKeys();
+        if (waitInput(-1)) {
+            readAvailable(true);
+            pollKeys();
+        }
     }
     state.drawingSince = now();
+}
+
+void discardInput() {
+    if (state.fd >= 0) tcflush(state.fd, TCIFLUSH);
 }
 
 void awaitAnswers(double seconds) {
@@ -132,7 +151,7 @@ void awaitAnswers(double seconds) {
     while (!state.queryAnswered) {
         const double left = until - now();
         if (left <= 0) break;
-        if (waitInput(left)) readAvailable();
+        if (waitInput(left)) readAvailable(true);
         decodePending(true);
     }
 }

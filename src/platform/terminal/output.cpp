@@ -38,10 +38,6 @@ void flush() {
     state.entering = 0;
     state.writing = 0;
     state.out.clear();
-    if (!state.querySent) {
-        state.querySent = true;
-        state.queryDeadline = now() + queryWait;
-    }
     raiseDeferred();
 }
 

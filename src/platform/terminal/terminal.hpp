@@ -26,6 +26,7 @@ struct Description {
     std::string enterScreen; // alternate screen (smcup), may be empty
     std::string leaveScreen; // rmcup
     std::string resetAttributes;
+    std::string clearScreen; // clear, for the end where there is no alternate screen
     std::string autowrapOff, autowrapOn;
     std::string pasteOn, pasteOff;
     std::string showCursorFull; // cnorm as terminfo has it, for the end
@@ -81,9 +82,8 @@ struct State {
     std::vector<std::uint8_t> pending;
     double lastByte = 0;
     bool inPaste = false;
-    bool querySent = true;    // false: the start-up queries wait in `out` for the first write
-    double queryDeadline = 0; // answers to the start-up queries count until then
-    bool queryAnswered = false;
+    bool queryOpen = false;     // the start-up round is being read: its answers count
+    bool queryAnswered = false; // its closing device attributes answer came
 
     // clock.cpp
     double epoch = 0;
@@ -91,9 +91,9 @@ struct State {
 extern State state;
 
 // ---- tty.cpp ------------------------------------------------------------------------------------
-bool openTerminal(); // /dev/tty; false when there is none
+bool openTerminal();  // /dev/tty; false when there is none
 void closeTerminal(); // a terminal that cannot show the screen: not used after all
-void applyModes();   // raw input, keeping the signal keys (Ctrl+C unless asked for)
+void applyModes();    // raw input, keeping the signal keys (Ctrl+C unless asked for)
 void installSignals();
 void buildEscapes(); // the bytes of taking and giving back, for the signal handlers
 void giveBack();     // async-signal-safe
@@ -105,9 +105,13 @@ void drainWake();
 void raiseDeferred();
 
 // ---- output.cpp ---------------------------------------------------------------------------------
-// How long the start-up queries may take to be answered, from their write. Over a slow link an
-// answer that comes later only costs the synchronized-output brackets.
-constexpr double queryWait = 0.25;
+// How long start-up waits for the answers to its queries, from their write. A terminal that
+// answers later (a slow link) or never (a serial line, a test harness) counts as answering
+// nothing: the repeat sequence and synchronized output stay unused.
+constexpr double queryWait = 0.1;
+// The row (1-based) of the probe for the repeat sequence; past row 1, so that its report is
+// not taken for a key.
+constexpr int repeatProbeRow = 3;
 void flush(); // writes state.out in one write() and empties it
 
 // ---- input.cpp ----------------------------------------------------------------------------------
@@ -116,6 +120,8 @@ void waitForKey();
 // Reads and decodes what has arrived, for up to `seconds`, until the start-up queries are
 // answered; keys typed meanwhile are kept.
 void awaitAnswers(double seconds);
+// Throws away what the terminal has sent and pctext has not read (keys typed ahead, answers).
+void discardInput(); // async-signal-safe
 
 // ---- clock.cpp ----------------------------------------------------------------------------------
 double now(); // seconds, monotonic

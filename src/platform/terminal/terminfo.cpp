@@ -40,17 +40,35 @@ bool utf8Locale() {
     return false;
 }
 
-std::string string(const char* capname) {
+const char* raw(const char* capname) {
     const char* s = tigetstr(capname);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
+    return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
+
+// Where tputs puts its bytes while string() runs.
+std::string* sink = nullptr;
+int toSink(int c) {
+    sink->push_back(static_cast<char>(c));
+    return c;
+}
+
+// The capability as it goes out: its padding ($<...>) handled as terminfo defines it, by tputs
+// (pad characters at this line's speed, or nothing), never written as text.
+std::string string(const char* capname) {
+    const char* s = raw(capname);
+    if (s == nullptr) return {};
+    std::string out;
+    sink = &out;
+    tputs(s, 1, toSink);
+    sink = nullptr;
+    return out;
 }
 
 // The capability in its ANSI form (the renderer writes that form itself).
 bool ansi(const char* capname, std::string_view expected, int a, int b = 0) {
-    const std::string cap = string(capname);
-    if (cap.empty()) return false;
-    const char* filled = tiparm(cap.c_str(), a, b);
+    const char* cap = raw(capname);
+    if (cap == nullptr) return false;
+    const char* filled = tiparm(cap, a, b);
     return filled != nullptr && expected == filled;
 }
 
@@ -78,6 +96,7 @@ Description describe(int fd) {
         // No description: plain ANSI with the 8 colours and nothing else.
         caps.colour = ColourMode::Eight;
         d.resetAttributes = "\x1b[m";
+        d.clearScreen = "\x1b[H\x1b[2J";
         d.showCursorFull = caps.showCursor;
         d.addressable = !term.empty() && term != "dumb";
         return d;
@@ -97,10 +116,9 @@ Description describe(int fd) {
         caps.colour = ColourMode::Truecolour;
 
     caps.ech = tigetflag("bce") > 0 && ansi("ech", "\x1b[5X", 5);
-    caps.rep = ansi("rep", "x\x1b[4b", 'x', 5);
-    // tmux and screen ignore the repeat sequence even when TERM is set to a terminal that has it
-    // (a common set-up: TERM=xterm-256color inside tmux), and the frame lines would go missing.
-    if (!env("TMUX").empty() || !env("STY").empty()) caps.rep = false;
+    // The repeat sequence only once the terminal has shown that it performs it (the start-up
+    // probe): terminal descriptions claim it where a multiplexer in between drops it.
+    caps.rep = false;
     caps.hpa = ansi("hpa", "\x1b[10G", 9);
     caps.relative = ansi("cuf", "\x1b[3C", 3) && string("cub1") == "\b";
     d.autowrapOff = string("rmam");
@@ -120,6 +138,8 @@ Description describe(int fd) {
     }
     d.enterScreen = string("smcup");
     d.leaveScreen = string("rmcup");
+    d.clearScreen = string("clear");
+    if (d.clearScreen.empty()) d.clearScreen = "\x1b[H\x1b[2J";
     d.resetAttributes = string("sgr0");
     if (d.resetAttributes.empty()) d.resetAttributes = "\x1b[m";
     d.pasteOn = string("BE");

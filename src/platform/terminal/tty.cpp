@@ -40,6 +40,18 @@ void append(char* buffer, std::size_t capacity, std::size_t& length, std::string
     length += bytes.size();
 }
 
+// Is our process group orphaned, so that the kernel discards stop signals? It is not when the
+// parent is in another group of the same session (a shell with job control). A parent in our
+// own group (a script run as the job) is taken to lead to such a shell, unless the group is the
+// session leader's, which nothing can stop. Async-signal-safe.
+bool orphaned() {
+    const pid_t parent = getppid();
+    const pid_t group = getpgid(parent);
+    if (group < 0) return true;
+    if (group == getpgrp()) return getsid(0) == getpgrp();
+    return getsid(parent) != getsid(0);
+}
+
 bool deferrable(int signal) {
     for (int s : faultSignals)
         if (s == signal) return false;
@@ -67,6 +79,10 @@ void onSignal(int signal) {
         }
         break;
     case SIGTSTP: {
+        // Nothing can stop an orphaned process group (the command of a tmux pane, ssh -t host
+        // cmd): the stop would be dropped with the terminal already given back. Ctrl+Z then
+        // does nothing and the program keeps the terminal.
+        if (orphaned()) break;
         giveBack();
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
@@ -178,10 +194,11 @@ void buildEscapes() {
     if (!d.leaveScreen.empty()) {
         leave += d.leaveScreen;
     } else {
-        // No alternate screen: leave the picture and go below it, as a shell would expect.
+        // No alternate screen: clear what was drawn and leave the cursor at the bottom left.
+        leave += d.clearScreen;
         leave += "\x1b[" +
                  std::to_string(state.image.terminalRows > 0 ? state.image.terminalRows : 1) +
-                 ";1H\r\n";
+                 ";1H";
     }
     leave += d.showCursorFull;
     state.leaveLength = 0;
@@ -192,7 +209,9 @@ void giveBack() {
     if (!state.taken || state.fd < 0) return;
     // Before the first write the terminal has only had its modes changed.
     if (!state.entering) writeRaw(state.leaveBytes, state.leaveLength);
-    tcsetattr(state.fd, TCSADRAIN, &state.saved);
+    // TCSAFLUSH: what was typed into the program (or answered to it) and not yet read is
+    // thrown away, so none of it reaches the shell or its echo.
+    tcsetattr(state.fd, TCSAFLUSH, &state.saved);
     state.taken = 0;
 }
 

@@ -1,0 +1,275 @@
+// pctext/ui.hpp: windows, menus, lists, message boxes, text views, gauges, fields and forms for C++
+// hosts, built on the routines of pctext.hpp (which stay the layer below: every widget draws with
+// WINDOMGR, PUTTEXT, FILLRECT, PAINTRCT and ALPHA, and reads keys with the console's key read).
+//
+// pctext is single-threaded: call it from one thread only (its signal handlers touch only the
+// terminal state). The widgets work on the 80 x 25 screen; rows and columns count from 1.
+//
+// Keys: every widget reads with the console's non-blocking read and its key wait, so keys typed
+// ahead count, in order (GETKEY would drop them). Bad input never draws past the screen and never
+// waits on a screen that offers nothing to choose; each widget says below what it does with it.
+#pragma once
+
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later)"
+#endif
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pctext/key.hpp"
+#include "pctext/stop.hpp"
+
+namespace pctext::ui {
+
+// ---- Colours ------------------------------------------------------------------------------------
+
+enum class Colour : std::uint8_t {
+    Black,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGrey,
+    DarkGrey,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White,
+};
+
+// The attribute byte of a foreground and a background colour: attr(Colour::White, Colour::Blue)
+// is 0x1F. The PC keeps three bits of background; the bright bit of a background (DarkGrey and
+// above) and `blink` both set bit 7, which the display shows as blinking text, or as the bright
+// background (PCTEXT_BLINK=bright).
+constexpr std::uint8_t attr(Colour foreground, Colour background = Colour::Black,
+                            bool blink = false) {
+    const auto f = static_cast<unsigned>(foreground) & 15u;
+    const auto b = static_cast<unsigned>(background) & 15u;
+    return static_cast<std::uint8_t>(f | (b & 7u) << 4 | ((b & 8u) != 0 || blink ? 0x80u : 0u));
+}
+
+// A colour by name: black, blue, green, cyan, red, magenta, brown, light-grey (light-gray, grey,
+// gray), dark-grey (dark-gray), light-blue, light-green, light-cyan, light-red, light-magenta,
+// yellow, white; case and hyphens ignored ("LightBlue", "lightblue"). nullopt when unknown.
+std::optional<Colour> parseColour(std::string_view name);
+// An attribute by name: "FOREGROUND-on-BACKGROUND" ("white-on-blue" is 0x1F) or a foreground alone
+// (on black), either with a "blinking-" prefix; a background of DarkGrey or above is refused
+// (nullopt), as is anything else that is not of this form.
+std::optional<std::uint8_t> parseAttribute(std::string_view name);
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+// Waits for the next key (keys typed ahead first). On the emulated PC a wait with no scripted key
+// left throws emulator::KeyScriptExhausted, as every key wait does.
+Key readKey();
+
+// ---- Windows ------------------------------------------------------------------------------------
+
+enum class Frame : std::uint8_t { None, Single, Double, DoubleTop, DoubleSides };
+
+// A rectangle of the screen, inclusive.
+struct Rect {
+    int top = 1, left = 1, bottom = 25, right = 80;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A window of `rows` x `columns` cells (frame included) in the middle of the screen, with room for
+// a shadow (one row below, two columns right). Sizes are first kept within 1 x 1 and 24 x 78.
+Rect centred(int rows, int columns);
+
+struct WindowOptions {
+    Rect rect = centred(10, 40);
+    std::uint8_t colour = 0x1F;
+    Frame frame = Frame::Single;
+    bool shadow = true;
+    std::string title = {}; // centred in the top frame line
+    std::string help = {};  // centred in the bottom frame line
+};
+
+// An automatically numbered window (WINDOMGR 0): opened, cleared and drawn by the constructor,
+// closed by the destructor (or close()), which gives the screen under it back. Move-only.
+//
+//   ui::Window w({.rect = ui::centred(7, 40), .title = "Hello"});
+//   w.put(2, 3, "Inside the frame, clipped to it");
+//
+// Automatic windows are a stack: a window may only be closed while it is the most recently opened
+// one still open, and closing any other stops with "Window closed out of order" (a Stopped in the
+// throwing mode; nothing is closed then). Windows opened with WINDOMGR 0 by hand between them are
+// not seen by this check.
+// A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
+// with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
+// bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
+// screen allows. The title and help are cut to the frame; without a frame they take the window's
+// top and bottom rows. Text is drawn with put() in the window's inner area (inside the frame,
+// below the title, above the help when there is no frame), relative to it and clipped to it.
+class Window {
+  public:
+    explicit Window(const WindowOptions& options);
+    ~Window() noexcept(false);
+    Window(Window&& other) noexcept;
+    Window& operator=(Window&&) = delete;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void close();
+    bool isOpen() const { return level_ != 0; }
+
+    // The window as drawn (after pulling it into the screen) and its inner area, on the screen.
+    Rect rect() const { return rect_; }
+    Rect inner() const { return inner_; }
+    int rows() const { return inner_.bottom - inner_.top + 1; }
+    int columns() const { return inner_.right - inner_.left + 1; }
+    std::uint8_t colour() const { return colour_; }
+
+    // Writes `text` from (row, column) of the inner area, in `colour` (default: the window's),
+    // without wrapping; what falls outside the inner area is not drawn.
+    void put(int row, int column, std::string_view text,
+             std::optional<std::uint8_t> colour = std::nullopt) const;
+    // Sets the attribute of `count` cells from (row, column) of the inner area, clipped likewise.
+    void paint(int row, int column, int count, std::uint8_t colour) const;
+    // Clears the inner area, or one of its rows, in the window's colour.
+    void clear() const;
+    void clearRow(int row) const;
+    // Replaces the help line (the bottom frame line is redrawn in the frame's characters first).
+    void setHelp(std::string_view help);
+
+  private:
+    Rect rect_, inner_;
+    std::uint8_t colour_ = 0;
+    Frame frame_ = Frame::None;
+    int level_ = 0; // place in the stack of open windows, 0 once closed
+};
+
+// ---- Colours of the widgets ---------------------------------------------------------------------
+
+struct Look {
+    std::uint8_t colour = 0x1F; // the window and its items
+    std::uint8_t bar = 0x30;    // the highlight bar, and the highlighted button
+    std::uint8_t hot = 0x1E;    // a hot key letter
+    std::uint8_t hotBar = 0x34; // a hot key letter under the bar
+    std::uint8_t button = 0x70; // a button that is not highlighted
+    std::uint8_t field = 0x70;  // an edited field
+    Frame frame = Frame::Double;
+    bool shadow = true;
+};
+
+// ---- Menus and lists ----------------------------------------------------------------------------
+
+struct MenuItem {
+    std::string text = {};
+    // A letter or digit that picks the item (case ignored), shown highlighted at its first place
+    // in the text; 0 for none.
+    char hotKey = 0;
+};
+
+// A framed list of items with a highlight bar. Up and Down move it (from the last item to the first
+// and back), Home and End to the ends, PgUp and PgDn by a window of items; Enter picks the item
+// under the bar, Escape cancels (nullopt). An item's hot key picks it at once; a hot key that
+// several items share only moves the bar to the next of them (Enter then picks). With more items
+// than rows, the list scrolls, and the frame shows an arrow (code 0x1E or 0x1F) at its right end
+// while items lie above or below.
+//
+//   auto choice = ui::Menu{.items = {{"Open", 'O'}, {"Quit", 'Q'}}, .title = "File"}.run();
+//
+// Bad input: an empty menu returns nullopt at once without drawing or waiting; a default item out
+// of range starts on the first item; item texts are cut to the screen.
+struct Menu {
+    std::vector<MenuItem> items = {};
+    std::string title = {};
+    std::string help = {};
+    std::size_t defaultItem = 0;
+    int rows = 0;          // item rows shown at once; 0 (or more than fit): as many as fit
+    int width = 0;         // inner width; 0: the widest item or title
+    int top = 0, left = 0; // the window's top left corner; 0: centred
+    Look look = {};
+
+    std::optional<std::size_t> run() const;
+};
+
+// A menu whose items carry a mark, shown as "[X]" or "[ ]" (radio: "(*)" or "( )") before the
+// text: Space toggles the item under the bar (radio: marks it and clears the others), Enter
+// accepts the marks, Escape cancels (nullopt). Hot keys only move the bar (never accept). Marks
+// beyond the items are ignored and missing ones are clear; a radio mark out of range marks none.
+// An empty list returns nullopt at once, as the menu does.
+//
+//   auto marks = ui::CheckList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marks = {true}}.run();
+struct CheckList {
+    std::vector<MenuItem> items = {};
+    std::vector<bool> marks = {};
+    std::string title = {};
+    std::string help = {};
+    std::size_t defaultItem = 0;
+    int rows = 0, width = 0, top = 0, left = 0;
+    Look look = {};
+
+    std::optional<std::vector<bool>> run() const;
+};
+// The radio list: returns the marked item (nullopt when cancelled, or when none is marked).
+//   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
+struct RadioList {
+    std::vector<MenuItem> items = {};
+    std::optional<std::size_t> marked = {};
+    std::string title = {};
+    std::string help = {};
+    std::size_t defaultItem = 0;
+    int rows = 0, width = 0, top = 0, left = 0;
+    Look look = {};
+
+    std::optional<std::size_t> run() const;
+};
+
+// ---- Message boxes ------------------------------------------------------------------------------
+
+enum class Buttons : std::uint8_t { Ok, OkCancel, YesNo };
+// The labels of a standard set: {"OK"}, {"OK", "Cancel"}, {"Yes", "No"}.
+std::vector<std::string> labels(Buttons buttons);
+
+// A text in a centred window sized to it, with a row of buttons. The text is wrapped at blanks (a
+// line break starts a new line; a word longer than a line is cut into pieces), in lines of at most
+// 70 columns (`width` if given); more lines than the screen holds are cut. Left, Right, Tab and
+// Shift+Tab move between the buttons, a button's hot key (the first letter of its label, case
+// ignored) presses it (one shared by several buttons only moves to the next of them), Enter
+// presses the highlighted one, Escape cancels (nullopt). Returns the button's index.
+//
+//   if (ui::MessageBox{.text = "Delete the file?", .buttons = ui::labels(ui::Buttons::YesNo),
+//                      .defaultButton = 1}.run() == 0) ...
+//
+// Bad input: no buttons gives one "OK"; a default out of range starts on the first button; button
+// rows wider than the screen are cut.
+struct MessageBox {
+    std::string text = {};
+    std::string title = {};
+    std::vector<std::string> buttons = {"OK"};
+    std::size_t defaultButton = 0;
+    int width = 0; // the text's line width; 0: up to 70
+    Look look = {.colour = 0x70,
+                 .bar = 0x1F,
+                 .hot = 0x74,
+                 .hotBar = 0x1E,
+                 .button = 0x70,
+                 .field = 0x1F,
+                 .frame = Frame::Double,
+                 .shadow = true};
+
+    std::optional<std::size_t> run() const;
+};
+// The short form: a message box with a standard set of buttons.
+std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons = Buttons::Ok,
+                                      std::string_view title = {});
+
+// Wraps `text` at blanks into lines of at most `width` columns (at least 1): line breaks start a
+// new line, blanks at the ends of wrapped lines are dropped, a word longer than `width` is cut.
+std::vector<std::string> wrap(std::string_view text, int width);
+
+} // namespace pctext::ui

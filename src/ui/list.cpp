@@ -1,0 +1,165 @@
+// The list behind Menu, CheckList and RadioList.
+#include "list.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "pctext/console.hpp"
+#include "pctext/pctext.hpp"
+
+namespace pctext::ui::detail {
+
+namespace {
+
+using i16 = std::int16_t;
+
+constexpr char arrowUp = '\x1E', arrowDown = '\x1F';
+
+std::string markOf(ListKind kind, bool marked) {
+    if (kind == ListKind::Check) return marked ? "[X] " : "[ ] ";
+    if (kind == ListKind::Radio) return marked ? "(*) " : "( ) ";
+    return "";
+}
+
+// The place of the hot key in the text, or npos.
+std::size_t hotPlace(const MenuItem& item) {
+    if (item.hotKey == 0) return std::string::npos;
+    for (std::size_t i = 0; i < item.text.size(); ++i)
+        if (folded(item.text[i]) == folded(item.hotKey)) return i;
+    return std::string::npos;
+}
+
+char frameHorizontal(Frame frame) {
+    return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
+}
+
+} // namespace
+
+char folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::vector<std::size_t> hotMatches(const std::vector<MenuItem>& items, char c) {
+    std::vector<std::size_t> found;
+    if (c == 0) return found;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].hotKey != 0 && folded(items[i].hotKey) == folded(c)) found.push_back(i);
+    return found;
+}
+
+HiddenCursor::HiddenCursor() : visible_(console::cursorVisible()) {
+    console::locate(std::nullopt, std::nullopt, 0);
+}
+HiddenCursor::~HiddenCursor() {
+    if (visible_) console::locate(std::nullopt, std::nullopt, 1);
+}
+
+std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* marks) {
+    const auto& items = spec.items;
+    const std::size_t count = items.size();
+    if (count == 0) return std::nullopt; // nothing to choose: no window, no wait
+
+    std::size_t widest = spec.title.size() + 2;
+    for (const MenuItem& item : items)
+        widest = std::max(widest, item.text.size() + markOf(spec.kind, false).size());
+    const int textWidth = spec.width > 0 ? spec.width : static_cast<int>(widest);
+    const int framed = spec.look.frame == Frame::None ? 0 : 2;
+    const int wantRows =
+        spec.rows > 0 ? std::min<int>(spec.rows, static_cast<int>(count)) : static_cast<int>(count);
+    // The inner area holds a blank column each side of the items.
+    const int outerRows = wantRows + framed + (framed == 0 && !spec.title.empty() ? 1 : 0) +
+                          (framed == 0 && !spec.help.empty() ? 1 : 0);
+    const int outerColumns = textWidth + 2 + framed;
+    Rect rect = centred(outerRows, outerColumns);
+    if (spec.top > 0) rect = {spec.top, rect.left, spec.top + outerRows - 1, rect.right};
+    if (spec.left > 0) rect = {rect.top, spec.left, rect.bottom, spec.left + outerColumns - 1};
+
+    const HiddenCursor hidden;
+    Window window({.rect = rect,
+                   .colour = spec.look.colour,
+                   .frame = spec.look.frame,
+                   .shadow = spec.look.shadow,
+                   .title = spec.title,
+                   .help = spec.help});
+    const int visible = std::max(1, window.rows());
+    const int width = window.columns();
+
+    std::size_t selected = spec.defaultItem < count ? spec.defaultItem : 0;
+    std::size_t first = 0;
+
+    auto draw = [&] {
+        if (selected < first) first = selected;
+        if (selected >= first + static_cast<std::size_t>(visible))
+            first = selected - static_cast<std::size_t>(visible) + 1;
+        for (int row = 1; row <= visible; ++row) {
+            const std::size_t i = first + static_cast<std::size_t>(row - 1);
+            window.clearRow(row);
+            if (i >= count) continue;
+            const bool bar = i == selected;
+            const std::uint8_t colour = bar ? spec.look.bar : spec.look.colour;
+            const std::string mark = markOf(spec.kind, marks != nullptr && (*marks)[i]);
+            window.put(row, 2, mark + items[i].text);
+            if (bar) window.paint(row, 1, width, colour);
+            if (const std::size_t at = hotPlace(items[i]); at != std::string::npos) {
+                const std::string hot(1, items[i].text[at]);
+                window.put(row, 2 + static_cast<int>(mark.size() + at), hot,
+                           bar ? spec.look.hotBar : spec.look.hot);
+            }
+        }
+        // The signs that more items lie above or below.
+        const Rect outer = window.rect(), inner = window.inner();
+        const bool above = first > 0, below = first + static_cast<std::size_t>(visible) < count;
+        if (framed != 0) {
+            const char line = frameHorizontal(spec.look.frame);
+            if (outer.right - outer.left >= 2) {
+                PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
+                        static_cast<i16>(outer.right - 1), spec.look.colour);
+                PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
+                        static_cast<i16>(outer.right - 1), spec.look.colour);
+            }
+        } else {
+            const int rightColumn = inner.right - inner.left + 1;
+            if (above) window.put(1, rightColumn, std::string(1, arrowUp));
+            if (below) window.put(visible, rightColumn, std::string(1, arrowDown));
+        }
+    };
+
+    for (;;) {
+        draw();
+        const Key key = readKey();
+        const auto page = static_cast<std::size_t>(visible);
+        if (key == Key::Escape) return std::nullopt;
+        if (key == Key::Enter) return selected;
+        if (key == Key::Up) {
+            selected = selected == 0 ? count - 1 : selected - 1;
+        } else if (key == Key::Down) {
+            selected = selected + 1 == count ? 0 : selected + 1;
+        } else if (key == Key::Home) {
+            selected = 0;
+        } else if (key == Key::End) {
+            selected = count - 1;
+        } else if (key == Key::PgUp) {
+            selected = selected > page ? selected - page : 0;
+        } else if (key == Key::PgDn) {
+            selected = std::min(count - 1, selected + page);
+        } else if (key == Key::Space && marks != nullptr) {
+            if (spec.kind == ListKind::Radio) {
+                std::fill(marks->begin(), marks->end(), false);
+                (*marks)[selected] = true;
+            } else {
+                (*marks)[selected] = !(*marks)[selected];
+            }
+        } else if (key.isCharacter()) {
+            const auto found = hotMatches(items, static_cast<char>(key.code()));
+            if (found.size() == 1 && spec.kind == ListKind::Menu) return found.front();
+            if (!found.empty()) {
+                // The next item with this hot key after the bar, round to the first.
+                const auto next = std::find_if(found.begin(), found.end(),
+                                               [&](std::size_t i) { return i > selected; });
+                selected = next != found.end() ? *next : found.front();
+            }
+        }
+    }
+}
+
+} // namespace pctext::ui::detail

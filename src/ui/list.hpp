@@ -1,0 +1,46 @@
+// The list behind Menu, CheckList and RadioList: one window, a highlight bar, scrolling and hot
+// keys.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "pctext/ui.hpp"
+
+namespace pctext::ui::detail {
+
+enum class ListKind { Menu, Check, Radio };
+
+struct ListSpec {
+    ListKind kind;
+    const std::vector<MenuItem>& items;
+    const std::string& title;
+    const std::string& help;
+    std::size_t defaultItem;
+    int rows, width, top, left;
+    const Look& look;
+};
+
+// Runs the list; `marks` (Check and Radio, one per item) is changed in place. Returns the item
+// picked (Menu) or the item under the bar when accepted (Check, Radio); nullopt when cancelled.
+std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* marks);
+
+// The cursor hidden while a widget waits for keys, given back as it was.
+class HiddenCursor {
+  public:
+    HiddenCursor();
+    ~HiddenCursor();
+    HiddenCursor(const HiddenCursor&) = delete;
+    HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+  private:
+    bool visible_;
+};
+
+// Lower-case a letter; other codes stay.
+char folded(char c);
+
+// The items whose hot key is `c` (case ignored).
+std::vector<std::size_t> hotMatches(const std::vector<MenuItem>& items, char c);
+
+} // namespace pctext::ui::detail

@@ -1,0 +1,105 @@
+// MessageBox: a wrapped text and a row of buttons in a centred window sized to it.
+#include <algorithm>
+#include <string>
+
+#include "list.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::ui {
+
+namespace {
+
+// Text lines sit two columns in from the frame; the window (frame and shadow included) fits 78.
+constexpr int padding = 2;
+constexpr int widestLine = 78 - 2 - 2 * padding;
+// Frame, blank row, the text, blank row, the buttons, frame: within 24 rows.
+constexpr int mostLines = 24 - 5;
+
+std::string face(const std::string& label) {
+    return "< " + label + " >";
+}
+
+} // namespace
+
+std::vector<std::string> labels(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return {"OK", "Cancel"};
+    case Buttons::YesNo:
+        return {"Yes", "No"};
+    case Buttons::Ok:
+        break;
+    }
+    return {"OK"};
+}
+
+std::optional<std::size_t> MessageBox::run() const {
+    const std::vector<std::string> shown = buttons.empty() ? labels(Buttons::Ok) : buttons;
+    const int lineWidth = std::clamp(width > 0 ? width : 70, 1, widestLine);
+    std::vector<std::string> lines = wrap(text, lineWidth);
+    if (static_cast<int>(lines.size()) > mostLines) lines.resize(mostLines);
+
+    int buttonRow = 0;
+    for (const std::string& label : shown) buttonRow += static_cast<int>(face(label).size()) + 2;
+    buttonRow -= 2;
+    int widest = buttonRow;
+    for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
+    widest = std::max(widest, static_cast<int>(title.size()) + 2);
+    const int framed = look.frame == Frame::None ? 0 : 2;
+    const int rows = static_cast<int>(lines.size()) + 3 + framed;
+    const int columns = widest + 2 * padding + framed;
+
+    const detail::HiddenCursor hidden;
+    Window window({.rect = centred(rows, columns),
+                   .colour = look.colour,
+                   .frame = look.frame,
+                   .shadow = look.shadow,
+                   .title = title,
+                   .help = {}});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        window.put(static_cast<int>(i) + 2, padding + 1, lines[i]);
+
+    std::vector<MenuItem> hot; // the buttons' hot keys, as a menu's
+    for (const std::string& label : shown) hot.push_back({label, label.empty() ? '\0' : label[0]});
+    std::size_t selected = defaultButton < shown.size() ? defaultButton : 0;
+    const int row = static_cast<int>(lines.size()) + 3;
+    const int first = std::max(1, (window.columns() - buttonRow) / 2 + 1);
+
+    for (;;) {
+        window.clearRow(row);
+        int column = first;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const bool bar = i == selected;
+            const std::string f = face(shown[i]);
+            window.put(row, column, f, bar ? look.bar : look.button);
+            if (!shown[i].empty())
+                window.put(row, column + 2, shown[i].substr(0, 1), bar ? look.hotBar : look.hot);
+            column += static_cast<int>(f.size()) + 2;
+        }
+        const Key key = readKey();
+        if (key == Key::Escape) return std::nullopt;
+        if (key == Key::Enter) return selected;
+        if (key == Key::Left || key == Key::ShiftTab) {
+            selected = selected == 0 ? shown.size() - 1 : selected - 1;
+        } else if (key == Key::Right || key == Key::Tab) {
+            selected = selected + 1 == shown.size() ? 0 : selected + 1;
+        } else if (key.isCharacter()) {
+            const auto found = detail::hotMatches(hot, static_cast<char>(key.code()));
+            if (found.size() == 1) return found.front();
+            if (!found.empty()) {
+                const auto next = std::find_if(found.begin(), found.end(),
+                                               [&](std::size_t i) { return i > selected; });
+                selected = next != found.end() ? *next : found.front();
+            }
+        }
+    }
+}
+
+std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons,
+                                      std::string_view title) {
+    return MessageBox{
+        .text = std::string(text), .title = std::string(title), .buttons = labels(buttons)}
+        .run();
+}
+
+} // namespace pctext::ui

@@ -1,0 +1,163 @@
+// Window: an automatically numbered window that closes itself, and centred().
+#include <algorithm>
+#include <string>
+
+#include "console/console.hpp"
+#include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::ui {
+
+namespace {
+
+using i16 = std::int16_t;
+
+// The open windows of this layer, a stack: each window knows its depth in it.
+int openWindows = 0;
+// WINDOMGR serves ten automatic windows; an eleventh would be refused and never drawn.
+constexpr int maxWindows = 10;
+
+i16 n16(int v) {
+    return static_cast<i16>(v);
+}
+
+Rect pulledIn(Rect r, bool shadow, bool framed) {
+    const int maxBottom = shadow ? 24 : 25, maxRight = shadow ? 78 : 80;
+    r.top = std::clamp(r.top, 1, maxBottom);
+    r.bottom = std::clamp(r.bottom, r.top, maxBottom);
+    r.left = std::clamp(r.left, 1, maxRight);
+    r.right = std::clamp(r.right, r.left, maxRight);
+    if (framed) {
+        if (r.bottom - r.top < 2) {
+            r.bottom = std::min(maxBottom, r.top + 2);
+            r.top = std::max(1, r.bottom - 2);
+        }
+        if (r.right - r.left < 2) {
+            r.right = std::min(maxRight, r.left + 2);
+            r.left = std::max(1, r.right - 2);
+        }
+    }
+    return r;
+}
+
+char horizontal(Frame frame) {
+    return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
+}
+
+// `text` as " text ", cut to `room` cells, centred between columns left and right of `row`.
+void centredLabel(const std::string& text, int row, int left, int right, std::uint8_t colour,
+                  bool padded) {
+    const int room = right - left + 1;
+    if (text.empty() || room <= 0) return;
+    // Cut first, so that a padded label keeps its blanks next to the frame line.
+    const int pads = padded ? 2 : 0;
+    if (room <= pads) return;
+    std::string shown = text.substr(0, static_cast<std::size_t>(room - pads));
+    if (padded) shown = " " + shown + " ";
+    const int column = left + (room - static_cast<int>(shown.size())) / 2;
+    PUTTEXT(shown, n16(row), n16(column), colour);
+}
+
+} // namespace
+
+Rect centred(int rows, int columns) {
+    rows = std::clamp(rows, 1, 24);
+    columns = std::clamp(columns, 1, 78);
+    const int top = 1 + (24 - rows) / 2, left = 1 + (78 - columns) / 2;
+    return {top, left, top + rows - 1, left + columns - 1};
+}
+
+Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(options.frame) {
+    if (openWindows >= maxWindows) console::stopWith("Too many windows");
+    rect_ = pulledIn(options.rect, options.shadow, frame_ != Frame::None);
+    inner_ = rect_;
+    i16 style = static_cast<i16>(frame_);
+    WINDOMGR(0, 1, n16(rect_.top), n16(rect_.left), n16(rect_.bottom), n16(rect_.right), colour_,
+             style, n16(options.shadow ? 1 : 0));
+    level_ = ++openWindows;
+    if (frame_ != Frame::None) {
+        inner_ = {rect_.top + 1, rect_.left + 1, rect_.bottom - 1, rect_.right - 1};
+        centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true);
+        centredLabel(options.help, rect_.bottom, rect_.left + 2, rect_.right - 2, colour_, true);
+    } else {
+        if (!options.title.empty()) {
+            centredLabel(options.title, rect_.top, rect_.left, rect_.right, colour_, false);
+            ++inner_.top;
+        }
+        if (!options.help.empty() && inner_.bottom >= inner_.top) {
+            centredLabel(options.help, rect_.bottom, rect_.left, rect_.right, colour_, false);
+            --inner_.bottom;
+        }
+    }
+}
+
+Window::~Window() noexcept(false) {
+    close();
+}
+
+Window::Window(Window&& other) noexcept
+    : rect_(other.rect_), inner_(other.inner_), colour_(other.colour_), frame_(other.frame_),
+      level_(other.level_) {
+    other.level_ = 0;
+}
+
+void Window::close() {
+    if (level_ == 0) return;
+    if (level_ != openWindows) console::stopWith("Window closed out of order");
+    WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    --openWindows;
+    level_ = 0;
+}
+
+void Window::put(int row, int column, std::string_view text,
+                 std::optional<std::uint8_t> colour) const {
+    if (row < 1 || row > rows() || text.empty()) return;
+    if (column < 1) {
+        const auto skip = static_cast<std::size_t>(1 - column);
+        if (skip >= text.size()) return;
+        text.remove_prefix(skip);
+        column = 1;
+    }
+    const int room = columns() - column + 1;
+    if (room <= 0) return;
+    text = text.substr(0, static_cast<std::size_t>(room));
+    PUTTEXT(std::string(text), n16(inner_.top + row - 1), n16(inner_.left + column - 1),
+            colour.value_or(colour_));
+}
+
+void Window::paint(int row, int column, int count, std::uint8_t colour) const {
+    if (row < 1 || row > rows()) return;
+    const int first = std::max(column, 1), last = std::min(column + count - 1, columns());
+    if (last < first) return;
+    const i16 r = n16(inner_.top + row - 1);
+    PAINTRCT(r, n16(inner_.left + first - 1), r, n16(inner_.left + last - 1), colour);
+}
+
+void Window::clear() const {
+    if (rows() < 1 || columns() < 1) return;
+    FILLRECT(n16(inner_.top), n16(inner_.left), n16(inner_.bottom), n16(inner_.right), colour_);
+}
+
+void Window::clearRow(int row) const {
+    if (row < 1 || row > rows() || columns() < 1) return;
+    const i16 r = n16(inner_.top + row - 1);
+    FILLRECT(r, n16(inner_.left), r, n16(inner_.right), colour_);
+}
+
+void Window::setHelp(std::string_view help) {
+    if (level_ == 0) return;
+    if (frame_ != Frame::None) {
+        const int width = rect_.right - rect_.left - 1;
+        if (width > 0)
+            PUTTEXT(std::string(static_cast<std::size_t>(width), horizontal(frame_)),
+                    n16(rect_.bottom), n16(rect_.left + 1), colour_);
+        centredLabel(std::string(help), rect_.bottom, rect_.left + 2, rect_.right - 2, colour_,
+                     true);
+    } else if (inner_.bottom < rect_.bottom) {
+        // The help row was set aside at the open.
+        FILLRECT(n16(rect_.bottom), n16(rect_.left), n16(rect_.bottom), n16(rect_.right), colour_);
+        centredLabel(std::string(help), rect_.bottom, rect_.left, rect_.right, colour_, false);
+    }
+}
+
+} // namespace pctext::ui
