@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
-"""Runs the terminal workloads of pctext and of its peers side by side under the shared pty
-harness and prints the medians for bench/README.md.
+"""Paired rounds of the terminal workloads: pctext, the ncurses peer and the floor program, each
+under the shared pty harness, with each program's own CPU time read inside the pty by
+rusage_of (so that neither the harness's fork and exec nor its own work counts).
 
-    python3 bench/compare_terminal.py [--runs 3] [--build build] [--shared DIR] [t1 t2 t3]
+    python3 bench/compare_terminal.py [--rounds 5] [--build build] [--shared DIR] [--json OUT]
+                                      [t1 t2 t3]
 
-Every run takes each workload once with each program, one after the other, so that CPU times
-compare within the same minutes of a shared machine. The programs: pctext's term_workloads, the
-same linked with -static-libstdc++, the ncurses peer (build/ncurses_workloads, built as the
-shared WORKLOADS.md says) and term_floor (T2 and T3 only), the least any program can do.
+CPU per step leaves start-up and exit out: each workload runs long and short, and the figure is
+the difference divided by the extra steps.
+  T1  50 rounds against 1 round: 784 extra presented steps
+  T2  the field keys five times over (perkey/t2x5.keys, 456 keys) against a lone Enter: 455
+  T3  20 prompts against 1 prompt: 19 extra prompts
+Bytes come from the workloads as WORKLOADS.md defines them (T2 with keys/t2.keys); latency (key
+sent to the last byte of its answer) from the long runs, every key of every round pooled; peak
+RSS from the long runs. Within a round the programs take turns, in an order that rotates from
+round to round; ratios are taken round by round (pctext / ncurses of the same round) and given
+as median and range.
 """
 import argparse
 import json
@@ -17,69 +25,145 @@ import subprocess
 import sys
 import tempfile
 
-STEPS = {"t1": 800, "t2": 152, "t3": 20}
+PROGRAMS = ("pctext", "ncurses", "floor")
 
 
-def run_once(shared, program, workload):
-    ptyrun = os.path.join(shared, "tools", "ptyrun.py")
-    with tempfile.NamedTemporaryFile(suffix=".json") as result:
-        cmd = [sys.executable, ptyrun, "--json", result.name]
-        if workload != "t1":
-            cmd += ["--keys-file", os.path.join(shared, "bench", "keys", workload + ".keys")]
-        if workload == "t3":
-            cmd += ["--quiet-ms", "700"]
-        cmd += ["--", program, workload]
-        env = dict(os.environ, TERM="xterm-256color")
-        for name in ("COLORTERM", "TMUX", "STY", "PCTEXT_DISPLAY"):
-            env.pop(name, None)
-        subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL)
-        with open(result.name) as f:
-            return json.load(f)
+def find_shared(checkout):
+    for up in (os.path.dirname(checkout), os.path.dirname(os.path.dirname(checkout))):
+        if os.path.exists(os.path.join(up, "shared", "tools", "ptyrun.py")):
+            return os.path.join(up, "shared")
+    return None
+
+
+class Runner:
+    def __init__(self, shared, build):
+        self.shared = shared
+        self.build = build
+        self.ptyrun = os.path.join(shared, "tools", "ptyrun.py")
+        self.rusage = os.path.join(build, "bench", "rusage_of")
+        self.programs = {
+            "pctext": os.path.join(build, "bench", "term_workloads"),
+            "ncurses": os.path.join(build, "ncurses_workloads"),
+            "floor": os.path.join(build, "bench", "term_floor"),
+        }
+
+    def keys(self, name):
+        if name in ("t2x5", "enter"):
+            return os.path.join(self.shared, "bench", "perkey", name + ".keys")
+        return os.path.join(self.shared, "bench", "keys", name + ".keys")
+
+    def run(self, program, args, keys=None, quiet_ms=None):
+        """One run in the pty: the harness's JSON with the program's own rusage under "own"."""
+        with tempfile.TemporaryDirectory() as tmp:
+            harness, own = os.path.join(tmp, "h.json"), os.path.join(tmp, "r.json")
+            cmd = [sys.executable, self.ptyrun, "--json", harness]
+            if keys:
+                cmd += ["--keys-file", self.keys(keys)]
+            if quiet_ms:
+                cmd += ["--quiet-ms", str(quiet_ms)]
+            cmd += ["--", self.rusage, own, self.programs[program]] + args
+            env = dict(os.environ, TERM="xterm-256color")
+            for name in ("COLORTERM", "TMUX", "STY", "PCTEXT_DISPLAY"):
+                env.pop(name, None)
+            subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL)
+            with open(harness) as f:
+                result = json.load(f)
+            with open(own) as f:
+                result["own"] = json.load(f)
+            if result["own"]["status"] != 0:
+                raise RuntimeError(f"{program} {' '.join(args)} exited {result['own']['status']}")
+            return result
+
+
+# workload: (long args, long keys, short args, short keys, extra steps, steps of the long run,
+#            bytes run args, bytes run keys, steps of the bytes run, quiet ms)
+WORKLOADS = {
+    "t1": (["t1", "50"], None, ["t1", "1"], None, 784, 800, ["t1"], None, 800, None),
+    "t2": (["t2"], "t2x5", ["t2"], "enter", 455, 456, ["t2"], "t2", 152, None),
+    "t3": (["t3", "20"], "t3", ["t3", "1"], "enter", 19, 20, ["t3"], "t3", 20, 700),
+}
+
+
+def latencies(result):
+    return [k["latency_ms"] for k in result["per_key"] if k.get("latency_ms") is not None]
+
+
+def percentile(values, p):
+    s = sorted(values)
+    if not s:
+        return float("nan")
+    i = min(len(s) - 1, max(0, round(p / 100 * (len(s) - 1))))
+    return s[i]
+
+
+def spread(values, fmt):
+    return f"{fmt(statistics.median(values))} [{fmt(min(values))}-{fmt(max(values))}]"
+
+
+def measure(runner, workload, rounds):
+    long_args, long_keys, short_args, short_keys, extra, _, bytes_args, bytes_keys, _, quiet = \
+        WORKLOADS[workload]
+    rows = {p: {"per_step_us": [], "latency": [], "rss_kb": [], "bytes": None} for p in PROGRAMS}
+    for r in range(rounds):
+        order = PROGRAMS[r % 3:] + PROGRAMS[:r % 3]
+        for p in order:
+            if r == 0:
+                rows[p]["bytes"] = runner.run(p, bytes_args, bytes_keys, quiet)["total_bytes"]
+            long = runner.run(p, long_args, long_keys, quiet)
+            short = runner.run(p, short_args, short_keys, quiet)
+            rows[p]["per_step_us"].append((long["own"]["cpu"] - short["own"]["cpu"]) / extra * 1e6)
+            rows[p]["latency"] += latencies(long)
+            rows[p]["rss_kb"].append(long["own"]["maxrss_kb"])
+        print(f"  {workload} round {r + 1}: " + ", ".join(
+            f"{p} {rows[p]['per_step_us'][-1]:.1f} us" for p in PROGRAMS), file=sys.stderr)
+    return rows
+
+
+def table(workload, rows):
+    steps = WORKLOADS[workload][8]
+    nc = rows["ncurses"]
+    out = [f"{workload}: CPU per step without start-up, rounds = {len(nc['per_step_us'])}",
+           "| program | bytes | bytes per step | CPU per step (µs), median [range] | x ncurses CPU, "
+           "median [range] | latency median / p90 (ms) | peak RSS (KiB) |",
+           "|---|---:|---:|---:|---:|---:|---:|"]
+    for p in PROGRAMS:
+        row = rows[p]
+        ratios = [a / b for a, b in zip(row["per_step_us"], nc["per_step_us"])]
+        lat = (f"{statistics.median(row['latency']):.3f} / {percentile(row['latency'], 90):.3f}"
+               if row["latency"] else "-")
+        out.append(f"| {p} | {row['bytes']} | {row['bytes'] / steps:.1f} | "
+                   f"{spread(row['per_step_us'], lambda v: f'{v:.1f}')} | "
+                   f"{spread(ratios, lambda v: f'{v:.2f}')} | {lat} | "
+                   f"{statistics.median(row['rss_kb']):.0f} |")
+    return "\n".join(out)
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--runs", type=int, default=3)
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--build", default="build")
-    ap.add_argument("--shared", default=None,
-                    help="the shared folder with tools/ptyrun.py and bench/ (default: the first "
-                         "shared/ beside the checkout or one level up)")
+    ap.add_argument("--shared", default=None, help="the shared folder with tools/ptyrun.py and "
+                    "bench/ (default: the first shared/ beside the checkout or one level up)")
+    ap.add_argument("--json", help="also write every figure of every round here")
     ap.add_argument("workloads", nargs="*", default=["t1", "t2", "t3"])
     a = ap.parse_args()
-    if a.shared is None:
-        checkout = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-        for up in (os.path.dirname(checkout), os.path.dirname(os.path.dirname(checkout))):
-            if os.path.exists(os.path.join(up, "shared", "tools", "ptyrun.py")):
-                a.shared = os.path.join(up, "shared")
-                break
-        else:
-            ap.error("no shared/tools/ptyrun.py found: give --shared")
-    programs = {
-        "pctext": os.path.join(a.build, "bench", "term_workloads"),
-        "pctext -static-libstdc++": os.path.join(a.build, "bench", "term_workloads_static"),
-        "ncurses": os.path.join(a.build, "ncurses_workloads"),
-        "floor": os.path.join(a.build, "bench", "term_floor"),
-    }
-    for workload in a.workloads:
-        names = [n for n in programs if not (n == "floor" and workload == "t1")]
-        results = {n: [] for n in names}
-        for _ in range(a.runs):
-            for n in names:
-                results[n].append(run_once(a.shared, programs[n], workload))
-        ncurses_cpu = statistics.median(r["cpu_s"] for r in results["ncurses"])
-        ncurses_bytes = statistics.median(r["total_bytes"] for r in results["ncurses"])
-        print(f"{workload} ({STEPS[workload]} steps, medians of {a.runs})")
-        for n in names:
-            rs = results[n]
-            total = statistics.median(r["total_bytes"] for r in rs)
-            cpu = statistics.median(r["cpu_s"] for r in rs)
-            latencies = [k["latency_ms"] for r in rs for k in r["per_key"] if k["latency_ms"] is not None]
-            latency = (f"{statistics.median(latencies):.3f} / {max(latencies):.3f} ms"
-                       if latencies else "-")
-            print(f"  {n:26s} {total:9.0f} B {total / STEPS[workload]:7.1f} B/step"
-                  f"  cpu {cpu:.4f} s {cpu / STEPS[workload] * 1e6:8.1f} us/step"
-                  f"  x{total / ncurses_bytes:.2f} bytes x{cpu / ncurses_cpu:.2f} cpu"
-                  f"  latency {latency}  (cpu runs {', '.join('%.4f' % r['cpu_s'] for r in rs)})")
+    checkout = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    shared = a.shared or find_shared(checkout)
+    if shared is None:
+        ap.error("no shared/tools/ptyrun.py found: give --shared")
+    runner = Runner(shared, a.build)
+    for name, path in runner.programs.items():
+        if not os.path.exists(path):
+            ap.error(f"{name}: {path} is missing (bench/README.md says how to build it)")
+    everything = {}
+    for w in a.workloads:
+        everything[w] = measure(runner, w, a.rounds)
+        print(table(w, everything[w]))
+        print()
+    if a.json:
+        with open(a.json, "w") as f:
+            json.dump(everything, f, indent=1)
     return 0
 
 

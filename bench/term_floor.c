@@ -1,13 +1,16 @@
-/* The least a program can do in the T2 and T3 workloads under the pty harness, as a floor for
- * the CPU figures: take the terminal (raw mode, alternate screen), for every key one sleep in
- * poll, one read and one short write; for each T3 prompt one write, one sleep for the tone and
- * the wait for Enter; then give the terminal back. It draws nothing that the workloads ask for.
+/* The least a terminal program can do in the workloads under the pty harness, as a floor for the
+ * CPU figures. It takes the terminal (raw mode with VMIN=1, the alternate screen) and then:
+ *   t1  one write per presented step (16 a round, ROUNDS rounds, default 50)
+ *   t2  per key exactly one blocking read, which takes the whole key sequence, and one write
+ *   t3  per prompt one write, one sleep for the tone, reads until Enter, one write (COUNT
+ *       prompts, default 20)
+ * and gives the terminal back. It draws nothing that the workloads ask for.
  *
- *   term_floor t2 | t3
+ *   term_floor t1 [ROUNDS] | t2 | t3 [COUNT]
  */
 #define _DEFAULT_SOURCE
 #include <fcntl.h>
-#include <poll.h>
+#include <stdlib.h>
 #include <string.h>
 #include <termios.h>
 #include <time.h>
@@ -19,34 +22,36 @@ static void put(const char* s) {
     if (write(fd, s, strlen(s)) < 0) return;
 }
 
-/* Sleeps until a byte comes; the byte, or -1. */
-static int key(void) {
-    char c;
-    struct pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, -1) < 0) return -1;
-    return read(fd, &c, 1) == 1 ? c : -1;
+/* Blocks until input comes; whether it held a carriage return (the end), or the input ended. */
+static int readHasEnter(void) {
+    char b[64];
+    const ssize_t n = read(fd, b, sizeof b);
+    return n <= 0 || memchr(b, '\r', (size_t)n) != NULL;
 }
 
 int main(int argc, char** argv) {
     const char* which = argc > 1 ? argv[1] : "";
+    const int count = argc > 2 ? atoi(argv[2]) : 0;
     fd = open("/dev/tty", O_RDWR);
     if (fd < 0) return 1;
     struct termios saved, raw;
     tcgetattr(fd, &saved);
     raw = saved;
     cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
     tcsetattr(fd, TCSANOW, &raw);
     put("\x1b[?1049h\x1b[H\x1b[2J");
-    if (strcmp(which, "t2") == 0) {
-        for (int c; (c = key()) != '\r';)
-            if (c >= 0) put("\x1b[12;10Hx");
+    if (strcmp(which, "t1") == 0) {
+        for (int step = 0; step < 16 * (count > 0 ? count : 50); ++step) put("\x1b[3;5Hx");
+    } else if (strcmp(which, "t2") == 0) {
+        while (!readHasEnter()) put("\x1b[12;10Hx");
     } else if (strcmp(which, "t3") == 0) {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < (count > 0 ? count : 20); ++i) {
             put("\x1b[24H*** Message\a");
             const struct timespec tone = {0, 549000000}; /* 10 ticks */
             nanosleep(&tone, NULL);
-            while (key() != '\r') {
+            while (!readHasEnter()) {
             }
             put("\x1b[24HXXXX");
         }

@@ -1,10 +1,12 @@
 // The terminal workloads T1 (windows), T2 (field typing) and T3 (message prompts) of the shared
 // bench/WORKLOADS.md, written with pctext's public routines, for runs under the pty harness.
 //
-//   term_workloads t1 | t2 | t3
+//   term_workloads t1 [ROUNDS] | t2 | t3 [COUNT]      (default 50 rounds, 20 prompts)
 //   term_workloads idle message | alpha | tickwait | tone
+// ROUNDS and COUNT let a run of one round or one prompt measure the start-up alone.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,10 +23,10 @@ void background() {
         PUTTEXT(std::string(80, static_cast<char>('A' + (row - 1) % 26)), row, 1, 0x17);
 }
 
-int windows() {
+int windows(int rounds) {
     background();
     display::present();
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (std::int16_t k = 0; k < 8; ++k) {
             const auto top = static_cast<std::int16_t>(3 + k);
             const auto left = static_cast<std::int16_t>(5 + 3 * k);
@@ -56,16 +58,16 @@ int field() {
 
 std::string message(int i, int total) {
     static const char filler[] = "The quick brown fox jumps over the lazy dog. ";
-    char head[32];
+    char head[48];
     std::snprintf(head, sizeof head, "Message %02d of %02d: ", i, total);
     std::string m = head;
     for (std::size_t j = 0; m.size() < 70; ++j) m += filler[j % (sizeof filler - 1)];
     return m;
 }
 
-int prompts() {
+int prompts(int count) {
     background();
-    for (int i = 1; i <= 20; ++i) MESSAGE(message(i, 20), 0x4F);
+    for (int i = 1; i <= count; ++i) MESSAGE(message(i, count), 0x4F);
     return 0;
 }
 
@@ -87,10 +89,11 @@ int idle(const char* what) {
 
 int main(int argc, char** argv) {
     const char* which = argc > 1 ? argv[1] : "";
-    if (std::strcmp(which, "t1") == 0) return windows();
+    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (std::strcmp(which, "t1") == 0) return windows(count > 0 ? count : 50);
     if (std::strcmp(which, "t2") == 0) return field();
-    if (std::strcmp(which, "t3") == 0) return prompts();
+    if (std::strcmp(which, "t3") == 0) return prompts(count > 0 ? count : 20);
     if (std::strcmp(which, "idle") == 0 && argc > 2) return idle(argv[2]);
-    std::fprintf(stderr, "usage: %s t1 | t2 | t3\n", argv[0]);
+    std::fprintf(stderr, "usage: %s t1 [ROUNDS] | t2 | t3 [COUNT] | idle WHAT\n", argv[0]);
     return 2;
 }

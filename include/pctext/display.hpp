@@ -115,6 +115,11 @@ class Mirror {
 // function removes it). Nothing is written on the emulated PC, so nothing arrives then.
 void onOutput(std::function<void(std::string_view bytes)> tap);
 
+// Runs `observer` at every wait for a key, on either display, once the display shows what the
+// program drew (an empty function removes it). It sees the screen as the user sees it while the
+// program waits: the command's screenshots and frames are taken there.
+void onKeyWait(std::function<void()> observer);
+
 // The real terminal's size (rows, columns); 25 x 80 on the emulated PC.
 struct Size {
     int rows;

@@ -32,7 +32,7 @@ namespace pctext::emulator {
 //   save buffers, and the console's tone;
 // - so does the machine: both video segments, the adapter description, columns and rows, the
 //   cursor (row 1, column 1, visible), the keyboard buffer and the key script, the tick counter,
-//   the timer divisor, port 0x61 (0), and the event and tone logs;
+//   the timer divisor, port 0x61 (0), and the event and tone logs (the event log on again);
 // - the key-wait hook (onKeyWait) is removed and the array storage limit (limitArrayStorage) is
 //   lifted; the storage in use goes back to 0;
 // - kept: the error stop handler (pctext.hpp: setStopHandler), the display chosen for the run,
@@ -113,6 +113,10 @@ struct Event {
 };
 const std::vector<Event>& events();
 void clearEvents();
+// Turns the event log on (as at power-on) or off. While it is off nothing is added to it; the
+// accesses themselves and the count of retrace waits go on as before. For runs that never read
+// the log, such as the fuzz targets.
+void logEvents(bool on);
 // Number of completed retrace waits (a clear status seen, then a set one under masked interrupts),
 // one for each store or region-save read made under the wait.
 std::uint64_t retraceWaits();

@@ -30,11 +30,15 @@ std::uint8_t monoStatus(Machine& m) {
     return static_cast<std::uint8_t>(((reads / 64) % 2) ? 0x80 : 0x00);
 }
 
-void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::uint8_t value,
-              std::uint16_t offset) {
+void appendEvent(Machine& m, const emulator::Event& e) {
     // A bounded log: a long run on the colour graphics adapter logs about ten events a store.
-    if (m.logEvents && m.events.size() < emulator::eventLogLimit)
-        m.events.push_back(emulator::Event{kind, port, value, offset});
+    if (m.events.size() < emulator::eventLogLimit) m.events.push_back(e);
+}
+// One test of a flag when the log is off: every status-port read of a detection or a retrace wait
+// passes here.
+inline void logEvent(Machine& m, emulator::Event::Kind kind, std::uint16_t port, std::uint8_t value,
+                     std::uint16_t offset) {
+    if (m.logEvents) appendEvent(m, emulator::Event{kind, port, value, offset});
 }
 
 // The latest logged tone of a source that sounded: requests that sounded nothing and tones of the
@@ -75,16 +79,24 @@ void speakerGateWritten(Machine& m, std::uint8_t value) {
     if (wasOn != isOn) backend().speakerChanged();
 }
 
+// Both segments as blanks in attribute 7. A doubling copy of one cell: a power cycle costs a few
+// block copies, not a loop of 32,768 stores (the fuzz targets power-cycle on every input).
+void clearSegment(std::array<std::uint8_t, 65536>& segment) {
+    std::uint8_t* p = segment.data();
+    p[0] = ' ';
+    p[1] = 0x07;
+    for (std::size_t filled = 2; filled < segment.size(); filled *= 2)
+        std::memcpy(p + filled, p, filled);
+}
+
 } // namespace
 
 Machine& machine() { return theMachine; }
 
 void resetMachine() {
     Machine& m = theMachine;
-    for (std::size_t i = 0; i < 65536; i += 2) {
-        m.monoSegment[i] = m.colourSegment[i] = ' ';
-        m.monoSegment[i + 1] = m.colourSegment[i + 1] = 0x07;
-    }
+    clearSegment(m.monoSegment);
+    clearSegment(m.colourSegment);
     m.adapter = emulator::Adapter{};
     m.columns = 80;
     m.rows = 25;
@@ -92,6 +104,7 @@ void resetMachine() {
     m.interruptsMasked = false;
     m.retraceWaits = 0;
     m.events.clear();
+    m.logEvents = true;
     m.biosBuffer.clear();
     m.script.clear();
     m.pastes = m.lastKeyPaste = 0;
@@ -225,6 +238,14 @@ bool keyWaiting() {
     return !theMachine.biosBuffer.empty();
 }
 
+namespace {
+std::function<void()> keyWaitObserver; // display::onKeyWait
+} // namespace
+
+void observeKeyWaits(std::function<void()> observer) {
+    keyWaitObserver = std::move(observer);
+}
+
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
     std::uint16_t key = theMachine.biosBuffer.front().word;
@@ -243,6 +264,10 @@ std::uint32_t lastKeyPaste() {
 void waitForKey() {
     if (!theMachine.biosBuffer.empty()) return;
     backend().present();
+    if (keyWaitObserver) {
+        const std::function<void()> observer = keyWaitObserver; // it may replace itself
+        observer();
+    }
     backend().waitForKey();
 }
 

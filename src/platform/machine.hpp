@@ -93,6 +93,8 @@ struct Machine {
 };
 
 Machine& machine();
+// display::onKeyWait: runs at every key wait of any backend, once the display is up to date.
+void observeKeyWaits(std::function<void()> observer);
 // Puts the machine (not the routines' state) into its program-start state.
 void resetMachine();
 

@@ -163,7 +163,7 @@ struct Model {
             }
             draw();
         } else if (code == 9) {
-            key = "\r";
+            key.assign(1, '\r');
         } else if (code == 0) {
             extended(static_cast<unsigned char>(k.back()));
         } else if (code >= 32 && code <= 126) {
@@ -245,7 +245,7 @@ class Random {
         if (set < 3) {
             p.allowedChars = "";
         } else if (set == 3) {
-            p.allowedChars = " ";
+            p.allowedChars.assign(1, ' ');
         } else if (set == 4) {
             p.allowedChars = std::string(2, '\0');
         } else if (set < 7) {

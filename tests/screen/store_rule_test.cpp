@@ -47,8 +47,14 @@ std::vector<std::uint16_t> cells(std::initializer_list<std::pair<int, int>> rowC
     return out;
 }
 
+// A plain function pointer, not PrimitiveCall's std::function: GCC 12 at -O3 takes the table of
+// std::function values for uninitialised (-Wmaybe-uninitialized, a false positive).
+struct WaitCall {
+    const char* name;
+    void (*run)();
+};
 struct WaitCase {
-    PrimitiveCall call;
+    WaitCall call;
     std::vector<std::uint16_t> offsets; // stored (or, for a save, read) in this order
 };
 

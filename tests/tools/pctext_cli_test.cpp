@@ -372,6 +372,60 @@ TEST_F(Cli, MaskedEntryIsWithheldFromATerminal) {
     EXPECT_NE(seen.find("3>&1 1>&2 2>&3"), std::string::npos) << seen; // whiptail's advice
 }
 
+// whiptail's command lines with only the program's name changed, and the same dialogs in the
+// command form: results and statuses as documented (whiptail's form writes to standard error).
+TEST_F(Cli, WhiptailCommandLinesGiveTheDocumentedResults) {
+    struct Case {
+        const char* script;
+        const char* out; // "status:captured" as the script echoes it
+    };
+    const Case cases[] = {
+        {"v=$($PCTEXT --title T --inputbox Name? 8 40 Bob --headless --keys '{End}by{Enter}' "
+         "3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:Bobby\n"},
+        {"v=$($PCTEXT --inputbox Name? 8 40 --headless --keys 'x{Enter}' 2>/dev/null); "
+         "echo \"$?:$v\"",
+         "0:\n"}, // standard output stays empty in whiptail's form
+        {"v=$($PCTEXT --inputbox Name? 8 40 --output-fd 1 --headless --keys 'x{Enter}'); "
+         "echo \"$?:$v\"",
+         "0:x\n"},
+        {"v=$($PCTEXT input Name? 8 40 Al --headless --keys '{End}i{Enter}'); echo \"$?:$v\"",
+         "0:Ali\n"},
+        {"v=$($PCTEXT --passwordbox PIN 8 40 --headless --keys '42{Enter}' 3>&1 1>&2 2>&3); "
+         "echo \"$?:$v\"",
+         "0:42\n"},
+        {"v=$($PCTEXT --inputbox 'Line one\\nline two' 0 0 --headless --keys 'q{Enter}' "
+         "3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:q\n"},
+        {"$PCTEXT --version", "pctext 0.1\n"},
+        {"$PCTEXT --title T --version", "pctext 0.1\n"},
+        {"$PCTEXT --title T 2>/dev/null; echo \"$?\"", "2\n"},     // no box option
+        {"$PCTEXT --inputbox x 2>/dev/null; echo \"$?\"", "2\n"},  // HEIGHT and WIDTH missing
+        {"$PCTEXT --inputbox x 8 40 --frobnicate 2>&1 | grep -c frobnicate", "1\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = shell(c.script);
+        EXPECT_EQ(r.out, c.out) << c.script;
+    }
+}
+
+// A text too long for the screen is wrapped, and its rows cut at the screen: never refused.
+TEST_F(Cli, LongTextsAreWrappedOnTheScreen) {
+    const fs::path shot = dir / "shot.txt";
+    const std::string text = "Line one\\nAnd a second line that is much longer than the box is "
+                             "wide, so that it wraps at a blank";
+    const Outcome r = run({"input", text, "0", "40", "--headless", "--keys", "{Enter}",
+                           "--screenshot", shot.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string screen = slurp(shot);
+    EXPECT_NE(screen.find("Line one "), std::string::npos) << screen;
+    // A box 40 wide holds lines of 36: the text breaks at the last blank that fits.
+    EXPECT_NE(screen.find("And a second line that is much "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("much longer"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("longer than the box is wide, so that "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("it wraps at a blank"), std::string::npos) << screen;
+}
+
 TEST(Colours, NumbersAndNames) {
     using pctext::cli::parseColour;
     struct Case {

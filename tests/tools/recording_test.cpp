@@ -46,7 +46,10 @@ class Recording : public ::testing::Test {
 
     int run(const std::vector<std::string>& args) {
         std::string cmd = quote(PCTEXT_CLI);
-        for (const std::string& a : args) cmd += " " + quote(a);
+        for (const std::string& a : args) {
+            cmd += ' ';
+            cmd += quote(a);
+        }
         cmd += " </dev/null >/dev/null 2>" + quote((dir / "stderr").string());
         const int raw = std::system(cmd.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

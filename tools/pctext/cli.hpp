@@ -102,6 +102,9 @@ std::vector<std::string> parseArguments(const std::string& command,
 // terminal: then nothing is written, standard error tells how to capture it, and the return is
 // exitWithheld. Returns `status` otherwise.
 int deliver(const Options& options, const std::string& text, int status, bool masked = false);
+// The same with the bytes as they are (results of several lines, or none).
+int deliverBytes(const Options& options, const std::string& bytes, int status,
+                 bool masked = false);
 // Writes a whole file, checked to its end (WriteError).
 void writeFileChecked(const std::string& path, const std::string& content);
 

@@ -57,7 +57,10 @@ void writeFileChecked(const std::string& path, const std::string& content) {
 }
 
 int deliver(const Options& options, const std::string& text, int status, bool masked) {
-    const std::string bytes = text + "\n";
+    return deliverBytes(options, text + "\n", status, masked);
+}
+
+int deliverBytes(const Options& options, const std::string& bytes, int status, bool masked) {
     int fd;
     std::string where;
     if (!options.output.empty()) {

@@ -90,13 +90,14 @@ int editMain(const Arguments& args, Options& options, bool password) {
     }
     // whiptail's positional form: TEXT HEIGHT WIDTH [INIT].
     std::string prompt;
+    i16 boxWidth = 0; // 0: size to fit
     if (!positionals.empty()) {
         if (positionals.size() < 3 || positionals.size() > 4)
             throw UsageError(std::string(name) + ": give TEXT HEIGHT WIDTH [INIT] (pctext " +
                              name + " --help)");
         prompt = textArgument(positionals[0]);
         parseNumber("HEIGHT", positionals[1], 0, 9999);
-        const i16 boxWidth = parseNumber("WIDTH", positionals[2], 0, 9999);
+        boxWidth = parseNumber("WIDTH", positionals[2], 0, 9999);
         if (positionals.size() == 4) text = fromUtf8(positionals[3]);
         if (!widthGiven && boxWidth > 0) {
             width = static_cast<i16>(std::clamp<int>(boxWidth - 6, 1, 74));
@@ -110,7 +111,9 @@ int editMain(const Arguments& args, Options& options, bool password) {
         throw UsageError(std::string(name) + ": --row and --column go together");
     if (!widthGiven && maxLength < width) width = maxLength;
     const i16 shown = maxLength <= width ? maxLength : width;
-    const std::vector<std::string> lines = wrapLines(prompt, 74);
+    // The text's lines: within the box's width (its frame and a blank column each side off).
+    const int textWidth = boxWidth > 0 ? std::clamp<int>(boxWidth - 4, 1, 74) : 74;
+    const std::vector<std::string> lines = wrapLines(prompt, textWidth);
     if (lines.size() > 15) throw UsageError(std::string(name) + ": the TEXT has too many lines");
     int longest = 0;
     for (const std::string& l : lines) longest = std::max(longest, static_cast<int>(l.size()));

@@ -1,33 +1,40 @@
-// Key names of the pctext command: --exit-keys and --key-output.
+// Key names of the pctext command (--exit-keys, --key-output): those of the PC key table, the
+// same names as the key scripts'.
 #include "cli.hpp"
-#include "pctext/emulator.hpp"
+#include "pctext/keytable.hpp"
 
 namespace pctext::cli {
 
-namespace {
-constexpr const char* extendedNames[] = {
-    "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete", "F1",
-    "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",   "F9",   "F10",    "F11",    "F12"};
+std::uint8_t extendedScan(std::string_view name) {
+    const std::optional<std::uint16_t> word = keytable::wordForName(name);
+    if (!word)
+        throw UsageError("unknown exit key '" + std::string(name) +
+                         "' (key names such as Up, PgDn, F10, Shift+F1, Alt+X)");
+    // The field editor ends only on keys without a character (character byte 0).
+    if ((*word & 0xFF) != 0 || (*word >> 8) == 0)
+        throw UsageError("exit key '" + std::string(name) +
+                         "' types a character; exit keys are keys such as Up, F10, Alt+X");
+    return static_cast<std::uint8_t>(*word >> 8);
 }
 
-std::uint8_t extendedScan(std::string_view name) {
-    for (const char* n : extendedNames)
-        if (name == n)
-            return static_cast<std::uint8_t>(emulator::parseKeys("{" + std::string(n) + "}")[0] >>
-                                             8);
-    throw UsageError("unknown exit key '" + std::string(name) +
-                     "' (Up Down Left Right Home End PgUp PgDn Insert Delete F1..F12)");
+// "{" + name + "}" built by appending: GCC 12 at -O3 takes the concatenation of a one-character
+// literal for an overlapping copy (-Wrestrict, a false positive).
+namespace {
+std::string braced(const std::string& name) {
+    std::string out(1, '{');
+    out.append(name).push_back('}');
+    return out;
 }
+} // namespace
 
 std::string keyName(const std::string& key) {
-    if (key.size() == 1 && key[0] == 13) return "{Enter}";
-    if (key.size() == 2 && key[0] == 0) {
-        for (const char* n : extendedNames)
-            if (static_cast<std::uint8_t>(key[1]) == extendedScan(n))
-                return std::string("{") + n + "}";
-        return "{scan-" + std::to_string(static_cast<unsigned char>(key[1])) + "}";
-    }
-    return "{key-" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0])) + "}";
+    if (key.size() == 1 && (key[0] == 13 || key[0] == 9)) return "{Enter}";
+    if (key.size() == 1 && key[0] == 27) return "{Escape}";
+    if (key.size() == 2 && key[0] == 0)
+        return braced(keytable::nameOfWord(
+            static_cast<std::uint16_t>(static_cast<unsigned char>(key[1]) << 8)));
+    return braced(keytable::nameOfWord(
+        key.empty() ? 0 : keytable::wordForChar(static_cast<unsigned char>(key[0]))));
 }
 
 std::string exitKeyScans(std::string_view names) {

@@ -1,7 +1,11 @@
 // Recordings: asciicast v2 from the terminal renderer's bytes, GIF from the screenshot pictures.
 #include "record.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <gif_lib.h>
@@ -76,7 +80,12 @@ void writeGif(const Recording& r) {
     }
 
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileName(r.path.c_str(), false, &error));
+    // Opened here rather than by giflib, which would make the file readable by its owner only.
+    const int fd = ::open(r.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw WriteError("--record: cannot write " + r.path + ": " + std::strerror(errno));
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(fd, &error));
+    if (!gif) ::close(fd);
     auto fail = [&](const char* what) {
         const int code = gif ? gif->Error : error;
         return WriteError("--record: cannot write " + r.path + " (" + what +

@@ -60,9 +60,11 @@ void saveFrame() {
     screenshot::write(screenshot::capture(), fs::path(seen.session->framesDir) / (name + ext));
 }
 
-// A headless key wait: what the user would see while the program waits.
+// A key wait: what the user sees while the program waits. Frames and the recordings of
+// headless runs are taken here too.
 void atKeyWait() {
     noteScreen();
+    if (!seen.session->headless) return;
     if (!seen.session->framesDir.empty()) saveFrame();
     if (seen.recording) recordFrame(*seen.recording, emulator::ticks());
 }
@@ -133,6 +135,7 @@ void startSession(const Session& session) {
         }
     }
     if (!session.headless) {
+        if (!session.screenshot.empty()) display::onKeyWait(atKeyWait);
         if (!session.record.empty()) {
             seen.recording = startTerminalCast(session.record);
             display::onOutput([](std::string_view bytes) {
@@ -153,7 +156,7 @@ void startSession(const Session& session) {
     emulator::scriptKeys(keys);
     if (!session.record.empty())
         seen.recording = gif ? startGif(session.record) : startHeadlessCast(session.record);
-    emulator::onKeyWait(atKeyWait);
+    display::onKeyWait(atKeyWait);
 }
 
 void presentation() {
@@ -167,7 +170,7 @@ void noteScreen() {
 void finishSession(const Session& session) {
     if (seen.finished || !seen.session) return;
     seen.finished = true;
-    if (session.headless) emulator::onKeyWait({});
+    display::onKeyWait({});
     if (seen.recording) {
         finishRecording(*seen.recording);
         seen.recording.reset();

@@ -84,6 +84,10 @@ void clearEvents() {
     selectEmulated();
     machine().events.clear();
 }
+void logEvents(bool on) {
+    selectEmulated();
+    machine().logEvents = on;
+}
 std::uint64_t retraceWaits() {
     selectEmulated();
     return machine().retraceWaits;

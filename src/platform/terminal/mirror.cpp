@@ -42,6 +42,10 @@ void onOutput(std::function<void(std::string_view bytes)> tap) {
     terminal::state.outputTap = std::move(tap);
 }
 
+void onKeyWait(std::function<void()> observer) {
+    platform::observeKeyWaits(std::move(observer));
+}
+
 Size terminalSize() {
     if (current() != Kind::Terminal || terminal::state.fd < 0) return {25, 80};
     int rows = 0, columns = 0;

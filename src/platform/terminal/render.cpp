@@ -63,65 +63,94 @@ struct Renderer {
     }
 
     // ---- Cursor motion -----------------------------------------------------------------------
+    // A cursor motion is a few bytes: built in place, with no heap and no string copies.
+    struct Motion {
+        char bytes[32];
+        std::size_t size = 0;
+        void add(char c) { bytes[size++] = c; }
+        void number(int v) {
+            char d[12];
+            int n = 0;
+            do {
+                d[n++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v);
+            while (n) add(d[--n]);
+        }
+        // "ESC [ n X" with n left out when it is 1.
+        void csi(int n, char final) {
+            add('\x1b');
+            add('[');
+            if (n != 1) number(n);
+            add(final);
+        }
+        std::string_view view() const { return {bytes, size}; }
+    };
     // The shortest way from the cursor to (row, column), written into `m`.
-    void motion(std::string& m, int row, int column) const {
-        m.clear();
+    void motion(Motion& m, int row, int column) const {
+        m.size = 0;
         const int r = im.cursorRow, c = im.cursorColumn;
         if (r == row && c == column) return;
         // Absolute: ESC [ row ; column H, shortened where a parameter is 1.
-        m = "\x1b[";
-        if (row != 0 || column != 0) appendNumber(m, row + 1);
+        m.add('\x1b');
+        m.add('[');
+        if (row != 0 || column != 0) m.number(row + 1);
         if (column != 0) {
-            m += ';';
-            appendNumber(m, column + 1);
+            m.add(';');
+            m.number(column + 1);
         }
-        m += 'H';
-        std::string t;
+        m.add('H');
+        Motion t;
         auto consider = [&] {
-            if (t.size() < m.size()) m.swap(t);
+            if (t.size < m.size) m = t;
         };
         if (r == row) {
             if (c >= 0 && caps.relative) {
-                t.clear();
+                t.size = 0;
                 if (column > c) {
-                    appendCsi(t, column - c, 'C');
+                    t.csi(column - c, 'C');
                 } else if (c - column <= 3) {
-                    t.assign(static_cast<std::size_t>(c - column), '\b');
+                    for (int i = column; i < c; ++i) t.add('\b');
                 } else {
-                    appendCsi(t, c - column, 'D');
+                    t.csi(c - column, 'D');
                 }
                 consider();
             }
             if (caps.hpa) {
-                t.clear();
-                appendCsi(t, column + 1, 'G');
+                t.size = 0;
+                t.csi(column + 1, 'G');
                 consider();
             }
-            t = "\r";
+            t.size = 0;
+            t.add('\r');
             if (column > 0) {
                 if (!caps.relative) return;
-                appendCsi(t, column, 'C');
+                t.csi(column, 'C');
             }
             consider();
         } else if (r >= 0 && row == r + 1) {
             if (c >= 0 && c == column) {
-                t = "\n";
+                t.size = 0;
+                t.add('\n');
                 consider();
             }
-            t = "\r\n";
-            if (column > 0 && caps.relative) appendCsi(t, column, 'C');
+            t.size = 0;
+            t.add('\r');
+            t.add('\n');
+            if (column > 0 && caps.relative) t.csi(column, 'C');
             if (column == 0 || caps.relative) consider();
         }
     }
-    std::string scratchMotion;
-    std::size_t motionLength(int row, int column) {
-        motion(scratchMotion, row, column);
-        return scratchMotion.size();
+    std::size_t motionLength(int row, int column) const {
+        Motion m;
+        motion(m, row, column);
+        return m.size;
     }
     void moveTo(int row, int column) {
-        motion(scratchMotion, row, column);
-        if (scratchMotion.empty()) return;
-        out += scratchMotion;
+        Motion m;
+        motion(m, row, column);
+        if (m.size == 0) return;
+        out += m.view();
         frame.moved = true;
         im.cursorRow = row;
         im.cursorColumn = column;

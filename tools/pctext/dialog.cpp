@@ -1,0 +1,69 @@
+// Shared pieces of the dialogs: positional arguments, sizes, the back title, a screen left behind.
+#include "dialog.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "pctext/display.hpp"
+#include "pctext/pctext.hpp"
+
+namespace pctext::cli {
+
+BoxArguments boxArguments(const std::string& command, const std::vector<std::string>& positionals,
+                          std::size_t least, const char* form) {
+    if (positionals.size() < least)
+        throw UsageError(command + ": give " + form + " (pctext " + command + " --help)");
+    BoxArguments box;
+    box.text = textArgument(positionals[0]);
+    // Sizes beyond the screen are the screen's (a script may pass $(tput lines)).
+    box.height = std::min(countArgument(command, "HEIGHT", positionals[1]), 24);
+    box.width = std::min(countArgument(command, "WIDTH", positionals[2]), 78);
+    box.rest.assign(positionals.begin() + 3, positionals.end());
+    return box;
+}
+
+int countArgument(const std::string& command, const char* name, const std::string& text) {
+    return parseNumber(command + ": " + name, text, 0, 32767);
+}
+
+int textWidth(int boxWidth, int fit) {
+    return boxWidth > 0 ? std::max(1, boxWidth - 6) : fit;
+}
+
+std::uint8_t boxColour(const Options& options) {
+    return static_cast<std::uint8_t>(options.colour.value_or(0x70));
+}
+
+void drawBacktitle(const Options& options) {
+    if (options.backtitle.empty()) return;
+    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
+    line.append(options.backtitle, 0, 79);
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    line.resize(80, ' ');
+    PUTTEXT(line, 1, 1, 0x70);
+}
+
+void leaveOnTerminal(int row) {
+    if (display::current() != display::Kind::Terminal) return;
+    const display::Size size = display::terminalSize();
+    display::Mirror mirror(size.rows, size.columns);
+    std::string bytes = mirror.update();
+    display::release();
+    const int line = std::clamp(row, 1, size.rows);
+    bytes += "\x1b[0m\x1b[?25h\x1b[" + std::to_string(line) + ";1H";
+    const int tty = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (tty < 0) return;
+    std::string_view left = bytes;
+    while (!left.empty()) {
+        const ssize_t n = ::write(tty, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(tty);
+}
+
+} // namespace pctext::cli

@@ -1,0 +1,44 @@
+// Pieces that the dialogs of the pctext command share: their positional arguments, sizes,
+// colours, the back title, and a screen left on the terminal after exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli.hpp"
+
+namespace pctext::cli {
+
+// The first arguments of a box, as whiptail takes them: TEXT HEIGHT WIDTH, and the rest.
+// HEIGHT and WIDTH count the box with its frame; 0 means "size to fit", and a size larger than
+// the screen is taken as the largest that fits (the box and its shadow on the 80 x 25 screen).
+struct BoxArguments {
+    std::string text; // code page 437, "\n" a line break
+    int height = 0;
+    int width = 0;
+    std::vector<std::string> rest; // the arguments after WIDTH
+};
+// `least` is how many positionals the command needs at least; `form` names them for the error.
+BoxArguments boxArguments(const std::string& command, const std::vector<std::string>& positionals,
+                          std::size_t least, const char* form);
+// A whole number argument such as MENU-HEIGHT (0 or more), by its name in the error.
+int countArgument(const std::string& command, const char* name, const std::string& text);
+
+// The width of a box's text lines for a box WIDTH: its frame and two blank columns each side
+// off; `fit` for a WIDTH of 0.
+int textWidth(int boxWidth, int fit = 0);
+
+// The colour of a dialog's box: --colour, else black on light grey.
+std::uint8_t boxColour(const Options& options);
+
+// --backtitle: a line across the top of the screen.
+void drawBacktitle(const Options& options);
+
+// Paints the screen as it stands once more on the terminal's own screen, after the terminal has
+// been given back (the dialogs draw on its alternate screen, which goes away at exit), and leaves
+// the cursor at the start of row `row` (1-based, kept on the terminal). Nothing happens on the
+// emulated PC.
+void leaveOnTerminal(int row);
+
+} // namespace pctext::cli
