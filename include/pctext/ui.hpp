@@ -70,6 +70,9 @@ std::optional<std::uint8_t> parseAttribute(std::string_view name);
 
 // ---- Keys ---------------------------------------------------------------------------------------
 
+// pctext::Key (pctext/key.hpp), also as ui::Key.
+using pctext::Key;
+
 // Waits for the next key (keys typed ahead first). On the emulated PC a wait with no scripted key
 // left throws emulator::KeyScriptExhausted, as every key wait does.
 Key readKey();
@@ -271,5 +274,150 @@ std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons = B
 // Wraps `text` at blanks into lines of at most `width` columns (at least 1): line breaks start a
 // new line, blanks at the ends of wrapped lines are dropped, a word longer than `width` is cut.
 std::vector<std::string> wrap(std::string_view text, int width);
+
+// ---- Waiting for a key --------------------------------------------------------------------------
+
+// Waits at most `timeout` for a key (keys typed ahead first) and returns it, or nullopt when none
+// came in time; a timeout of 0 or less only looks. It does not busy-wait: in a terminal it sleeps
+// in poll() on the terminal; on the emulated PC time is virtual: the wait advances the virtual
+// clock by the timeout (in whole ticks, rounded up) when no scripted key is left, and a scripted
+// pause ({Wait 500}: 500 milliseconds) holds the next key back for that long.
+std::optional<Key> waitKey(std::chrono::milliseconds timeout);
+
+// ---- Fields -------------------------------------------------------------------------------------
+
+// One line edited with ALPHA (pctext.hpp says how it edits): the options of its nine arguments,
+// with the exit keys as Keys, and the result as {text, key}.
+//
+//   auto [name, key] = ui::edit({.row = 10, .column = 30, .maxLength = 20,
+//                                .exitKeys = {ui::Key::F10, ui::Key::Escape}});
+//
+// ALPHA stays as it is: Escape empties the field and goes on, and only extended keys end it.
+// Listing Escape as an exit key sets the console's key filter (console.hpp) while the field is
+// edited, so that Escape reaches ALPHA as the extended key of scan code 1 and ends the editing
+// with the text unchanged; the result's key is then Key::Escape.
+// Enter and Tab always end the editing (returned as Enter); listing them changes nothing.
+// Bad input: another character key among the exit keys stops with "Illegal function call"; so
+// does a place off the screen. maxLength is kept within 1-255, the shown width within the row
+// (a field that would reach past column 80 scrolls sideways instead), and a longer text is cut to
+// maxLength. The cursor is shown while editing and hidden afterwards when it was hidden before.
+struct Field {
+    int row = 0, column = 0; // where the field starts; 0: the cursor's row or column
+    int maxLength = 20;
+    int width = 0;            // cells shown; 0 (or maxLength or more): maxLength, and no scrolling
+    std::string allowed = {}; // allowed characters; empty: all printable ones
+    bool masked = false;
+    std::vector<Key> exitKeys = {};
+    bool exitAtEdges = false;
+    std::uint8_t colour = 0x70;
+    std::string text = {};
+};
+struct Edited {
+    std::string text;
+    Key key;
+};
+Edited edit(const Field& field);
+
+// ---- Forms --------------------------------------------------------------------------------------
+
+// Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
+// the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, Escape
+// cancels. A field's `validate` may refuse its value with a message: leaving the field, or
+// accepting, then keeps (or puts) the editing in that field and shows the message in the
+// window's help line until a field is left with a value that is not refused. Returns every
+// field's value (as edited so far, also when cancelled) and how the form ended.
+//
+//   auto digits = [](const std::string& s) -> std::optional<std::string> {
+//       if (s.find_first_not_of("0123456789") != std::string::npos) return "Digits only";
+//       return std::nullopt;
+//   };
+//   auto r = ui::Form{.fields = {{"Name", {.maxLength = 30}}, {"Phone", {.maxLength = 15},
+//   digits}},
+//                     .title = "Customer"}.run();
+//   if (r.ended == ui::Form::Ended::Accepted) use(r.values[0], r.values[1]);
+//
+// Bad input: no fields returns at once (cancelled) without drawing or waiting; a field's row and
+// column are the form's to choose and are ignored; fields beyond the rows of the screen (more than
+// 20 framed) are neither shown nor edited and keep their values; fields wider than the screen
+// scroll sideways.
+struct FormField {
+    std::string label = {};
+    Field field = {};
+    std::function<std::optional<std::string>(const std::string& value)> validate = {};
+};
+struct Form {
+    std::vector<FormField> fields = {};
+    std::string title = {};
+    std::string help = {}; // the help line; empty: defaultHelp(accept)
+    Key accept = Key::F10;
+    Look look = {};
+
+    enum class Ended : std::uint8_t { Accepted, Cancelled };
+    struct Result {
+        std::vector<std::string> values;
+        Ended ended;
+    };
+    Result run() const;
+    // "Tab next  Shift+Tab back  F10 accept  Esc cancel", with the accept key's name.
+    static std::string defaultHelp(Key accept);
+};
+
+// ---- Text views ---------------------------------------------------------------------------------
+
+// A long text in a window: Up and Down scroll a line, PgUp and PgDn a window of lines, Home and
+// End go to the start and the end, Left and Right sideways (when lines are cut); Enter or Escape
+// ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140").
+// Lines longer than the window are broken after their last blank that fits (`wrap`; blanks inside
+// a line stay as they are) or cut; tabs go to the next multiple of eight columns.
+//
+//   if (auto text = ui::TextView::readFile("/etc/motd")) ui::TextView{.text = *text}.run();
+//
+// Bad input: an empty text shows an empty window (it waits for Enter or Escape, as a message
+// prompt does); the rectangle is pulled into the screen as a Window's is.
+struct TextView {
+    std::string text = {};
+    std::string title = {};
+    bool wrap = true;
+    Rect rect = centred(24, 78);
+    Look look = {};
+
+    Key run() const;
+    // A file's bytes; nullopt when it cannot be read.
+    static std::optional<std::string> readFile(const std::string& path);
+};
+
+// ---- Gauges -------------------------------------------------------------------------------------
+
+struct GaugeOptions {
+    std::string title = {};
+    std::string text = {}; // wrapped at words to the bar's width
+    int percent = 0;
+    int width = 60;   // the bar's width, 4-72
+    int textRows = 0; // rows kept for the text; 0: as many as the first text needs (1-15)
+    Look look = {};
+};
+
+// A window with a line (or lines) of text and a progress bar, for as long as the Gauge lives;
+// it waits for nothing. The bar fills percent * width / 100 of its cells in the look's bar
+// colour, the rest in its field colour, with the percentage in the middle.
+//
+//   ui::Gauge g({.title = "Copying", .text = "file 1 of 3"});
+//   g.set(33); g.setText("file 2 of 3");
+//
+// Bad input: a percent outside 0-100 is taken as 0 or 100; a text longer than its rows is cut.
+class Gauge {
+  public:
+    explicit Gauge(const GaugeOptions& options);
+    void set(int percent);
+    void setText(std::string_view text);
+    int percent() const { return percent_; }
+    void close() { window_.close(); }
+
+  private:
+    int width_, textRows_;
+    Look look_;
+    Window window_;
+    int percent_ = 0;
+};
 
 } // namespace pctext::ui

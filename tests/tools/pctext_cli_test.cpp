@@ -236,11 +236,11 @@ TEST_F(Cli, MessageWaitsForEnter) {
 
 TEST_F(Cli, DemoScreensRenderHeadless) {
     const fs::path frames = dir / "frames", final = dir / "final.png";
-    const Outcome r = run({"demo", "--headless", "--keys", "1Alice{Tab}555x1234{Down}{F3}{Esc}",
+    const Outcome r = run({"demo", "--headless", "--keys", "1Alice{Tab}555x1234{Down}{Esc}{Esc}",
                            "--frames", frames.string(), "--screenshot", final.string()});
     ASSERT_EQ(r.status, 0) << r.err;
 
-    // The form as it stood when F3 was pressed (the last wait inside the form).
+    // The form as it stood when Escape left it (the last wait inside the form).
     std::vector<fs::path> shots;
     for (const auto& f : fs::directory_iterator(frames)) shots.push_back(f.path());
     std::sort(shots.begin(), shots.end());
@@ -255,8 +255,8 @@ TEST_F(Cli, DemoScreensRenderHeadless) {
         return p.at(9 * (c - 1), 16 * line - 1);
     };
     EXPECT_EQ(background(form, 1, 2), palette[7]);   // title bar: light grey
-    EXPECT_EQ(background(form, 10, 30), palette[7]); // phone field
-    EXPECT_EQ(background(form, 9, 20), palette[1]);  // window inside: blue
+    EXPECT_EQ(background(form, 12, 30), palette[7]); // phone field
+    EXPECT_EQ(background(form, 10, 20), palette[1]); // window inside: blue
     EXPECT_EQ(background(form, 25, 1), palette[7]);  // help line
 
     // The text screenshot of the same wait says what the form holds.
@@ -265,13 +265,14 @@ TEST_F(Cli, DemoScreensRenderHeadless) {
                                "--screenshot", text.string()});
     EXPECT_EQ(again.status, pctext::cli::exitStop); // the keys end inside the form
     const std::string screen = slurp(text);
-    EXPECT_NE(row(screen, 6).find("Customer"), std::string::npos) << screen;
-    EXPECT_NE(row(screen, 8).find("Name:     Alice"), std::string::npos) << screen;
-    EXPECT_NE(row(screen, 10).find("Phone:    5551234 "), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 9).find("Customer"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 11).find("Name   Alice"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 12).find("Phone  5551234 "), std::string::npos) << screen;
 
-    // Quitting leaves the desktop and the menu.
-    const Png last = readPng(final);
-    EXPECT_EQ(background(last, 6, 6), palette[3]); // the selected menu item: cyan
+    // Back on the menu before quitting: the bar on the form's item.
+    const Png menu = readPng(shots.back());
+    EXPECT_EQ(background(menu, 5, 6), palette[3]); // the selected menu item: cyan
+    EXPECT_EQ(background(menu, 6, 6), palette[1]); // the next one: blue
 }
 
 // A result is written to its end or the run fails: never status 0 with the value lost.

@@ -21,8 +21,10 @@ class UiTest : public ::testing::Test {
     void fresh() {
         pctext::emulator::powerCycle();
         waits = 0;
+        screens.clear();
         pctext::emulator::onKeyWait([this] {
             seen = pctext::emulator::screenText();
+            screens.push_back(seen);
             seenCells.clear();
             for (int r = 1; r <= 25; ++r)
                 for (int c = 1; c <= 80; ++c) seenCells.push_back(pctext::emulator::cell(r, c));
@@ -45,6 +47,8 @@ class UiTest : public ::testing::Test {
         return static_cast<std::uint8_t>(
             seenCells.at(static_cast<std::size_t>((r - 1) * 80 + c - 1)) >> 8);
     }
+    // Row `r` of the screen seen at key wait `k` (from 0).
+    std::string screenRow(std::size_t k, int r) const { return trimmed(line(screens.at(k), r)); }
     static std::string row(int r) { return trimmed(pctext::emulator::rowText(r)); }
     static std::uint8_t attrAt(int r, int c) {
         return static_cast<std::uint8_t>(pctext::emulator::cell(r, c) >> 8);
@@ -56,6 +60,7 @@ class UiTest : public ::testing::Test {
     }
 
     std::string seen;
+    std::vector<std::string> screens; // at every key wait, in order
     std::vector<std::uint16_t> seenCells;
     bool cursorShown = false;
     int waits = 0;

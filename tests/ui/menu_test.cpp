@@ -112,6 +112,7 @@ TEST_F(MenuTest, EmptyMenuNeitherDrawsNorWaits) {
     EXPECT_EQ((CheckList{.title = "Nothing"}.run()), std::nullopt);
     EXPECT_EQ((RadioList{.title = "Nothing"}.run()), std::nullopt);
     EXPECT_EQ(waits, 0);
+    EXPECT_FALSE(emulator::windowManager().initialised); // no window was ever opened
     EXPECT_EQ(emulator::screenText(), blank);
 }
 

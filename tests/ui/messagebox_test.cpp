@@ -23,7 +23,7 @@ TEST_F(MessageBoxTest, WrapTable) {
         {"hello world", 11, {"hello world"}},
         {"abcdefgh", 3, {"abc", "def", "gh"}}, // a word longer than a line is cut
         {"ab cdefgh", 4, {"ab", "cdef", "gh"}},
-        {"ab cd", 4, {"ab", "cd"}}, // one column more than the line
+        {"ab cd", 4, {"ab", "cd"}},               // one column more than the line
         {"one\n\ntwo", 10, {"one", "", "two"}},   // line breaks, an empty line kept
         {"  lead   inner  ", 20, {"lead inner"}}, // runs of blanks become one
         {"x\n", 5, {"x"}},                        // a last line break adds no line

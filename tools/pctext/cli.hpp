@@ -59,6 +59,9 @@ void presentation();
 // Writes --screenshot (the screen last noted, or the current one if none was) and finishes a
 // recording. Also called when the key script runs out.
 void finishSession(const Session& session);
+// The screen as the user last saw it (at the last key wait of a headless run), as text: a widget
+// that ends by an exception has given its rows back by the time the run ends.
+std::string lastScreenText();
 // Gives the terminal back now (before printing results to standard output).
 void releaseDisplay();
 // finishSession() of the session started last, if any (the key script ran out).

@@ -15,7 +15,7 @@ void finish(const Session& session) {
     finishSession(session);
     // A headless run without a screenshot shows its last screen as text.
     if (session.headless && session.screenshot.empty())
-        std::fputs(emulator::screenText().c_str(), stdout);
+        std::fputs(lastScreenText().c_str(), stdout);
 }
 
 } // namespace
@@ -51,7 +51,6 @@ int demoMain(const std::vector<std::string>& args) {
         throw;
     }
     finish(session);
-    WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0); // the menu window
     return 0;
 }
 } // namespace pctext::cli

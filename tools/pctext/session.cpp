@@ -179,6 +179,10 @@ void finishSession(const Session& session) {
         screenshot::write(seen.last ? *seen.last : screenshot::capture(), session.screenshot);
 }
 
+std::string lastScreenText() {
+    return screenshot::text(seen.last ? *seen.last : screenshot::capture());
+}
+
 void finishActiveSession() {
     if (seen.session) finishSession(*seen.session);
 }

@@ -1,0 +1,132 @@
+// Form: moving between fields, accepting, cancelling, and fields that refuse their values.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+
+using namespace pctext;
+using namespace pctext::ui;
+
+namespace {
+
+class FormTest : public UiTest {};
+
+std::optional<std::string> needed(const std::string& s) {
+    if (s.empty()) return "A name is needed";
+    return std::nullopt;
+}
+std::optional<std::string> digits(const std::string& s) {
+    if (s.find_first_not_of("0123456789") != std::string::npos) return "Digits only";
+    return std::nullopt;
+}
+
+Form customer(std::string phone = "") {
+    return Form{.fields = {{"Name", {.maxLength = 10}, needed},
+                           {"Phone", {.maxLength = 8, .text = phone}, digits}}};
+}
+
+TEST_F(FormTest, KeysMoveAcceptAndCancel) {
+    const struct {
+        const char* keys;
+        std::vector<std::string> values;
+        Form::Ended ended;
+    } cases[] = {
+        {"Ann{Tab}123{F10}", {"Ann", "123"}, Form::Ended::Accepted},
+        {"Ann{Enter}12{F10}", {"Ann", "12"}, Form::Ended::Accepted},
+        {"Ann{Down}12{Up}Bob{F10}",
+         {"BobAnn", "12"},
+         Form::Ended::Accepted},                                        // edits from the start
+        {"Ann{Down}{Down}X{F10}", {"XAnn", ""}, Form::Ended::Accepted}, // last to first
+        {"Ann{Shift-Tab}5{F10}", {"Ann", "5"}, Form::Ended::Accepted},  // first to last
+        {"Ann{Tab}7{Esc}", {"Ann", "7"}, Form::Ended::Cancelled},       // Escape does not clear
+        {"{Esc}", {"", ""}, Form::Ended::Cancelled},                    // nor validate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fresh();
+        keys(c.keys);
+        const Form::Result r = customer().run();
+        EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.ended, c.ended);
+        EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
+        EXPECT_EQ(row(12), "");
+    }
+}
+
+std::string repeated(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST_F(FormTest, DrawsLabelsFieldsAndHelp) {
+    keys("{Esc}");
+    (void)customer("555").run();
+    // 6 x 54 centred: rows 10-15, columns 13-66; labels from column 16, fields from column 23.
+    EXPECT_EQ(seenRow(10), at(13, "╔" + repeated(52, "═") + "╗"));
+    EXPECT_EQ(seenRow(11), at(13, "║" + std::string(52, ' ') + "║"));
+    EXPECT_EQ(seenRow(12), at(13, "║  Name" + std::string(46, ' ') + "║"));
+    EXPECT_EQ(seenRow(13), at(13, "║  Phone  555" + std::string(40, ' ') + "║"));
+    EXPECT_EQ(seenRow(15), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
+    const struct {
+        int row, column;
+        std::uint8_t attribute;
+    } cells[] = {{12, 16, 0x1E}, {12, 22, 0x1F}, {12, 23, 0x70}, {12, 32, 0x70},
+                 {12, 33, 0x1F}, {13, 23, 0x70}, {13, 30, 0x70}, {13, 31, 0x1F}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+        EXPECT_EQ(seenAttr(c.row, c.column), c.attribute);
+    }
+}
+
+TEST_F(FormTest, ARefusedValueKeepsTheFieldAndShowsWhy) {
+    keys("{Tab}Zoe{Tab}1{F10}");
+    const Form::Result r = customer().run();
+    EXPECT_EQ(r.values, (std::vector<std::string>{"Zoe", "1"}));
+    EXPECT_EQ(r.ended, Form::Ended::Accepted);
+    ASSERT_EQ(screens.size(), 7u);
+    const std::string refused =
+        "╚" + repeated(17, "═") + " A name is needed " + repeated(17, "═") + "╝";
+    EXPECT_EQ(screenRow(1, 15), at(13, refused));
+    EXPECT_EQ(screenRow(4, 15), at(13, refused)); // until the field is left
+    EXPECT_EQ(screenRow(5, 15), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
+}
+
+TEST_F(FormTest, AcceptingGoesToTheFirstFieldThatRefuses) {
+    keys("Ann{F10}{Delete}{F10}");
+    const Form::Result r = customer("x1").run();
+    EXPECT_EQ(r.values, (std::vector<std::string>{"Ann", "1"}));
+    EXPECT_EQ(r.ended, Form::Ended::Accepted);
+    ASSERT_EQ(screens.size(), 6u);
+    EXPECT_EQ(screenRow(4, 15),
+              at(13, "╚" + repeated(19, "═") + " Digits only " + repeated(20, "═") + "╝"));
+}
+
+TEST_F(FormTest, RefusedWhenLeavingUpAndEscapeStillCancels) {
+    keys("{Up}{Esc}");
+    const Form::Result r = customer().run();
+    EXPECT_EQ(r.ended, Form::Ended::Cancelled);
+    EXPECT_EQ(r.values, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(FormTest, NoFieldsNeitherDrawsNorWaits) {
+    const Form::Result r = Form{.title = "Empty"}.run();
+    EXPECT_EQ(r.ended, Form::Ended::Cancelled);
+    EXPECT_TRUE(r.values.empty());
+    EXPECT_EQ(waits, 0);
+    EXPECT_FALSE(emulator::windowManager().initialised); // no window was ever opened
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(12), "");
+}
+
+TEST_F(FormTest, OtherAcceptKeyAndItsHelp) {
+    keys("Ann{F2}");
+    Form f = customer();
+    f.accept = Key::F2;
+    const Form::Result r = f.run();
+    EXPECT_EQ(r.ended, Form::Ended::Accepted);
+    EXPECT_EQ(seenRow(15), at(13, "╚═ Tab next  Shift+Tab back  F2 accept  Esc cancel ═╝"));
+}
+
+} // namespace
