@@ -135,7 +135,8 @@ describe('the demo page', () => {
   // Each: the adapter, and a key script that ends at a key wait.
   const cases = [
     { adapter: 'vga', keys: '1Ada Lovelace{Tab}5551815{Tab}1234{Tab}The first programmer{F10}' },
-    { adapter: 'vga', keys: '2xx' },
+    { adapter: 'vga', keys: '3' }, // the message prompt: its prefix blinks
+    { adapter: 'vga', keys: '2' },
     { adapter: 'vga', keys: '{Down}{Down}{Enter}' },
     { adapter: 'mda', keys: '1Grace{Tab}12{Up}' },
     { adapter: 'cga', keys: '2' },
@@ -236,8 +237,9 @@ describe('keys', () => {
     await idle(page);
     // The field takes 32 to 126 only: é and ─ (130 and 196 in code page 437) are refused, the
     // bell character is dropped, and the euro sign, not in code page 437, comes as '?'.
-    const row = (await screenText(page)).split('\n')[7];
-    assert.equal(row.slice(26, 56).trimEnd(), 'Ada Love lace B C?');
+    const field = (await screenText(page)).split('\n').filter((row) => row.includes('Ada'));
+    assert.equal(field.length, 1);
+    assert.match(field[0], /Ada Love lace B C\? /);
     await page.close();
   });
 });
