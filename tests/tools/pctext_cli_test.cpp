@@ -16,68 +16,14 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "cli_run.hpp"
 #include "pctext/screenshot.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class Cli : public ::testing::Test {
-  protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pctext-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the command with standard input from /dev/null (never a terminal).
-    Outcome run(const std::vector<std::string>& args) {
-        std::string cmd = quote(PCTEXT_CLI);
-        for (const std::string& a : args) cmd += " " + quote(a);
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        cmd += " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-    }
-};
-
-// Runs a shell script with $PCTEXT naming the command; its standard output and exit status.
-Outcome shell(const std::string& script) {
-    const std::string cmd = "PCTEXT=" + quote(PCTEXT_CLI) + " bash -c " + quote(script) +
-                            " </dev/null 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buffer[512];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        const int raw = ::pclose(p);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, ""};
-    }
-    return {-1, "", ""};
-}
+using namespace clitest;
 
 struct Png {
     int width = 0, height = 0;
@@ -205,9 +151,12 @@ TEST_F(Cli, BadOptionsGiveOneLineAndStatusTwo) {
 }
 
 TEST_F(Cli, HelpTellsEachCommand) {
-    for (const char* command : {"demo", "message", "input"}) {
+    for (const char* command : {"demo", "message", "input", "password", "msgbox", "yesno",
+                                "infobox", "menu", "checklist", "radiolist"}) {
         const Outcome r = run({command, "--help"});
         EXPECT_EQ(r.status, 0);
+        const std::string listed = "\n  " + std::string(command) + " ";
+        EXPECT_NE(run({"--help"}).out.find(listed), std::string::npos) << command;
         EXPECT_NE(r.out.find("usage: pctext"), std::string::npos) << command;
         EXPECT_NE(r.out.find("example"), std::string::npos) << command;
     }
@@ -398,6 +347,27 @@ TEST_F(Cli, WhiptailCommandLinesGiveTheDocumentedResults) {
         {"v=$($PCTEXT --inputbox 'Line one\\nline two' 0 0 --headless --keys 'q{Enter}' "
          "3>&1 1>&2 2>&3); echo \"$?:$v\"",
          "0:q\n"},
+        {"$PCTEXT --msgbox Hi 8 40 --headless --keys '{Enter}'; echo $?", "0\n"},
+        {"$PCTEXT --msgbox Hi 8 40 --headless --keys '{Esc}'; echo $?", "255\n"},
+        {"$PCTEXT --yesno Proceed? 8 40 --headless --keys y && echo yes", "yes\n"},
+        {"$PCTEXT --defaultno --yesno Go? 8 40 --headless --keys '{Enter}' || echo \"no $?\"",
+         "no 1\n"},
+        {"$PCTEXT --infobox Working 8 40 --headless; echo $?", "0\n"},
+        {"v=$($PCTEXT --title Fruit --menu Choose: 15 40 4 a Apple b Banana --headless --keys "
+         "'{Down}{Enter}' 3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:b\n"},
+        {"v=$($PCTEXT menu Choose: 15 40 4 a Apple b Banana --headless --keys '{Esc}'); "
+         "echo \"$?:$v\"",
+         "255:\n"},
+        {"v=$($PCTEXT --checklist Pick: 15 40 4 a A ON b B OFF c C ON --headless --keys "
+         "'{Enter}' 3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:\"a\" \"c\"\n"},
+        {"v=$($PCTEXT --separate-output --checklist Pick: 15 40 4 a A ON b B OFF c C ON "
+         "--headless --keys '{Enter}' 3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:a\nc\n"},
+        {"v=$($PCTEXT --radiolist Pick: 15 40 4 a A OFF b B ON --headless --keys '{Enter}' "
+         "3>&1 1>&2 2>&3); echo \"$?:$v\"",
+         "0:b\n"},
         {"$PCTEXT --version", "pctext 0.1\n"},
         {"$PCTEXT --title T --version", "pctext 0.1\n"},
         {"$PCTEXT --title T 2>/dev/null; echo \"$?\"", "2\n"},     // no box option

@@ -28,8 +28,17 @@ int demo(const Arguments& args, Options&) {
 }
 
 constexpr Command commands[] = {
+    {"msgbox", "--msgbox", "TEXT HEIGHT WIDTH: a message with OK", msgboxMain},
+    {"yesno", "--yesno", "TEXT HEIGHT WIDTH: a question, Yes (0) or No (1)", yesnoMain},
+    {"infobox", "--infobox", "TEXT HEIGHT WIDTH: a message left on the screen, no wait",
+     infoboxMain},
     {"input", "--inputbox", "[TEXT HEIGHT WIDTH [INIT]]: edit one line of text", inputMain},
     {"password", "--passwordbox", "[TEXT HEIGHT WIDTH [INIT]]: a masked entry", passwordMain},
+    {"menu", "--menu", "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]...: choose one", menuMain},
+    {"checklist", "--checklist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...: mark some",
+     checklistMain},
+    {"radiolist", "--radiolist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...: mark one",
+     radiolistMain},
     {"message", nullptr, "TEXT: a message on the bottom rows; waits for Enter", messageMain},
     {"demo", nullptr, "the showcase: menu, form, cascaded windows, message prompt", demo},
 };

@@ -1,0 +1,110 @@
+// pctext msgbox, yesno and infobox: message boxes (ui::MessageBox) for shell scripts.
+#include <cstdio>
+#include <new>
+
+#include "cli.hpp"
+#include "dialog.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::cli {
+
+namespace {
+
+constexpr const char* msgboxHelp =
+    "usage: pctext msgbox TEXT HEIGHT WIDTH [COMMON OPTIONS]\n"
+    "Shows TEXT in a box with an OK button (--ok-button T) and waits.\n"
+    "Exit status: 0 OK, 255 Escape.\n"
+    "examples:\n"
+    "  pctext msgbox 'Backup finished.' 0 0\n"
+    "  pctext --title Done --msgbox 'All files copied.\\nYou may switch off.' 10 40\n";
+
+constexpr const char* yesnoHelp =
+    "usage: pctext yesno TEXT HEIGHT WIDTH [--defaultno] [--yes-button T] [--no-button T]\n"
+    "                    [COMMON OPTIONS]\n"
+    "Asks TEXT with Yes and No buttons; Left, Right and Tab move, Y and N press them.\n"
+    "Exit status: 0 Yes, 1 No, 255 Escape.\n"
+    "examples:\n"
+    "  pctext yesno 'Delete the file?' 0 0 && rm -f file\n"
+    "  pctext --defaultno --yesno 'Format the disk?' 8 40\n";
+
+constexpr const char* infoboxHelp =
+    "usage: pctext infobox TEXT HEIGHT WIDTH [COMMON OPTIONS]\n"
+    "Draws TEXT in a box and exits at once (status 0), leaving the box on the terminal.\n"
+    "examples:\n"
+    "  pctext infobox 'Copying files...' 0 0; cp -r src dst\n";
+
+int boxMain(const char* name, const char* help, const Arguments& args, Options& options,
+            ui::Buttons kind) {
+    bool wantHelp = false;
+    const Arguments positionals = parseArguments(
+        name, args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
+    if (wantHelp) {
+        std::fputs(help, stdout);
+        return exitOk;
+    }
+    const BoxArguments box = boxArguments(name, positionals, 3, "TEXT HEIGHT WIDTH");
+    std::vector<std::string> buttons = ui::labels(kind);
+    if (kind == ui::Buttons::Ok && options.okButton) buttons[0] = *options.okButton;
+    if (kind == ui::Buttons::YesNo) {
+        if (options.yesButton) buttons[0] = *options.yesButton;
+        if (options.noButton) buttons[1] = *options.noButton;
+    }
+    ui::MessageBox dialog{.text = box.text, .title = options.title, .buttons = buttons};
+    dialog.defaultButton = kind == ui::Buttons::YesNo && options.defaultNo ? 1 : 0;
+    dialog.width = textWidth(box.width);
+    if (options.colour) dialog.look.colour = static_cast<std::uint8_t>(*options.colour);
+
+    startSession(options.session);
+    drawBacktitle(options);
+    const std::optional<std::size_t> pressed = dialog.run();
+    finishSession(options.session);
+    releaseDisplay();
+    if (!pressed) return exitEscape;
+    return *pressed == 0 ? exitOk : exitCancel;
+}
+
+} // namespace
+
+int msgboxMain(const Arguments& args, Options& options) {
+    return boxMain("msgbox", msgboxHelp, args, options, ui::Buttons::Ok);
+}
+
+int yesnoMain(const Arguments& args, Options& options) {
+    return boxMain("yesno", yesnoHelp, args, options, ui::Buttons::YesNo);
+}
+
+int infoboxMain(const Arguments& args, Options& options) {
+    bool wantHelp = false;
+    const Arguments positionals = parseArguments(
+        "infobox", args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
+    if (wantHelp) {
+        std::fputs(infoboxHelp, stdout);
+        return exitOk;
+    }
+    const BoxArguments box = boxArguments("infobox", positionals, 3, "TEXT HEIGHT WIDTH");
+    const std::vector<std::string> lines = ui::wrap(box.text, textWidth(box.width, 70));
+    int widest = static_cast<int>(options.title.size()) + 2;
+    for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    const int rows = box.height > 0 ? box.height : static_cast<int>(lines.size()) + 4;
+    const int columns = box.width > 0 ? box.width : widest + 6;
+
+    startSession(options.session);
+    drawBacktitle(options);
+    // The box is never closed: it stays on the screen, and a Window's destructor would take
+    // the terminal again at exit to close it. So it lives in storage that is never destroyed.
+    alignas(ui::Window) static unsigned char storage[sizeof(ui::Window)];
+    const ui::Window* shown = new (storage) ui::Window({.rect = ui::centred(rows, columns),
+                                                        .colour = boxColour(options),
+                                                        .frame = ui::Frame::Double,
+                                                        .shadow = true,
+                                                        .title = options.title,
+                                                        .help = {}});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shown->put(static_cast<int>(i) + 2, 3, lines[i]);
+    noteScreen();
+    finishSession(options.session);
+    leaveOnTerminal(shown->rect().bottom + 1);
+    return exitOk;
+}
+
+} // namespace pctext::cli

@@ -1,0 +1,208 @@
+// pctext menu, checklist and radiolist: a text above a list (ui::Menu, ui::CheckList,
+// ui::RadioList) in one box, for shell scripts.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "cli.hpp"
+#include "dialog.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::cli {
+
+namespace {
+
+enum class Kind { Menu, Check, Radio };
+
+constexpr const char* menuHelp =
+    "usage: pctext menu TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]... [--default-item TAG]\n"
+    "                   [--notags] [--noitem] [COMMON OPTIONS]\n"
+    "Shows TEXT above a list of items and writes the chosen TAG. Up, Down, Home, End, PgUp\n"
+    "and PgDn move the bar, a tag's first letter or digit moves it there, Enter chooses.\n"
+    "MENU-HEIGHT rows show at a time (0: as many as fit); the list scrolls.\n"
+    "Exit status: 0 chosen, 255 Escape.\n"
+    "examples:\n"
+    "  choice=$(pctext menu 'Pick a colour' 0 0 0 r Red g Green b Blue)\n"
+    "  pctext --title Fruit --menu Choose: 15 40 4 a Apple b Banana 3>&1 1>&2 2>&3\n";
+
+constexpr const char* checklistHelp =
+    "usage: pctext checklist TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...\n"
+    "                        [--separate-output] [--default-item TAG] [COMMON OPTIONS]\n"
+    "Shows TEXT above a list of items, each marked at the start when its STATUS is on.\n"
+    "Space toggles the item under the bar; Enter writes the marked tags, one a line (in\n"
+    "whiptail's form on one line, quoted, unless --separate-output).\n"
+    "Exit status: 0 accepted, 255 Escape.\n"
+    "examples:\n"
+    "  pctext checklist 'Install:' 0 0 0 gcc 'C compiler' on gdb Debugger off\n";
+
+constexpr const char* radiolistHelp =
+    "usage: pctext radiolist TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...\n"
+    "                        [--default-item TAG] [COMMON OPTIONS]\n"
+    "Shows TEXT above a list of items of which one at most is marked (STATUS on).\n"
+    "Space marks the item under the bar; Enter writes the marked tag.\n"
+    "Exit status: 0 accepted, 255 Escape.\n"
+    "examples:\n"
+    "  size=$(pctext radiolist 'Size:' 0 0 0 s Small off m Medium on l Large off)\n";
+
+bool statusOn(const std::string& command, const std::string& status) {
+    std::string s;
+    for (char c : status) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "on" || s == "1" || s == "yes") return true;
+    if (s == "off" || s == "0" || s == "no") return false;
+    throw UsageError(command + ": a STATUS is on or off, not '" + status + "'");
+}
+
+// whiptail's quoted list: "a" "b".
+std::string quoted(const std::vector<std::string>& tags) {
+    std::string out;
+    for (const std::string& t : tags) out += (out.empty() ? "\"" : " \"") + t + "\"";
+    return out;
+}
+
+int listMain(Kind kind, const Arguments& args, Options& options) {
+    const char* name = kind == Kind::Menu ? "menu" : kind == Kind::Check ? "checklist" : "radiolist";
+    bool wantHelp = false, noTags = false, noItem = false;
+    const Arguments positionals =
+        parseArguments(name, args, options,
+                       {{"--help", false, [&](const std::string&) { wantHelp = true; }},
+                        {"--notags", false, [&](const std::string&) { noTags = true; }},
+                        {"--noitem", false, [&](const std::string&) { noItem = true; }}});
+    if (wantHelp) {
+        std::fputs(kind == Kind::Menu    ? menuHelp
+                   : kind == Kind::Check ? checklistHelp
+                                         : radiolistHelp,
+                   stdout);
+        return exitOk;
+    }
+    const char* form = kind == Kind::Menu ? "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]..."
+                                          : "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...";
+    BoxArguments box = boxArguments(name, positionals, 4, form);
+    const int listHeight = countArgument(name, kind == Kind::Menu ? "MENU-HEIGHT" : "LIST-HEIGHT",
+                                         box.rest.front());
+    box.rest.erase(box.rest.begin());
+    // --noitem: the arguments hold tags alone (and statuses).
+    const std::size_t per = (kind == Kind::Menu ? 2u : 3u) - (noItem ? 1u : 0u);
+    if (box.rest.size() % per != 0)
+        throw UsageError(std::string(name) + ": the items come in " +
+                         (per == 1 ? "single tags" : per == 2 ? "pairs" : "threes") +
+                         " after the sizes (" + form + ")");
+    std::vector<std::string> tags, items;
+    std::vector<bool> marks;
+    for (std::size_t i = 0; i < box.rest.size(); i += per) {
+        tags.push_back(fromUtf8(box.rest[i]));
+        items.push_back(noItem ? std::string() : fromUtf8(box.rest[i + 1]));
+        if (kind != Kind::Menu) marks.push_back(statusOn(name, box.rest[i + per - 1]));
+    }
+    if (tags.empty()) throw UsageError(std::string(name) + ": no items to choose from");
+    std::size_t widestTag = 0;
+    for (const std::string& t : tags) widestTag = std::max(widestTag, t.size());
+    std::vector<ui::MenuItem> entries;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        std::string text = noTags   ? items[i]
+                           : noItem ? tags[i]
+                                    : tags[i] + std::string(widestTag - tags[i].size() + 2, ' ') +
+                                          items[i];
+        const char first = noTags ? items[i].empty() ? '\0' : items[i][0] : tags[i][0];
+        entries.push_back({text, std::isalnum(static_cast<unsigned char>(first)) ? first : '\0'});
+    }
+    std::size_t start = 0;
+    if (options.defaultItem) {
+        const auto at = std::find(tags.begin(), tags.end(), *options.defaultItem);
+        if (at != tags.end()) start = static_cast<std::size_t>(at - tags.begin());
+    }
+
+    // The box: the text's lines, a blank row, the list in a frame of its own, a blank row; the
+    // keys in the bottom frame line.
+    int widestEntry = 0;
+    for (const ui::MenuItem& e : entries)
+        widestEntry = std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
+    const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
+    const std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
+    const int textRows = static_cast<int>(lines.size());
+    const int mostListRows = std::max(1, 24 - 2 - textRows - 4);
+    int listRows = listHeight > 0 ? listHeight : static_cast<int>(entries.size());
+    listRows = std::clamp(listRows, 1, mostListRows);
+    std::string help = " Enter " + options.okButton.value_or("OK");
+    if (kind != Kind::Menu) help = " Space mark  " + help.substr(1);
+    if (!options.noCancel) help += "  Esc " + options.cancelButton.value_or("Cancel");
+    help += " ";
+
+    int widest = std::max({widestEntry + 4, static_cast<int>(options.title.size()) + 2,
+                           static_cast<int>(help.size()) + 2});
+    for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    const int rows = box.height > 0 ? box.height : textRows + listRows + 5;
+    const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
+    startSession(options.session);
+    drawBacktitle(options);
+    const ui::Window outer({.rect = ui::centred(rows, columns),
+                            .colour = boxColour(options),
+                            .frame = ui::Frame::Double,
+                            .shadow = true,
+                            .title = options.title,
+                            .help = help});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        outer.put(static_cast<int>(i) + 1, 2, lines[i]);
+    // The message boxes' colours, so that every dialog looks alike.
+    ui::Look look = ui::MessageBox{}.look;
+    look.colour = boxColour(options);
+    look.frame = ui::Frame::Single;
+    look.shadow = false;
+    const ui::Rect inner = outer.inner();
+    const int top = inner.top + textRows + (textRows > 0 ? 1 : 0);
+    const int left = inner.left + 1;
+    const int width = std::max(1, inner.right - inner.left - 5); // the list box: a blank column each side
+    std::vector<std::string> chosen;
+    bool cancelled = false;
+    if (kind == Kind::Menu) {
+        const std::optional<std::size_t> picked =
+            ui::Menu{.items = entries, .defaultItem = start, .rows = listRows, .width = width,
+                     .top = top, .left = left, .look = look}
+                .run();
+        if (picked) chosen.push_back(tags[*picked]);
+        cancelled = !picked;
+    } else if (kind == Kind::Check) {
+        const std::optional<std::vector<bool>> marked =
+            ui::CheckList{.items = entries, .marks = marks, .defaultItem = start, .rows = listRows,
+                          .width = width, .top = top, .left = left, .look = look}
+                .run();
+        if (marked)
+            for (std::size_t i = 0; i < tags.size(); ++i)
+                if (i < marked->size() && (*marked)[i]) chosen.push_back(tags[i]);
+        cancelled = !marked;
+    } else {
+        std::optional<std::size_t> first;
+        for (std::size_t i = 0; i < marks.size() && !first; ++i)
+            if (marks[i]) first = i;
+        const std::optional<std::size_t> marked =
+            ui::RadioList{.items = entries, .marked = first, .defaultItem = start, .rows = listRows,
+                          .width = width, .top = top, .left = left, .look = look}
+                .run();
+        if (marked) chosen.push_back(tags[*marked]);
+        cancelled = !marked;
+    }
+    finishSession(options.session);
+    releaseDisplay();
+    if (cancelled) return exitEscape;
+    for (std::string& t : chosen) t = toUtf8Text(t);
+    std::string result;
+    if (kind == Kind::Check && options.whiptailForm && !options.separateOutput) {
+        result = chosen.empty() ? "" : quoted(chosen) + "\n";
+    } else {
+        for (const std::string& t : chosen) result += t + "\n";
+    }
+    return deliverBytes(options, result, exitOk);
+}
+
+} // namespace
+
+int menuMain(const Arguments& args, Options& options) {
+    return listMain(Kind::Menu, args, options);
+}
+int checklistMain(const Arguments& args, Options& options) {
+    return listMain(Kind::Check, args, options);
+}
+int radiolistMain(const Arguments& args, Options& options) {
+    return listMain(Kind::Radio, args, options);
+}
+
+} // namespace pctext::cli
