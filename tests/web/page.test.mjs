@@ -183,15 +183,30 @@ describe('the demo page', () => {
     await page.close();
   });
 
-  test('a tone starts an oscillator at the speaker\'s frequency', async () => {
+  test('a tone starts an oscillator at the speaker\'s frequency; the mute switch silences it',
+       async () => {
     const { page } = await open('/site/');
     await page.keyboard.press('3'); // the message prompt: SPKTONE(800, 10)
     await idle(page);
-    const audio = await page.evaluate(() => ({ ...window.pctext.audio, context: null, gain: null,
-                                                oscillator: null }));
+    const audio = await page.evaluate(() => ({ started: window.pctext.audio.started,
+                                                frequency: window.pctext.audio.frequency,
+                                                gain: window.pctext.audio.gain.gain.value }));
     assert.equal(audio.started, 1);
     // The timer's 1193182 Hz over the divisor 1487 that SPKTONE(800) writes.
     assert.ok(Math.abs(audio.frequency - 802.41) < 0.01, `oscillator at ${audio.frequency} Hz`);
+    assert.ok(audio.gain > 0);
+    await page.locator('#pctext-mute').check();
+    assert.equal(await page.evaluate(() => window.pctext.audio.gain.gain.value), 0);
+    await page.close();
+  });
+
+  test('the blink timer runs only while the cursor or blinking text shows', async () => {
+    const { page } = await open('/site/');
+    const timer = () => page.evaluate(() => window.pctext.page.frameTimer);
+    assert.equal(await timer(), 0); // the menu: no cursor, nothing blinks
+    await page.keyboard.press('1'); // the form: the cursor in a field
+    await idle(page);
+    assert.notEqual(await timer(), 0);
     await page.close();
   });
 });
