@@ -4,6 +4,8 @@
 # the C example (pkg-config, shared and static) and a screenshot program (pkg-config).
 #   tests/package/check.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
+# Matches are read to the end of their input (no grep -q): under pipefail, a grep that quits at
+# its first match can kill the writer with SIGPIPE and fail a check that holds.
 # Headless: the programs must not draw on the terminal this runs in.
 export PCTEXT_DISPLAY=emulated
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,7 +53,7 @@ cmake_consumer() {
     cmake --build "$work/consumer"
     "$work/consumer/consumer" "$work/consumer.png" | grep -x "consumer: ok"
     "$work/consumer/consumer_shared" | grep -x "consumer: ok"
-    ldd "$work/consumer/consumer_shared" | grep -q "$prefix/lib/libpctext.so"
+    ldd "$work/consumer/consumer_shared" | grep "$prefix/lib/libpctext.so" >/dev/null
 }
 
 pc() { PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config "$@"; }
@@ -59,8 +61,8 @@ pc() { PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config "$@"; }
 c_shared() {
     # shellcheck disable=SC2046
     cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello" $(pc --cflags --libs pctext)
-    LD_LIBRARY_PATH="$prefix/lib" "$work/hello" | grep -q "Hello from C"
-    LD_LIBRARY_PATH="$prefix/lib" ldd "$work/hello" | grep -q "$prefix/lib/libpctext.so"
+    LD_LIBRARY_PATH="$prefix/lib" "$work/hello" | grep "Hello from C" >/dev/null
+    LD_LIBRARY_PATH="$prefix/lib" ldd "$work/hello" | grep "$prefix/lib/libpctext.so" >/dev/null
 }
 
 c_static() {
@@ -70,8 +72,8 @@ c_static() {
     # shellcheck disable=SC2046,SC2086
     cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello_static" \
         $(pc --cflags pctext) ${libs/-lpctext/-l:libpctext.a}
-    "$work/hello_static" | grep -q "Hello from C"
-    ! ldd "$work/hello_static" | grep -q libpctext
+    "$work/hello_static" | grep "Hello from C" >/dev/null
+    ! ldd "$work/hello_static" | grep libpctext >/dev/null
 }
 
 screenshot_pc() {

@@ -49,13 +49,19 @@ class Cli : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the command with standard input from /dev/null (never a terminal).
-    Outcome run(const std::vector<std::string>& args) {
+    // Runs the command with standard input from /dev/null (never a terminal), or from a file
+    // that holds `input`.
+    Outcome run(const std::vector<std::string>& args, const std::string* input = nullptr) {
+        std::string in = "/dev/null";
+        if (input != nullptr) {
+            in = (dir / "stdin").string();
+            std::ofstream(in, std::ios::binary) << *input;
+        }
         std::string cmd = quote(PCTEXT_CLI);
         // Appended piece by piece: GCC 12 at -O3 warns falsely about " " + std::string.
         for (const std::string& a : args) cmd.append(" ").append(quote(a));
         const fs::path out = dir / "stdout", err = dir / "stderr";
-        cmd.append(" </dev/null >").append(quote(out.string()));
+        cmd.append(" <").append(quote(in)).append(" >").append(quote(out.string()));
         cmd.append(" 2>").append(quote(err.string()));
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};

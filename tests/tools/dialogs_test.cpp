@@ -22,6 +22,7 @@ struct Case {
     std::string out;
     int status;
     std::vector<Row> screen = {}; // rows of the screen as last seen
+    std::string input = {};       // standard input (else /dev/null)
 };
 
 std::string trimmed(std::string line) {
@@ -48,7 +49,7 @@ void check(Cli& cli, const std::vector<Case>& cases) {
         for (const std::string& a : {std::string("--headless"), std::string("--keys"), c.keys,
                                      std::string("--screenshot"), shot.string()})
             args.push_back(a);
-        const Outcome r = cli.run(args);
+        const Outcome r = cli.run(args, c.input.empty() ? nullptr : &c.input);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.out);
         const std::string screen = slurp(shot);
@@ -76,6 +77,18 @@ TEST_F(Dialogs, Msgbox) {
                       "",
                       0,
                       {{14, "                            ║      < Fine >      ║"}}},
+                     // A long text scrolls instead of being cut.
+                     {{"msgbox", "1\\n2\\n3\\n4\\n5\\n6\\n7", "6", "20", "--scrolltext"},
+                      "{Down}{Down}{Enter}",
+                      "",
+                      0,
+                      {{11, "                             ║ 3                ║"},
+                       {14, "                             ║ 6                ║"},
+                       {15, "                             ╚════ 3-6 of 7 ════╝"}}},
+                     {{"msgbox", std::string(30, 'x') + "\\n" + std::string(60, 'y'), "0", "0"},
+                      "{Esc}",
+                      "",
+                      255},
                      {{"msgbox", "Two\\nlines", "0", "0", "--title", "T"},
                       "{Enter}",
                       "",
@@ -174,6 +187,92 @@ TEST_F(Dialogs, ChecklistAndRadiolist) {
                      {radio, "{Down}{Down} {Enter}", "l\n", 0},
                      {radio, " {Esc}", "", 255},
                  });
+}
+
+TEST_F(Dialogs, InputAndPassword) {
+    const std::vector<std::string> name = {"input", "Your name?", "0", "40"};
+    auto with = [](std::vector<std::string> a, std::vector<std::string> extra) {
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    check(*this, {
+                     {name, "Alice{Enter}", "Alice\n", 0,
+                      {{10, "                   ╔══════════════════════════════════════╗"},
+                       {11, "                   ║ Your name?                           ║"},
+                       {12, "                   ║                                      ║"},
+                       {13, "                   ║ Alice                                ║"},
+                       {15, "                   ╚══════════════════════════════════════╝"}}},
+                     {name, "Alice{Tab}", "Alice\n", 0},
+                     {name, "Alice{Esc}", "", 255}, // Escape cancels: nothing delivered
+                     {with(name, {"--escape-clears"}), "Alice{Esc}Bob{Enter}", "Bob\n", 0},
+                     {with(name, {"Bob"}), "{End}by{Enter}", "Bobby\n", 0}, // INIT
+                     {with(name, {"--exit-keys", "{F2}{PgDn}"}), "x{PgDn}", "x\n", 12},
+                     {{"password", "PIN:", "0", "40", "--max", "4", "--allowed", "0123456789"},
+                      "12x345{Enter}",
+                      "1234\n",
+                      0,
+                      {{13, "                   ║ ■■■■                                 ║"}}},
+                     {{"password", "PIN:", "0", "40"}, "12{Esc}", "", 255},
+                 });
+}
+
+// Fed 0, 50, a block of XXX (a percentage and a new text) and 100; the screen as last seen is
+// the full bar with the block's text.
+TEST_F(Dialogs, Gauge) {
+    const std::vector<std::string> gauge = {"gauge", "Copying files", "0", "40", "10",
+                                            "--title", "Backup"};
+    const std::vector<Row> full = {
+        {9, "                   ╔═══════════════ Backup ═══════════════╗"},
+        {11, "                   ║  Copying data.bin                    ║"},
+        {13, "                   ║                 100%                 ║"},
+        {15, "                   ╚══════════════════════════════════════╝"},
+    };
+    check(*this, {
+                     {gauge, "", "", 0, full, "0\n50\nXXX\n75\nCopying data.bin\nXXX\n100\n"},
+                     {gauge, "", "", 0,
+                      {{11, "                   ║  Copying files                       ║"},
+                       {13, "                   ║                 50%                  ║"}},
+                      "0\nnot a number\n50\n"},
+                     {gauge, "", "", 0, {{13, "                   ║                 100%                 ║"}},
+                      "250\n"}, // kept within 0-100
+                     {gauge, "", "", 0, {{13, "                   ║                 10%                  ║"}}},
+                 });
+    // One frame at the start and one per update.
+    const fs::path frames = dir / "frames";
+    const std::string input = "0\n50\nXXX\n75\nnew text\nXXX\n100\n";
+    const Outcome r = run({"gauge", "Copying", "0", "0", "0", "--headless", "--frames",
+                           frames.string(), "--screenshot", (dir / "s.txt").string()},
+                          &input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(frames / "0005.txt"));
+    EXPECT_FALSE(fs::exists(frames / "0006.txt"));
+    EXPECT_NE(slurp(frames / "0003.txt").find(" 50%"), std::string::npos);
+    EXPECT_NE(slurp(frames / "0004.txt").find("new text"), std::string::npos);
+}
+
+TEST_F(Dialogs, TextboxAndForm) {
+    const fs::path file = dir / "notes.txt";
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+    std::ofstream(file) << text;
+    const std::vector<std::string> box = {"textbox", file.string(), "10", "40"};
+    const std::vector<std::string> form = {"form", "Customer", "0", "0", "0", "Name", "",
+                                           "Phone", "", "City", "London"};
+    check(*this,
+          {
+              {box, "{Enter}", "", 0,
+               {{9, "                   ║ line 1                               ║"},
+                {16, "                   ║ line 8                               ║"}}},
+              {box, "{Down}{Down}{Esc}", "", 255,
+               {{9, "                   ║ line 3                               ║"}}},
+              {box, "{End}{Enter}", "", 0,
+               {{16, "                   ║ line 40                              ║"}}},
+              // A form of three fields: values one a line, in their order.
+              {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
+              {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},
+              {form, "Ada{Esc}", "", 255},
+          });
+    EXPECT_EQ(run({"textbox", (dir / "missing").string(), "0", "0", "--headless"}).status, 2);
 }
 
 } // namespace

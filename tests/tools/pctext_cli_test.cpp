@@ -152,7 +152,8 @@ TEST_F(Cli, BadOptionsGiveOneLineAndStatusTwo) {
 
 TEST_F(Cli, HelpTellsEachCommand) {
     for (const char* command : {"demo", "message", "input", "password", "msgbox", "yesno",
-                                "infobox", "menu", "checklist", "radiolist"}) {
+                                "infobox", "menu", "checklist", "radiolist", "gauge", "textbox",
+                                "form"}) {
         const Outcome r = run({command, "--help"});
         EXPECT_EQ(r.status, 0);
         const std::string listed = "\n  " + std::string(command) + " ";

@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* msgboxHelp =
     "usage: pctext msgbox TEXT HEIGHT WIDTH [COMMON OPTIONS]\n"
-    "Shows TEXT in a box with an OK button (--ok-button T) and waits.\n"
+    "Shows TEXT in a box with an OK button (--ok-button T) and waits. A text longer than\n"
+    "the box holds, or any with --scrolltext, scrolls with Up, Down, PgUp and PgDn.\n"
     "Exit status: 0 OK, 255 Escape.\n"
     "examples:\n"
     "  pctext msgbox 'Backup finished.' 0 0\n"
@@ -54,8 +55,25 @@ int boxMain(const char* name, const char* help, const Arguments& args, Options& 
     dialog.width = textWidth(box.width);
     if (options.colour) dialog.look.colour = static_cast<std::uint8_t>(*options.colour);
 
+    // A text longer than a message box holds (or --scrolltext) scrolls in a text view instead
+    // of being cut; Enter closes it as OK would.
+    const int mostLines = 24 - 7;
+    const bool scrolled =
+        kind == ui::Buttons::Ok &&
+        (options.scrollText ||
+         static_cast<int>(ui::wrap(box.text, dialog.width > 0 ? dialog.width : 70).size()) >
+             mostLines);
     startSession(options.session);
     drawBacktitle(options);
+    if (scrolled) {
+        ui::TextView view{.text = box.text, .title = options.title};
+        view.rect = ui::centred(box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
+        view.look = dialog.look;
+        const Key ended = view.run();
+        finishSession(options.session);
+        releaseDisplay();
+        return ended == Key::Escape ? exitEscape : exitOk;
+    }
     const std::optional<std::size_t> pressed = dialog.run();
     finishSession(options.session);
     releaseDisplay();

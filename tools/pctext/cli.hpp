@@ -116,8 +116,6 @@ void writeFileChecked(const std::string& path, const std::string& content);
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
 std::string toUtf8Text(std::string_view cp437Text);
-// A text wrapped at blanks into lines of at most `width`; a line break starts a new line.
-std::vector<std::string> wrapLines(std::string_view text, int width);
 
 // Key names of the key scripts ("Up", "F10", ...) to scan codes of extended keys and back.
 std::uint8_t extendedScan(std::string_view name);

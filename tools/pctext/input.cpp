@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "cli.hpp"
+#include "dialog.hpp"
+#include "pctext/ui.hpp"
 #include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
@@ -20,7 +22,7 @@ constexpr const char* inputHelp =
     "Edits one line in a framed window, with TEXT above it if given. When the terminal has\n"
     "been given back, the text goes to standard output (or --output FILE, --output-fd N)\n"
     "with a newline, and the exit status tells the key that ended it:\n"
-    "  0 Enter or Tab, 10+i the i-th key of --exit-keys (11 for the first),\n"
+    "  0 Enter or Tab, 255 Escape, 10+i the i-th key of --exit-keys (11 for the first),\n"
     "  2 bad options, 3 error stop or a result that cannot be written,\n"
     "  4 a masked entry withheld because its output is a terminal.\n"
     "  --max N          at most N characters (1-255, default 40; 255 with TEXT)\n"
@@ -28,6 +30,8 @@ constexpr const char* inputHelp =
     "  --allowed CHARS  the characters that may be typed (default: all)\n"
     "  --masked         show each character as a small square (see pctext password)\n"
     "  --text INIT      the text to start with\n"
+    "  --escape-clears  Escape empties the field and editing goes on (the field editor's\n"
+    "                   own meaning) instead of cancelling\n"
     "  --exit-keys KEYS keys without a character that also end the editing, as key names:\n"
     "                   {Up}{Down}{PgUp}{PgDn}{F1}..{F12}{Insert}{Delete}, and {Left}\n"
     "                   {Right}{Home}{End}, which end it at the matching edge of the text\n"
@@ -35,7 +39,8 @@ constexpr const char* inputHelp =
     "  --colour C       colour of the window (default white-on-blue); --field-colour C\n"
     "                   that of the field (default black-on-grey)\n"
     "  --title T        a title in the window's top frame line\n"
-    "  --key-output F   write the ending key's name ({Enter}, {Up}, {F10}, ...) to F\n"
+    "  --key-output F   write the ending key's name ({Enter}, {Escape}, {Up}, {F10}, ...)\n"
+    "                   to F\n"
     "examples:\n"
     "  name=$(pctext input --title 'Your name' --max 30)\n"
     "  name=$(pctext input 'What is your name?' 8 40 Alice)\n"
@@ -45,7 +50,7 @@ constexpr const char* passwordHelp =
     "usage: pctext password [TEXT HEIGHT WIDTH [INIT]] [the options of pctext input]\n"
     "A masked entry: pctext input --masked. The value is never written to a terminal: when\n"
     "its output is one, nothing is written, standard error tells how to capture it, and the\n"
-    "exit status is 4. Otherwise as pctext input (0 Enter or Tab, 10+i an exit key).\n"
+    "exit status is 4. Otherwise as pctext input (0 Enter or Tab, 255 Escape, 10+i an exit key).\n"
     "examples:\n"
     "  pin=$(pctext password --title PIN --max 4 --allowed 0123456789)\n"
     "  pctext password 'Passphrase:' 8 50 --output secret.txt\n";
@@ -56,6 +61,7 @@ int editMain(const Arguments& args, Options& options, bool password) {
     std::string allowed, text, keyOutput;
     std::string exitKeys;
     bool masked = password;
+    bool escapeClears = false;
     std::optional<i16> row, column;
     i16 fieldColour = 0x70;
     bool help = false;
@@ -81,6 +87,7 @@ int editMain(const Arguments& args, Options& options, bool password) {
         {"--field-colour", true, [&](const std::string& v) { fieldColour = parseColour(v); }},
         {"--field-color", true, [&](const std::string& v) { fieldColour = parseColour(v); }},
         {"--key-output", true, [&](const std::string& v) { keyOutput = v; }},
+        {"--escape-clears", false, [&](const std::string&) { escapeClears = true; }},
     };
     const char* name = password ? "password" : "input";
     const std::vector<std::string> positionals = parseArguments(name, args, options, own);
@@ -97,10 +104,12 @@ int editMain(const Arguments& args, Options& options, bool password) {
                              name + " --help)");
         prompt = textArgument(positionals[0]);
         parseNumber("HEIGHT", positionals[1], 0, 9999);
-        boxWidth = parseNumber("WIDTH", positionals[2], 0, 9999);
+        // The box is WIDTH wide, frame included, within the screen (its shadow too).
+        boxWidth = static_cast<i16>(std::min<int>(parseNumber("WIDTH", positionals[2], 0, 9999), 78));
+        if (boxWidth > 0 && boxWidth < 7) boxWidth = 7;
         if (positionals.size() == 4) text = fromUtf8(positionals[3]);
         if (!widthGiven && boxWidth > 0) {
-            width = static_cast<i16>(std::clamp<int>(boxWidth - 6, 1, 74));
+            width = static_cast<i16>(boxWidth - 4);
             widthGiven = true;
         }
         if (!maxGiven) maxLength = 255;
@@ -113,16 +122,23 @@ int editMain(const Arguments& args, Options& options, bool password) {
     const i16 shown = maxLength <= width ? maxLength : width;
     // The text's lines: within the box's width (its frame and a blank column each side off).
     const int textWidth = boxWidth > 0 ? std::clamp<int>(boxWidth - 4, 1, 74) : 74;
-    const std::vector<std::string> lines = wrapLines(prompt, textWidth);
-    if (lines.size() > 15) throw UsageError(std::string(name) + ": the TEXT has too many lines");
+    std::vector<std::string> lines = prompt.empty() ? std::vector<std::string>() : ui::wrap(prompt, textWidth);
+    // More lines than the screen holds above the field are cut, and the cut is shown.
+    constexpr std::size_t mostLines = 17;
+    if (lines.size() > mostLines) {
+        lines.resize(mostLines);
+        std::string& last = lines.back();
+        last = last.substr(0, static_cast<std::size_t>(std::max(0, textWidth - 3))) + "...";
+    }
     int longest = 0;
     for (const std::string& l : lines) longest = std::max(longest, static_cast<int>(l.size()));
-    // The window: the frame, the text's lines and a blank row, a blank row above and below the
-    // field and a blank column each side; wide enough for the title on its top edge; the shadow
+    // The window: the frame, the text's lines, a blank row above and below the field and a blank column each side; wide enough for the title on its top edge; the shadow
     // two columns right and a row below.
-    const auto textRows = static_cast<i16>(lines.empty() ? 0 : lines.size() + 1);
-    const auto inner = static_cast<i16>(std::min<int>(
-        76, std::max({shown + 2, static_cast<int>(title.size()) + 4, longest + 2})));
+    const auto textRows = static_cast<i16>(lines.size());
+    const auto inner = static_cast<i16>(
+        boxWidth > 0 ? std::max<int>(boxWidth - 2, shown + 2)
+                     : std::min<int>(76, std::max({shown + 2, static_cast<int>(title.size()) + 4,
+                                                   longest + 2})));
     const auto windowWidth = static_cast<i16>(inner + 2);
     const i16 fieldRow = row.value_or(static_cast<i16>(12 + (textRows + 1) / 2));
     const i16 fieldColumn = column.value_or(static_cast<i16>((80 - windowWidth - 2) / 2 + 3));
@@ -137,34 +153,46 @@ int editMain(const Arguments& args, Options& options, bool password) {
         throw UsageError(std::string(name) + ": the initial text is longer than --max");
 
     startSession(options.session);
-    console::locate(std::nullopt, std::nullopt, 0);
-    WINDOMGR(0, 1, top, left, bottom, right, colour, 2, 1);
-    if (!title.empty())
-        PUTTEXT(" " + title + " ", top,
-                static_cast<i16>(left + (windowWidth - static_cast<int>(title.size()) - 2) / 2),
-                colour);
+    drawBacktitle(options);
+    std::optional<ui::Window> window(std::in_place, ui::WindowOptions{.rect = {top, left, bottom, right},
+                                                                  .colour = static_cast<std::uint8_t>(colour),
+                                                                  .frame = ui::Frame::Double,
+                                                                  .shadow = true,
+                                                                  .title = title,
+                                                                  .help = {}});
     for (std::size_t i = 0; i < lines.size(); ++i)
-        PUTTEXT(lines[i], static_cast<i16>(top + 1 + static_cast<int>(i)),
-                static_cast<i16>(left + 2), colour);
-    PUTTEXT(std::string(static_cast<std::size_t>(shown), ' '), fieldRow, fieldColumn, fieldColour);
-    console::locate(fieldRow, fieldColumn, 1);
-    std::string key;
+        window->put(static_cast<int>(i) + 1, 2, lines[i]);
+    // Escape cancels, unless it keeps the field editor's meaning (it empties the field).
+    std::vector<Key> keys;
+    for (const char scan : exitKeys) keys.push_back(Key::extended(static_cast<std::uint8_t>(scan)));
+    if (!escapeClears) keys.push_back(Key::Escape);
     // Home, Left, Right and End, when listed, end the editing at the text's edges.
-    ALPHA(maxLength, width, key, text, exitKeys, fieldColour, allowed, 1, masked ? 1 : 0);
-    // The screen as the user last saw it, cursor included, for --screenshot.
-    noteScreen();
-    console::locate(std::nullopt, std::nullopt, 0);
-    WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const ui::Edited edited = ui::edit({.row = fieldRow,
+                                        .column = fieldColumn,
+                                        .maxLength = maxLength,
+                                        .width = width,
+                                        .allowed = allowed,
+                                        .masked = masked,
+                                        .exitKeys = keys,
+                                        .exitAtEdges = true,
+                                        .colour = static_cast<std::uint8_t>(fieldColour),
+                                        .text = text});
+    window.reset();
     finishSession(options.session);
     releaseDisplay();
 
+    if (!keyOutput.empty()) {
+        std::string named = "{";
+        named.append(edited.key.name()).append("}\n");
+        writeFileChecked(keyOutput, named);
+    }
+    if (edited.key == Key::Escape) return exitEscape; // cancelled: nothing is delivered
     int status = exitOk;
-    if (key.size() == 2) {
-        const std::size_t at = exitKeys.find(key[1]);
+    if (edited.key.isExtended()) {
+        const std::size_t at = exitKeys.find(static_cast<char>(edited.key.scan()));
         status = at == std::string::npos ? exitOk : exitExitKey + static_cast<int>(at) + 1;
     }
-    if (!keyOutput.empty()) writeFileChecked(keyOutput, keyName(key) + "\n");
-    return deliver(options, toUtf8Text(text), status, masked);
+    return deliver(options, toUtf8Text(edited.text), status, masked);
 }
 
 } // namespace

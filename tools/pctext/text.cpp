@@ -27,37 +27,4 @@ std::string toUtf8Text(std::string_view cp437Text) {
     return cp437::toUtf8(cp437Text);
 }
 
-std::vector<std::string> wrapLines(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    std::string line, word;
-    auto endWord = [&] {
-        while (static_cast<int>(word.size()) > width) { // a word longer than a line is cut
-            if (!line.empty()) lines.push_back(std::move(line)), line.clear();
-            lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
-            word.erase(0, static_cast<std::size_t>(width));
-        }
-        if (word.empty()) return;
-        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width)
-            lines.push_back(std::move(line)), line.clear();
-        if (!line.empty()) line += ' ';
-        line += word;
-        word.clear();
-    };
-    for (const char c : text) {
-        if (c == '\n') {
-            endWord();
-            lines.push_back(std::move(line));
-            line.clear();
-        } else if (c == ' ') {
-            endWord();
-        } else {
-            word += c;
-        }
-    }
-    endWord();
-    lines.push_back(std::move(line));
-    return lines;
-}
-
 } // namespace pctext::cli

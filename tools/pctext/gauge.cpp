@@ -1,0 +1,102 @@
+// pctext gauge: a progress bar (ui::Gauge) fed from standard input, for shell scripts.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "cli.hpp"
+#include "dialog.hpp"
+#include "pctext/display.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::cli {
+
+namespace {
+
+constexpr const char* gaugeHelp =
+    "usage: pctext gauge TEXT HEIGHT WIDTH PERCENT [COMMON OPTIONS]\n"
+    "Shows TEXT and a progress bar at PERCENT, then reads standard input until its end: a\n"
+    "line with a whole number 0 to 100 moves the bar; lines between two lines of XXX replace\n"
+    "the text (the first of them may be a new percentage). Exit status 0 at the end of input.\n"
+    "examples:\n"
+    "  for i in 0 25 50 75 100; do echo $i; sleep 1; done | pctext gauge Copying... 0 0 0\n"
+    "  printf 'XXX\\n50\\nHalf way\\nXXX\\n' | pctext gauge Working 0 0 0\n";
+
+std::string trimmed(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A percentage as whiptail reads it: a whole number, kept within 0-100; nullopt for other lines.
+std::optional<int> percentOf(const std::string& line) {
+    const std::string t = trimmed(line);
+    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789-") != std::string::npos ||
+        t.find('-', 1) != std::string::npos || t == "-")
+        return std::nullopt;
+    return std::clamp(std::stoi(t), 0, 100);
+}
+
+// The gauge as the user now sees it: brought up to date at once in a terminal (nothing waits
+// for a key here), a frame of the recording headless.
+void shown() {
+    display::present();
+    noteScreen();
+    presentation();
+}
+
+} // namespace
+
+int gaugeMain(const Arguments& args, Options& options) {
+    bool wantHelp = false;
+    const Arguments positionals = parseArguments(
+        "gauge", args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
+    if (wantHelp) {
+        std::fputs(gaugeHelp, stdout);
+        return exitOk;
+    }
+    const BoxArguments box = boxArguments("gauge", positionals, 4, "TEXT HEIGHT WIDTH PERCENT");
+    if (box.rest.size() != 1)
+        throw UsageError("gauge: give TEXT HEIGHT WIDTH PERCENT (pctext gauge --help)");
+    const std::optional<int> start = percentOf(box.rest[0]);
+    if (!start) throw UsageError("gauge: PERCENT is a whole number, not '" + box.rest[0] + "'");
+
+    ui::GaugeOptions look{.title = options.title, .text = box.text, .percent = *start};
+    look.width = box.width > 0 ? std::clamp(box.width - 6, 4, 72) : 60;
+    look.look = ui::MessageBox{}.look;
+    look.look.colour = boxColour(options);
+    startSession(options.session);
+    drawBacktitle(options);
+    ui::Gauge gauge(look);
+    shown();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (trimmed(line) == "XXX") {
+            // A block: a percentage first (if it is one), then the new text, up to XXX.
+            std::string text;
+            bool first = true, percentSet = false;
+            while (std::getline(std::cin, line) && trimmed(line) != "XXX") {
+                if (first && percentOf(line)) {
+                    gauge.set(*percentOf(line));
+                    percentSet = true;
+                } else {
+                    if (!text.empty()) text += '\n';
+                    text += textArgument(line);
+                }
+                first = false;
+            }
+            gauge.setText(text);
+            (void)percentSet;
+        } else if (const std::optional<int> p = percentOf(line)) {
+            gauge.set(*p);
+        } else {
+            continue; // whiptail ignores other lines
+        }
+        shown();
+    }
+    finishSession(options.session);
+    gauge.close();
+    releaseDisplay();
+    return exitOk;
+}
+
+} // namespace pctext::cli

@@ -1,0 +1,50 @@
+// pctext textbox: a file scrolled in a window (ui::TextView), for shell scripts.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli.hpp"
+#include "dialog.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::cli {
+
+namespace {
+
+constexpr const char* textboxHelp =
+    "usage: pctext textbox FILE HEIGHT WIDTH [COMMON OPTIONS]\n"
+    "Shows FILE (UTF-8 text) in a box: Up, Down, PgUp, PgDn, Home and End scroll it, long\n"
+    "lines are wrapped. Enter closes it (status 0), Escape too (status 255).\n"
+    "examples:\n"
+    "  pctext textbox /etc/motd 0 0\n"
+    "  pctext --title Licence --textbox COPYING 20 70\n";
+
+} // namespace
+
+int textboxMain(const Arguments& args, Options& options) {
+    bool wantHelp = false;
+    const Arguments positionals = parseArguments(
+        "textbox", args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
+    if (wantHelp) {
+        std::fputs(textboxHelp, stdout);
+        return exitOk;
+    }
+    const BoxArguments box = boxArguments("textbox", positionals, 3, "FILE HEIGHT WIDTH");
+    if (!box.rest.empty()) throw UsageError("textbox: give FILE HEIGHT WIDTH, nothing more");
+    const std::string& path = positionals[0];
+    const std::optional<std::string> contents = ui::TextView::readFile(path);
+    if (!contents) throw UsageError("textbox: cannot read " + path + ": " + std::strerror(errno));
+
+    ui::TextView view{.text = fromUtf8(*contents), .title = options.title};
+    view.rect = ui::centred(box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
+    view.look = ui::MessageBox{}.look;
+    view.look.colour = boxColour(options);
+    startSession(options.session);
+    drawBacktitle(options);
+    const Key ended = view.run();
+    finishSession(options.session);
+    releaseDisplay();
+    return ended == Key::Escape ? exitEscape : exitOk;
+}
+
+} // namespace pctext::cli
