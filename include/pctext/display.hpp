@@ -19,8 +19,30 @@
 //     error and exits with status 2 before anything else happens; so does a PCTEXT_DISPLAY of
 //     any other value.
 //
-// In the terminal the PC screen (80 x 25) shows at the top left on the alternate screen; a
-// smaller terminal shows a notice of the size it needs until it grows. Characters are code page
+// In the terminal the PC screen (80 x 25 in video memory) shows on the alternate screen, as
+// much of it as fits:
+//   - a terminal at least as large shows all of it at the top left, or centred with
+//     PCTEXT_PLACE=centre (the space around it in the terminal's own colours);
+//   - a smaller one (80 x 24, 100 x 20, 60 x 30) shows a view of its own size onto the PC
+//     screen. On each axis the view moves as little as it must, at each presentation: first so
+//     that it holds the cells drawn since the last presentation (where they fit; of more, it
+//     stays within them), then so that it holds the cursor when the cursor is shown, which wins
+//     where both do not fit. So a MESSAGE prompt on rows 24 and 25 is seen, a field edited on
+//     row 25 follows the cursor, and nothing jumps on every key;
+//   - one below 40 columns or 10 rows shows a notice of the size it needs, wrapped to its
+//     width; keys typed meanwhile are held until the screen shows again.
+// A resize moves between these cases with a full repaint; the view then holds what the last
+// presentation that drew anything drew, and the cursor.
+//
+// Start-up, at the first use, sends one round of queries on the alternate screen and reads the
+// answers for at most 100 ms, until the terminal's answer to the device attributes request that
+// ends the round: whether it performs the repeat sequence (a character, a repeat of it and a
+// cursor position report; used only where it did, whatever TERM, TMUX or STY say) and whether
+// it knows synchronized output. A terminal that answers nothing costs those 100 ms once; later
+// answers are read and dropped. Keys typed meanwhile are kept. The other sequences are taken
+// from terminfo, with its padding. There is no wait at exit.
+//
+// Characters are code page
 // 437 through UTF-8 (plain ASCII, frames as + - |, where the locale is not UTF-8). The 16 colours
 // come as the standard colour sequences; with COLORTERM=truecolor (or 24bit) as the PC's own
 // palette; the blink bit blinks, or gives a bright background with PCTEXT_BLINK=bright.
@@ -39,11 +61,19 @@
 // more).
 //
 // Whatever happens the terminal is given back as it was (modes, main screen, cursor shown,
-// colours reset): at exit, at an error stop, on SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the
-// signal ends the program as it would have), on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL
-// (then the fault takes its course), and on Ctrl+Z (SIGTSTP), after which SIGCONT takes the
-// terminal again and repaints it. Signals that the host ignores or handles itself (other than the
-// faults) are left to the host; it should call release() before it ends the program from them.
+// colours reset), and what was typed or answered but not yet read is thrown away, so that none
+// of it reaches the shell: at exit, at an error stop, at release(), on an uncaught exception
+// (the terminate handler gives the terminal back, then the previous handler prints the
+// exception on the main screen and aborts), on SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the
+// signal ends the program as it would have), on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL (then
+// the fault takes its course), and on Ctrl+Z (SIGTSTP), after which SIGCONT takes the terminal
+// again and repaints it. Where nothing can stop the program (its process group is orphaned: the
+// command of a tmux pane, ssh -t host cmd) Ctrl+Z does nothing and the terminal stays taken.
+// Where terminfo lists no alternate screen, the end clears what pctext drew and leaves the
+// cursor at the bottom left. When the terminal goes away (a hang-up, an end of its input, a
+// read error) the program ends as SIGHUP ends it, whatever the host did with SIGHUP. Signals that
+// the host ignores or handles itself (other than the faults) are left to the host; it should
+// call release() before it ends the program from them.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +118,8 @@ struct Statistics {
     std::uint64_t cells;         // cells written
     std::uint64_t writes;        // write() calls
     std::uint64_t fullRepaints;  // start, resizes, resumes
+    std::uint64_t reads;         // read() calls on the terminal
+    std::uint64_t renders;       // presentations that compared video memory with the terminal
 };
 Statistics statistics();
 

@@ -57,7 +57,10 @@ const Backend& choose() {
 } // namespace
 
 void selectEmulated() {
-    if (active == nullptr) active = &emulatedBackend();
+    if (active == nullptr) {
+        active = &emulatedBackend();
+        video.quietRoutines = true; // its routineDone does nothing
+    }
     // A program that drives the emulated PC itself gets its key script's exhaustion as an
     // exception, also when there was no terminal to choose.
     machine().noTerminal = false;
@@ -66,6 +69,7 @@ void selectEmulated() {
 const Backend& backend() {
     if (active == nullptr) {
         active = &choose();
+        video.quietRoutines = active == &emulatedBackend(); // its routineDone does nothing
         if (ctrlCAsKey) active->ctrlCMode(true);
     }
     return *active;

@@ -5,6 +5,8 @@
 
 namespace pctext::platform {
 
+Video video; // before theMachine, whose members refer to it
+
 namespace {
 
 Machine theMachine;
@@ -154,14 +156,6 @@ std::uint16_t shownSegment() {
 
 // ---- platform.hpp -------------------------------------------------------------------------------
 
-std::uint8_t* segmentMemory(std::uint16_t segment) {
-    return segment == 0xB000 ? theMachine.monoSegment.data() : theMachine.colourSegment.data();
-}
-
-std::uint16_t visibleRows() { return theMachine.rows; }
-
-std::uint8_t videoColumns() { return theMachine.columns; }
-
 DisplayCombination readDisplayCombination() {
     return {theMachine.adapter.displayCombinationAL, theMachine.adapter.activeDisplay};
 }
@@ -310,7 +304,9 @@ void consoleToneStopped() {
 }
 
 void present() { backend().present(); }
-void routineDone() { backend().routineDone(); }
+void backendRoutineDone() {
+    backend().routineDone();
+}
 void shutdown() { backend().shutdown(); }
 
 } // namespace pctext::platform

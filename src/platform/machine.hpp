@@ -48,11 +48,12 @@ const Backend& emulatedBackend();
 void selectEmulated();
 
 struct Machine {
-    std::array<std::uint8_t, 65536> monoSegment{};   // 0xB000
-    std::array<std::uint8_t, 65536> colourSegment{}; // 0xB800
+    // Kept in platform::video, where the screen routines read them inline.
+    std::array<std::uint8_t, 65536>& monoSegment = video.mono;     // 0xB000
+    std::array<std::uint8_t, 65536>& colourSegment = video.colour; // 0xB800
     emulator::Adapter adapter{};
-    std::uint8_t columns = 80;
-    std::uint16_t rows = 25;
+    std::uint8_t& columns = video.columns;
+    std::uint16_t& rows = video.rows;
 
     // Display status ports: deterministic scan models advanced by each read.
     std::uint64_t colourStatusReads = 0;

@@ -7,6 +7,7 @@
 // keys arrive, how time passes, what a tone does, and how the display is shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace pctext::platform {
@@ -19,9 +20,28 @@ namespace pctext::platform {
 bool registerReset(void (*reset)());
 
 // --- Video memory -------------------------------------------------------------------------------
+// What every cell-addressing call asks of the machine: both text segments, the number of columns
+// (BIOS video service 0Fh) and of visible rows. The emulated PC keeps them here, in plain sight, so
+// that the questions below compile to loads instead of calls.
+struct Video {
+    std::array<std::uint8_t, 65536> mono{};   // 0xB000
+    std::array<std::uint8_t, 65536> colour{}; // 0xB800
+    std::uint8_t columns = 80;
+    std::uint16_t rows = 25;
+    // Someone has taken a segment's address (to store, most likely) since a backend last showed
+    // the memory: a presentation with this clear and the cursor unchanged has nothing to do.
+    bool written = true;
+    // The backend in use does nothing at the end of a routine (the emulated PC's own).
+    bool quietRoutines = false;
+};
+extern Video video;
+
 // The two text segments, 64 KiB each. The returned pointer addresses 65536 bytes; callers index it
 // with 16-bit offsets, so no offset can reach outside it. Stores are plain memory writes.
-std::uint8_t* segmentMemory(std::uint16_t segment);
+inline std::uint8_t* segmentMemory(std::uint16_t segment) {
+    video.written = true;
+    return segment == 0xB000 ? video.mono.data() : video.colour.data();
+}
 
 // The segment that detection chose, told by the screen layer once it has chosen: the one a backend
 // shows. Before that (and after a power cycle) the backend shows the segment the CRT port byte
@@ -30,10 +50,14 @@ void showSegment(std::uint16_t segment);
 
 // Number of visible rows of the emulated display (25, 43 or 50). The BIOS calls of the routines
 // never ask for it; the screen layer uses it only to keep stores on the visible page.
-std::uint16_t visibleRows();
+inline std::uint16_t visibleRows() {
+    return video.rows;
+}
 
 // --- BIOS video services (interrupt 10h) and data area ------------------------------------------
-std::uint8_t videoColumns(); // service 0Fh: number of character columns
+inline std::uint8_t videoColumns() { // service 0Fh: number of character columns
+    return video.columns;
+}
 
 struct DisplayCombination {
     std::uint8_t al;          // 1Ah from a BIOS that has the service; left as it was (0) otherwise
@@ -104,8 +128,12 @@ void consoleToneStopped();
 // --- Display ------------------------------------------------------------------------------------
 // Bring whatever shows the display up to date with video memory.
 void present();
-// Called at the end of every host-called screen routine (timed presentations).
-void routineDone();
+// Called at the end of every host-called screen routine (timed presentations): with the emulated
+// PC's backend one test of a flag.
+void backendRoutineDone();
+inline void routineDone() {
+    if (!video.quietRoutines) backendRoutineDone();
+}
 // Give back whatever the backend took (the real terminal) before the program stops.
 void shutdown();
 

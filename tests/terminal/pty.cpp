@@ -175,8 +175,9 @@ bool Child::pump(double limit, const std::function<bool()>& until) {
             if (!reply.empty()) send(reply);
         } else if (answers == Answers::Queries &&
                    output.find("\x1b[?2026$p", from > 10 ? from - 10 : 0) != std::string::npos) {
-            // As a terminal that knows synchronized output.
-            send("\x1b[?2026;2$y\x1b[?62;22c");
+            // By default as a terminal that knows synchronized output; the device attributes
+            // always.
+            send(syncAnswer + "\x1b[?62;22c");
         }
     }
 }

@@ -31,11 +31,15 @@ struct Child {
     termios before{}; // the terminal's modes before the child ran
     Answers answers = Answers::Queries;
     std::shared_ptr<pctext::terminal::test::Emulator> vterm; // with Answers::Vterm
+    // With Answers::Queries, the answer to the query for synchronized output (DECRQM 2026): by
+    // default that the terminal knows the mode and has it reset; empty for no answer to it.
+    std::string syncAnswer = "\x1b[?2026;2$y";
 
     Child() = default;
     Child(Child&& o) noexcept
         : pid(o.pid), master(o.master), slave(o.slave), output(std::move(o.output)),
-          before(o.before), answers(o.answers), vterm(std::move(o.vterm)) {
+          before(o.before), answers(o.answers), vterm(std::move(o.vterm)),
+          syncAnswer(std::move(o.syncAnswer)) {
         o.pid = -1;
         o.master = -1;
         o.slave = -1;

@@ -233,6 +233,123 @@ TEST(GiveBack, CtrlZStopsTheJobAndFgTakesTheTerminalAgain) {
     expectGivenBack(c);
 }
 
+TEST(Display, ReleaseGivesTheTerminalBackAndTheNextWaitTakesItAgain) {
+    Child c = ready({TERMINAL_HOST, "release"});
+    c.send("r");
+    ASSERT_TRUE(
+        c.pump(10, [&] { return c.output.find("released, type a line: ") != std::string::npos; }))
+        << "the host did not write after the release: " << c.output;
+    c.pump(0.05);
+    expectGivenBack(c);
+    {
+        Emulator e(25, 80);
+        e.feed(c.output);
+        EXPECT_NE(e.text().find("released, type a line: "), std::string::npos) << e.text();
+    }
+
+    // The line goes to the host in the terminal's own modes; its next key wait takes the
+    // terminal again and draws the whole screen by itself.
+    const std::size_t retaken = c.output.size();
+    c.send("a line\n");
+    ASSERT_TRUE(c.pump(10, [&] {
+        return c.output.find("waiting for keys", retaken) != std::string::npos;
+    })) << "no repaint after the release";
+    c.pump(0.1);
+    EXPECT_FALSE(sameModes(c.modes(), c.before)) << "the terminal was not taken again";
+    bool cursorShown = false;
+    const std::vector<std::uint8_t> video = waitingScreen(cursorShown);
+    Emulator e(25, 80);
+    e.feed(c.output.substr(retaken));
+    EXPECT_TRUE(e.alternateScreen());
+    EXPECT_EQ(e.cursorVisible(), cursorShown);
+    const std::string wrong = pctext::terminal::test::compare(e, video.data(), 25, 80, {});
+    EXPECT_TRUE(wrong.empty()) << wrong;
+
+    c.send("q");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectGivenBack(c);
+}
+
+TEST(Display, StatisticsCountWhatReachedTheTerminal) {
+    Child c = spawn({TERMINAL_HOST, "statistics"});
+    ASSERT_TRUE(c.pump(10, [&] {
+        const std::size_t at = c.output.find("statistics ");
+        return at != std::string::npos && c.output.find('.', at) != std::string::npos;
+    })) << c.output;
+    const std::size_t at = c.output.find("statistics ");
+    unsigned long long presentations = 0, bytes = 0, cells = 0, writes = 0, repaints = 0;
+    ASSERT_EQ(std::sscanf(c.output.c_str() + at, "statistics %llu %llu %llu %llu %llu.",
+                          &presentations, &bytes, &cells, &writes, &repaints),
+              5)
+        << c.output.substr(at);
+    EXPECT_EQ(presentations, 2u);     // the third presentation had nothing to write
+    EXPECT_EQ(bytes, at);             // every byte the terminal got before the line
+    EXPECT_EQ(cells, 2000u + 2u);     // the whole screen, then the two cells
+    EXPECT_GE(writes, presentations); // a pty may take one in a few pieces
+    EXPECT_EQ(repaints, 1u);          // the start
+    // GETKEY drops keys typed before it, and nothing shows when it begins: q until it ends.
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i) {
+        c.send("q");
+        status = c.wait(0.5);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Display, LargePresentationsAreSynchronizedWhenTheTerminalKnowsTheMode) {
+    struct Case {
+        const char* terminal;
+        const char* answer; // to the query for mode 2026
+        bool bracketed;
+    };
+    const Case cases[] = {
+        {"knows it, reset", "\x1b[?2026;2$y", true},
+        {"knows it, set", "\x1b[?2026;1$y", true},
+        {"does not know it", "\x1b[?2026;0$y", false},
+        {"cannot set it", "\x1b[?2026;4$y", false},
+        {"does not answer", "", false},
+    };
+    const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.terminal);
+        Child c = spawn({TERMINAL_HOST, "repaint"});
+        c.syncAnswer = k.answer;
+        ASSERT_TRUE(
+            c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+            << "the host never drew its window: " << c.output;
+        c.pump(0.1);
+        // The first presentation carries the query, so it goes out before any answer.
+        EXPECT_EQ(c.output.find(begin), std::string::npos);
+        const std::size_t before = c.output.size();
+        c.send("r");
+        ASSERT_TRUE(c.pump(10, [&] {
+            const std::size_t shown = c.output.find("repainted", before);
+            return shown != std::string::npos &&
+                   (!k.bracketed || c.output.find(end, shown) != std::string::npos);
+        })) << "no repaint";
+        c.pump(0.1);
+        const std::string frame = c.output.substr(before);
+        const std::size_t opened = frame.find(begin), shown = frame.find("repainted"),
+                          closed = frame.find(end);
+        if (k.bracketed) {
+            ASSERT_NE(opened, std::string::npos);
+            EXPECT_LT(opened, shown);
+            EXPECT_NE(closed, std::string::npos);
+            EXPECT_GT(closed, shown);
+            EXPECT_EQ(frame.find(begin, opened + 1), std::string::npos) << "more than one frame";
+        } else {
+            EXPECT_EQ(opened, std::string::npos);
+            EXPECT_EQ(closed, std::string::npos);
+        }
+        c.send("q");
+        const int status = c.wait(10);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}
+
 TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {
     // No controlling terminal: a new session without a pty.
     int pipeFds[2];
@@ -412,6 +529,30 @@ TEST(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     EXPECT_LT(cpu, 0.5) << "the host spun";
+}
+
+} // namespace
+
+namespace {
+
+TEST(Size, KeysTypedWhileOnlyTheNoticeShowsWaitForTheScreen) {
+    Child c = ready({TERMINAL_HOST, "wait"});
+    winsize tiny{8, 30, 0, 0};
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &tiny), 0);
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("pctext needs") != std::string::npos; }))
+        << "no notice of the size";
+    c.send("q");
+    c.pump(0.3);
+    int status = 0;
+    ASSERT_EQ(waitpid(c.pid, &status, WNOHANG), 0) << "q acted on a screen nobody could see";
+    const std::size_t grown = c.output.size();
+    winsize whole{25, 80, 0, 0};
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &whole), 0);
+    status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(c.output.find("waiting for keys", grown), std::string::npos)
+        << "the screen was not shown again before the key acted";
 }
 
 } // namespace

@@ -206,22 +206,48 @@ TEST(Render, NothingChangedWritesNothing) {
     EXPECT_EQ(present(image, s, caps), "");
 }
 
-TEST(Render, SmallTerminalGetsANoticeThenTheScreenWhenItGrows) {
-    Screens s(8);
-    Image image;
-    resetImage(image, rows, columns, 20, 60);
-    Caps caps = xterm();
-    caps.autowrapOff = false;
-    Emulator small(20, 60);
-    small.feed(present(image, s, caps));
-    EXPECT_NE(small.text().find("80 x 25"), std::string::npos) << small.text();
-    EXPECT_EQ(present(image, s, caps), ""); // the notice is not written again
+TEST(Render, BelowTheMinimumANoticeWrappedToTheWidthThenTheScreenWhenItGrows) {
+    const struct {
+        int rows, columns;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {8,
+         30,
+         {"pctext needs a terminal of at", "least 40 x 10 (80 x 25 shows",
+          "all of the screen); this one", "is 30 x 8."}},
+        {9,
+         12,
+         {"pctext needs", "a terminal", "of at least", "40 x 10 (80", "x 25 shows", "all of the",
+          "screen);", "this one is", "12 x 9."}},
+        {30,
+         39,
+         {"pctext needs a terminal of at least 40", "x 10 (80 x 25 shows all of the screen);",
+          "this one is 39 x 30."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        Screens s(8);
+        Image image;
+        resetImage(image, rows, columns, c.rows, c.columns);
+        Caps caps = xterm();
+        caps.autowrapOff = false;
+        Emulator small(c.rows, c.columns);
+        small.feed(present(image, s, caps));
+        std::string want;
+        for (int r = 0; r < c.rows; ++r) {
+            const std::string line =
+                r < static_cast<int>(c.lines.size()) ? c.lines[static_cast<std::size_t>(r)] : "";
+            want +=
+                line + std::string(static_cast<std::size_t>(c.columns) - line.size(), ' ') + "\n";
+        }
+        EXPECT_EQ(small.text(), want);
+        EXPECT_EQ(present(image, s, caps), ""); // the notice is not written again
 
-    image.terminalRows = rows; // it grew (the backend sets the size after SIGWINCH)
-    image.terminalColumns = columns;
-    Emulator grown(rows, columns);
-    grown.feed(present(image, s, caps));
-    EXPECT_EQ(test::compare(grown, s.video.data(), rows, columns, caps), "");
+        resetImage(image, rows, columns, rows, columns); // it grew (SIGWINCH)
+        Emulator grown(rows, columns);
+        grown.feed(present(image, s, caps));
+        EXPECT_EQ(test::compare(grown, s.video.data(), rows, columns, caps), "");
+    }
 }
 
 TEST(Render, DarkGreyBrownAndBlinkUseTheirOwnColours) {
@@ -312,6 +338,93 @@ TEST(RenderBudget, SmallWindowOpenedAndClosed) {
     EXPECT_EQ(test::compare(e, platform::segmentMemory(emulator::displaySegment()), rows, columns,
                             rec.caps),
               "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(View, MovesAsLittleAsItMustToShowTheCursorThenWhatWasDrawn) {
+    constexpr int none = -1;
+    const struct {
+        const char* what;
+        int origin, size, total, first, last, cursor, want;
+    } cases[] = {
+        {"nothing drawn, cursor hidden: stays", 1, 24, 25, 25, none, none, 1},
+        {"a prompt drawn on row 25, cursor hidden", 0, 24, 25, 24, 24, none, 1},
+        {"all drawn, view at the top: stays", 0, 24, 25, 0, 24, none, 0},
+        {"all drawn, view at the bottom: stays", 1, 24, 25, 0, 24, none, 1},
+        {"the cursor on row 25", 0, 24, 25, 3, 3, 24, 1},
+        {"the cursor back on row 1", 1, 24, 25, 24, 24, 0, 0},
+        {"drawn and cursor do not fit together: the cursor", 0, 10, 25, 20, 24, 0, 0},
+        {"drawn and cursor fit together: both", 0, 10, 25, 5, 12, 3, 3},
+        {"inside already: stays", 5, 10, 25, 7, 9, 8, 5},
+        {"columns: a field right of a 60-column view", 0, 60, 80, 70, 75, 74, 16},
+        {"columns: the cursor wins over what was drawn", 0, 60, 80, 70, 75, 10, 10},
+        {"a view as large as the screen", 0, 25, 25, 24, 24, 24, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitView(c.origin, c.size, c.total, c.first, c.last, c.cursor), c.want) << c.what;
+}
+
+// Rows first .. first + shown - 1 of video memory, as a terminal of `shown` rows shows them.
+std::string rowsCompare(const Emulator& e, const Screens& s, int first, int shown,
+                        const Caps& caps) {
+    return test::compare(e, s.video.data() + 2 * columns * first, shown, columns, caps);
+}
+
+TEST(View, At80By24ThePromptOnRow25IsSeenAndTheViewGoesBackWithTheCursor) {
+    Screens s(12);
+    const Caps caps = xterm();
+    Image image;
+    resetImage(image, rows, columns, 24, columns);
+    Emulator e(24, columns);
+    s.cursor = CursorState{5, 10, true};
+    e.feed(present(image, s, caps));
+    EXPECT_EQ(rowsCompare(e, s, 0, 24, caps), "") << "the start shows rows 1 to 24";
+
+    // A prompt on row 25 with the cursor hidden, as MESSAGE draws it.
+    for (int c = 0; c < columns; ++c) s.set(24, c, static_cast<std::uint8_t>('*'), 0x4F);
+    s.cursor.visible = false;
+    e.feed(present(image, s, caps));
+    EXPECT_EQ(rowsCompare(e, s, 1, 24, caps), "") << "the prompt on row 25 is not shown";
+
+    // The prompt gone and the cursor shown again on row 5: the view follows the cursor only as
+    // far as it must (row 5 is in rows 2 to 25), so it stays.
+    for (int c = 0; c < columns; ++c) s.set(24, c, static_cast<std::uint8_t>('Y'), 0x17);
+    s.cursor = CursorState{5, 10, true};
+    e.feed(present(image, s, caps));
+    EXPECT_EQ(rowsCompare(e, s, 1, 24, caps), "");
+    EXPECT_EQ(e.cursorRow(), 3);
+    EXPECT_EQ(e.cursorColumn(), 9);
+
+    // The cursor to row 1: now the view must move.
+    s.cursor = CursorState{1, 1, true};
+    e.feed(present(image, s, caps));
+    EXPECT_EQ(rowsCompare(e, s, 0, 24, caps), "");
+    EXPECT_EQ(e.cursorRow(), 0);
+}
+
+TEST(View, CentredInALargerTerminalWithTheTerminalsOwnColoursAround) {
+    Screens s(13);
+    const Caps caps = xterm();
+    Image image;
+    image.centred = true;
+    resetImage(image, rows, columns, 41, 100);
+    Emulator e(41, 100);
+    s.cursor = CursorState{25, 80, true};
+    e.feed(present(image, s, caps));
+    // (41 - 25) / 2 = 8 rows above, (100 - 80) / 2 = 10 columns to the left.
+    for (int r = 0; r < 41; ++r)
+        for (int c = 0; c < 100; ++c) {
+            const bool inside = r >= 8 && r < 33 && c >= 10 && c < 90;
+            const std::size_t at = Screens::at(r - 8, c - 10);
+            const test::Look want = inside ? test::expected(s.video[at], s.video[at + 1], caps)
+                                           : test::Look{U' ', 0, 0x2000000, false, false, false};
+            ASSERT_EQ(e.look(r, c), want) << "row " << r << " column " << c;
+        }
+    EXPECT_EQ(e.cursorRow(), 32);
+    EXPECT_EQ(e.cursorColumn(), 89);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "console/console.hpp"
 #include "pctext/display.hpp"
+#include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
 
@@ -138,6 +139,41 @@ int run(const std::string& name) {
         std::printf("[%s]\n", text.c_str());
         return 0;
     }
+    if (name == "poke") {
+        // Changes that come by no screen routine: a word stored straight into video memory (p)
+        // and a cursor placement alone (c); each shows at the next key wait.
+        desktop();
+        window();
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'p') emulator::pokeWord(0xB800, (4 * 80 + 4) * 2, 0x4E5A); // row 5, column 5
+            if (k == 'c') console::locate(20, 40, 1);
+            if (k == 'q') return 0;
+        }
+    }
+    if (name == "count") {
+        // A field; at every key wait the terminal's reads, renders and writes so far, on standard
+        // output (as " reads/renders/writes" per wait) once the field has ended.
+        desktop();
+        window();
+        std::string counts = "counts:";
+        display::onKeyWait([&counts] {
+            const display::Statistics s = display::statistics();
+            char item[64];
+            std::snprintf(item, sizeof item, " %llu/%llu/%llu",
+                          static_cast<unsigned long long>(s.reads),
+                          static_cast<unsigned long long>(s.renders),
+                          static_cast<unsigned long long>(s.writes));
+            counts += item;
+        });
+        console::locate(10, 30, 1);
+        std::string key, text;
+        ALPHA(20, 20, key, text, "", 0x70, "", 0, 0);
+        display::onKeyWait({});
+        display::release();
+        std::printf("%s\n", counts.c_str());
+        return 0;
+    }
     if (name == "keys") {
         // Every key word read until q, with the paste it came in, to standard output.
         desktop();
@@ -157,6 +193,59 @@ int run(const std::string& name) {
         display::release();
         std::printf("%s\n", seen.c_str());
         return 0;
+    }
+    if (name == "release") {
+        // The wait screen; r gives the terminal back for a line of the host's own (read in the
+        // terminal's own modes), and the next key wait takes it again.
+        desktop();
+        window();
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'q') return 0;
+            if (k != 'r') continue;
+            display::release();
+            std::printf("released, type a line: ");
+            std::fflush(stdout);
+            char line[64];
+            if (!std::fgets(line, sizeof line, stdin)) return 4;
+        }
+    }
+    if (name == "statistics") {
+        // Three presentations of the host's own: the whole screen, two cells, nothing new;
+        // then the backend's counters on standard output, and GETKEY until q.
+        desktop();
+        window();
+        display::present();
+        PUTTEXT("ab", 2, 2, 0x4F);
+        display::present();
+        display::present();
+        const display::Statistics s = display::statistics();
+        std::printf("statistics %llu %llu %llu %llu %llu.",
+                    static_cast<unsigned long long>(s.presentations),
+                    static_cast<unsigned long long>(s.bytes),
+                    static_cast<unsigned long long>(s.cells),
+                    static_cast<unsigned long long>(s.writes),
+                    static_cast<unsigned long long>(s.fullRepaints));
+        std::fflush(stdout);
+        while (GETKEY() != 'q') {
+        }
+        return 0;
+    }
+    if (name == "repaint") {
+        // The wait screen; r paints every cell in a colour of its own (a presentation of
+        // well over 8 KiB) with "repainted" on it, and GETKEY until q.
+        desktop();
+        window();
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'q') return 0;
+            if (k != 'r') continue;
+            for (std::int16_t row = 1; row <= 25; ++row)
+                for (std::int16_t column = 1; column <= 80; ++column)
+                    PUTTEXT(std::string(1, static_cast<char>('a' + column % 26)), row, column,
+                            static_cast<std::int16_t>((row * 80 + column) % 127 + 1));
+            PUTTEXT("repainted", 12, 30, 0x1F);
+        }
     }
     if (name == "throw") {
         desktop();

@@ -20,6 +20,12 @@ namespace scenario {
 // "keys": the wait screen, then every key word read (and the paste it came in) until q, written
 // to standard output as "keys: 1E61 3920/1 ... 1071".
 // "throw": the wait screen, then an exception that nothing catches.
+// "release": the wait screen; r gives the terminal back and reads a line from standard input,
+// the next key wait takes the terminal again; q ends it.
+// "statistics": the wait screen presented, two cells changed and presented, a presentation with
+// nothing new, then "statistics P B C W F." (display::statistics()) on standard output; q ends it.
+// "repaint": the wait screen; r paints every cell in a colour of its own with "repainted" on it;
+// q ends it.
 // "pause-END": a window, a wait of 9 ticks that reads no keys, then END: "exit" (a return),
 // "stop" (the error stop), "throw" (an uncaught exception), "signal" (SIGTERM) or "release"
 // (display::release, then a line on standard output, then a return).

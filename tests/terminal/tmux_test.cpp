@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,8 +19,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "demo.hpp"
+#include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
+#include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/render.hpp"
 #include "scenario.hpp"
@@ -56,7 +60,7 @@ Snapshot snap() {
 }
 
 // The screen at each wait for a key that begins a step: before step 0, after step 0, ...
-std::vector<Snapshot> emulatedSteps(const std::string& name,
+std::vector<Snapshot> emulatedSteps(const std::function<void()>& program,
                                     const std::vector<std::string>& steps) {
     emulator::powerCycle();
     std::vector<Snapshot> shots;
@@ -66,7 +70,7 @@ std::vector<Snapshot> emulatedSteps(const std::string& name,
         shots.push_back(snap());
         if (next < steps.size()) emulator::scriptKeys(emulator::parseKeys(steps[next++]));
     });
-    scenario::run(name);
+    program();
     emulator::onKeyWait({});
     return shots;
 }
@@ -199,7 +203,7 @@ const std::vector<std::string> steps = {
 };
 
 TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
-    const std::vector<Snapshot> want = emulatedSteps("form", steps);
+    const std::vector<Snapshot> want = emulatedSteps([] { scenario::run("form"); }, steps);
     ASSERT_EQ(want.size(), steps.size()) << "the form did not wait for every step's keys";
 
     // The pane's shell shows the terminal's settings before and after the host, and its status.
@@ -286,5 +290,218 @@ INSTANTIATE_TEST_SUITE_P(Colours, TmuxForm,
                                                 false},
                                            Case{"as_xterm", ColourMode::Sixteen, nullptr, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+
+// ---- Terminals of other sizes -------------------------------------------------------------------
+
+namespace {
+
+struct Size {
+    int columns, rows;
+};
+
+struct Origin {
+    int row = 0, column = 0;
+    bool operator==(const Origin&) const = default;
+};
+
+// The origin of the view of video memory that the pane shows cell by cell (beyond the PC screen
+// the terminal's own blank), if there is one.
+std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size size,
+                                const Caps& caps) {
+    const int viewRows = std::min(rows, size.rows), viewColumns = std::min(columns, size.columns);
+    const Look blank{U' ', 0, defaultColour, false, false, false};
+    for (int r = viewRows; r < size.rows; ++r)
+        for (int c = 0; c < size.columns; ++c)
+            if (!(pane.at(r, c) == blank)) return std::nullopt;
+    for (int r = 0; r < viewRows; ++r)
+        for (int c = viewColumns; c < size.columns; ++c)
+            if (!(pane.at(r, c) == blank)) return std::nullopt;
+    for (int o = 0; o <= rows - viewRows; ++o)
+        for (int p = 0; p <= columns - viewColumns; ++p) {
+            bool same = true;
+            for (int r = 0; r < viewRows && same; ++r)
+                for (int c = 0; c < viewColumns && same; ++c) {
+                    const std::size_t at =
+                        static_cast<std::size_t>(2 * ((r + o) * columns + c + p));
+                    same = terminal::test::expected(want.video[at], want.video[at + 1], caps) ==
+                           pane.at(r, c);
+                }
+            if (same) return Origin{o, p};
+        }
+    return std::nullopt;
+}
+
+// The pane shows a view of video memory, with the shown cursor in its place; `now` is the
+// view's origin. Empty when it does. (Where the view must be is checked at the prompt: between
+// two waits for a key a shown cursor may pass where the snapshots do not tell.)
+std::string viewBroken(const Tmux& tmux, const Snapshot& want, Size size, Origin& now,
+                       const Caps& caps) {
+    const Grid pane = parseCapture(tmux.capture(), size.rows, size.columns);
+    const std::optional<Origin> o = shownView(pane, want, size, caps);
+    if (!o) return "the pane shows no view of video memory:\n" + gridText(pane);
+    now = *o;
+    const bool shown = want.cursor.visible;
+    const int cr = want.cursor.row - 1, cc = want.cursor.column - 1;
+    std::istringstream state(tmux.display("#{cursor_x} #{cursor_y} #{cursor_flag}"));
+    int x = -1, y = -1, flag = -1;
+    state >> x >> y >> flag;
+    if (flag != (shown ? 1 : 0) || (shown && (y != cr - now.row || x != cc - now.column)))
+        return "the cursor is not where it should be";
+    return {};
+}
+
+// Waits until the program in the pane sleeps in its wait for a key (keys sent earlier could
+// come during a tone, and GETKEY drops what was typed before it). Where /proc cannot tell, a
+// second.
+void awaitKeyWait(const Tmux& tmux) {
+    const double end = seconds() + 10;
+    while (seconds() < end) {
+        const std::optional<bool> waiting = waitsForKey(hostOf(tmux.display("#{pane_pid}")));
+        if (!waiting) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return;
+        }
+        if (*waiting) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+struct SizedRun {
+    const char* name;
+    Size size;
+    bool demo;       // the showcase, else pctext message
+    int resizeAfter; // the step after which the pane is resized, or -1
+    Size resized;
+};
+
+void PrintTo(const SizedRun& r, std::ostream* os) {
+    *os << r.name;
+}
+
+constexpr const char* messageText =
+    "The message prompt: it beeps, waits for Enter and gives the screen back.";
+
+class TmuxSize : public ::testing::TestWithParam<SizedRun> {};
+
+TEST_P(TmuxSize, PaneShowsTheDocumentedViewAtEveryStep) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    const SizedRun& run = GetParam();
+    // The menu down to the message prompt, the prompt answered, down to Quit and Enter.
+    const std::vector<std::string> keys =
+        run.demo ? std::vector<std::string>{"{Down}",  "{Down}", "{Enter}",
+                                            "{Enter}", "{Down}", "{Enter}"}
+                 : std::vector<std::string>{"{Enter}"};
+    const std::vector<Snapshot> want = emulatedSteps(
+        [&] {
+            if (run.demo) {
+                demo::run();
+            } else {
+                console::locate(std::nullopt, std::nullopt, 0);
+                MESSAGE(messageText, 0x4F);
+            }
+        },
+        keys);
+    ASSERT_EQ(want.size(), keys.size());
+
+    Tmux tmux;
+    std::vector<std::string> command = {"/usr/bin/env",
+                                        "-u",
+                                        "PCTEXT_DISPLAY",
+                                        "-u",
+                                        "COLORTERM",
+                                        "LC_ALL=C.UTF-8",
+                                        "/bin/sh",
+                                        "-c",
+                                        "\"$@\"; echo \"status $?\"; exec cat",
+                                        "sh"};
+    if (run.demo)
+        command.push_back(PCTEXT_DEMO);
+    else
+        command.insert(command.end(), {PCTEXT_CLI, "message", messageText});
+    ASSERT_TRUE(tmux.start(command, run.size.columns, run.size.rows));
+    const Caps caps;
+    Size size = run.size;
+    Origin view;
+    auto settle = [&](const Snapshot& shot) {
+        const double end = seconds() + 15;
+        std::string wrong;
+        while (!(wrong = viewBroken(tmux, shot, size, view, caps)).empty() && seconds() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return wrong;
+    };
+    // The step that waits on the message prompt (rows 24 and 25).
+    const std::size_t prompt = run.demo ? 3 : 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string wrong = settle(want[i]);
+        ASSERT_TRUE(wrong.empty()) << "before step " << i << " (" << keys[i] << ") at "
+                                   << size.columns << " x " << size.rows << ": " << wrong;
+        if (i == prompt) {
+            EXPECT_EQ(view.row, std::max(0, rows - size.rows))
+                << "the prompt's rows 24 and 25 are not seen at " << size.columns << " x "
+                << size.rows;
+        }
+        if (static_cast<int>(i) == run.resizeAfter) {
+            size = run.resized;
+            ASSERT_TRUE(tmux.resize(size.columns, size.rows));
+            const std::string resized = settle(want[i]);
+            ASSERT_TRUE(resized.empty())
+                << "after the resize to " << size.columns << " x " << size.rows << ": " << resized;
+            if (i == prompt) {
+                EXPECT_EQ(view.row, std::max(0, rows - size.rows))
+                    << "after the resize the prompt's rows 24 and 25 are not seen";
+            }
+        }
+        awaitKeyWait(tmux);
+        tmux.send(keys[i]);
+    }
+    const double end = seconds() + 15;
+    while (tmux.text().find("status ") == std::string::npos && seconds() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(tmux.text().find("status 0"), std::string::npos) << tmux.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TmuxSize,
+    ::testing::Values(SizedRun{"demo_80x24", {80, 24}, true, -1, {}},
+                      SizedRun{"demo_80x25", {80, 25}, true, -1, {}},
+                      SizedRun{"demo_100x40", {100, 40}, true, -1, {}},
+                      SizedRun{"demo_60x20", {60, 20}, true, -1, {}},
+                      SizedRun{"demo_40x12", {40, 12}, true, -1, {}},
+                      SizedRun{"demo_80x24_resized_to_60x20", {80, 24}, true, 3, {60, 20}},
+                      SizedRun{"message_80x24", {80, 24}, false, -1, {}},
+                      SizedRun{"message_80x25", {80, 25}, false, -1, {}},
+                      SizedRun{"message_100x40", {100, 40}, false, -1, {}},
+                      SizedRun{"message_60x20", {60, 20}, false, -1, {}},
+                      SizedRun{"message_40x12", {40, 12}, false, -1, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TmuxSize, BelowTheMinimumANoticeAndKeysWaitUntilTheScreenShows) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    Tmux tmux;
+    ASSERT_TRUE(tmux.start({"/usr/bin/env", "-u", "PCTEXT_DISPLAY", "LC_ALL=C.UTF-8", "/bin/sh",
+                            "-c", "\"$@\"; echo \"status $?\"; exec cat", "sh", PCTEXT_CLI,
+                            "message", messageText},
+                           39, 12));
+    auto waitFor = [&](const std::string& text) {
+        const double end = seconds() + 15;
+        while (tmux.text().find(text) == std::string::npos && seconds() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return tmux.text().find(text) != std::string::npos;
+    };
+    // The notice, wrapped at 39 columns, whole.
+    ASSERT_TRUE(waitFor("pctext needs a terminal of at least 40\n"
+                        "x 10 (80 x 25 shows all of the screen);\n"
+                        "this one is 39 x 12."))
+        << tmux.text();
+    awaitKeyWait(tmux);
+    tmux.send("{Enter}");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tmux.text().find("status"), std::string::npos) << "Enter acted on an unseen prompt";
+    ASSERT_TRUE(tmux.resize(80, 25));
+    // The prompt shows, then the held Enter answers it.
+    ASSERT_TRUE(waitFor("status 0")) << tmux.text();
+}
 
 } // namespace

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vterm.h>
 
-#include "pctext/cp437.hpp"
-
 namespace pctext::terminal::test {
 
 namespace {
@@ -105,6 +103,66 @@ std::string Emulator::text() const {
     return out;
 }
 
+// ---- The PC's own tables, written out here so that the expectations owe nothing to the code
+// under test ----------------------------------------------------------------------------------
+
+// clang-format off
+const char32_t pcGlyphs[256] = {
+    // 0-31: a blank, then the glyphs the ROM font draws for the control codes
+    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+    // 32-126: ASCII; 127: the house
+    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
+    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
+    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
+    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
+    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'\u2302',
+    // 128-175: accented letters, currency, punctuation
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    // 176-223: shades, lines and blocks
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    // 224-255: Greek and mathematics; 255 the no-break space
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+
+// What a terminal without UTF-8 shows: the nearest ASCII character, frames as + - |.
+const char asciiGlyphs[257] =
+    " oov***.#o#mfdd*"                   // 0-15
+    "><|!PS_|^v><L-^v"                   // 16-31
+    " !\"#$%&'()*+,-./0123456789:;<=>?"  // 32-63
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 64-95
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"   // 96-127
+    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>" // 128-175
+    ".:#|++++++|+++++" "++++-++++++++-++" "+++++++++++#####" // 176-223
+    "aBGpSsutFTOd8pen" "=+><()/~o..vn2# ";                   // 224-255
+// clang-format on
+
+// The PC's 16 colours as 0xRRGGBB: 0xAA in each channel a dark colour has, 0x55 added to every
+// channel of the bright ones, and brown's green at 0x55.
+const std::uint32_t pcPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// The ANSI colour numbers of PC colours 0-7 (black, blue, green, cyan, red, magenta, brown,
+// grey): the PC counts blue-green-red, ANSI red-green-blue.
+const int ansiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 Look expected(std::uint8_t code, std::uint8_t attribute, const Caps& caps) {
     Look l{};
     const int fg = attribute & 15, bg = (attribute >> 4) & 7;
@@ -118,28 +176,28 @@ Look expected(std::uint8_t code, std::uint8_t attribute, const Caps& caps) {
         l.blink = blinkBit;
         break;
     case ColourMode::Eight:
-        l.foreground = static_cast<std::uint32_t>(ansiColour(fg & 7));
+        l.foreground = static_cast<std::uint32_t>(ansiOfPc[fg & 7]);
         l.bold = fg & 8;
-        l.background = static_cast<std::uint32_t>(ansiColour(bg));
+        l.background = static_cast<std::uint32_t>(ansiOfPc[bg]);
         l.blink = blinkBit;
         break;
     case ColourMode::Sixteen:
-        l.foreground = static_cast<std::uint32_t>(ansiColour(fg & 7) + (fg & 8));
-        l.background = static_cast<std::uint32_t>(ansiColour(bg) + (brightBackground ? 8 : 0));
+        l.foreground = static_cast<std::uint32_t>(ansiOfPc[fg & 7] + (fg & 8));
+        l.background = static_cast<std::uint32_t>(ansiOfPc[bg] + (brightBackground ? 8 : 0));
         l.blink = blinkBit && !caps.blinkBright;
         break;
     case ColourMode::Truecolour:
-        l.foreground = 0x1000000u | pcColour(fg);
-        l.background = 0x1000000u | pcColour(bg + (brightBackground ? 8 : 0));
+        l.foreground = 0x1000000u | pcPalette[fg];
+        l.background = 0x1000000u | pcPalette[bg + (brightBackground ? 8 : 0)];
         l.blink = blinkBit && !caps.blinkBright;
         break;
     }
-    if (blank(code)) {
+    // Codes 0, 32 and 255 show nothing but their background.
+    if (code == 0 || code == 32 || code == 255) {
         const Look b{U' ', 0, l.background, false, false, l.reverse};
         return b;
     }
-    const std::string_view g = glyph(code, caps.utf8);
-    l.character = caps.utf8 ? cp437::toUnicode(code) : static_cast<char32_t>(g[0]);
+    l.character = caps.utf8 ? pcGlyphs[code] : static_cast<char32_t>(asciiGlyphs[code]);
     return l;
 }
 
@@ -147,7 +205,7 @@ std::string dump(const std::uint8_t* video, int rows, int columns) {
     std::string out;
     char hex[4];
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) out += cp437::toUtf8(video[2 * (r * columns + c)]);
+        for (int c = 0; c < columns; ++c) appendUtf8(out, pcGlyphs[video[2 * (r * columns + c)]]);
         out += '\n';
         for (int c = 0; c < columns; ++c) {
             std::snprintf(hex, sizeof hex, "%02X", video[2 * (r * columns + c) + 1]);

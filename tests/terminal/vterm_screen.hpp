@@ -47,6 +47,12 @@ class Emulator {
     int rows_, columns_;
 };
 
+// Code page 437 as the PC's ROM font shows it, one character per code (0 a blank, 255 the
+// no-break space), and the ASCII stand-in of each code for a terminal without UTF-8: tables of
+// the tests' own, the first checked against iconv in cp437_test.cpp.
+extern const char32_t pcGlyphs[256];
+extern const char asciiGlyphs[257];
+
 // How video memory cell (code, attribute) should look on a terminal with these capabilities.
 Look expected(std::uint8_t code, std::uint8_t attribute, const Caps& caps);
 

@@ -1,6 +1,7 @@
 // The terminal backend's hooks: start-up at first use, presentations, and giving the terminal back.
 #include "platform/terminal/terminal.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -19,9 +20,18 @@ std::string_view env(const char* name) {
     return v ? std::string_view(v) : std::string_view();
 }
 
-// The segment the routines draw into.
+// The segment the routines draw into, read without marking it as written.
 const std::uint8_t* displayMemory() {
-    return platform::segmentMemory(platform::shownSegment());
+    return platform::shownSegment() == 0xB000 ? platform::video.mono.data()
+                                              : platform::video.colour.data();
+}
+
+// The terminal's cursor is already as the BIOS has it (as render() would leave it).
+bool cursorShownAsIs(const platform::Cursor& c) {
+    const Image& im = state.image;
+    if (!c.visible) return im.cursorShown == 0;
+    return im.cursorShown == 1 && im.cursorRow == std::clamp<int>(c.row, 1, im.rows) - 1 &&
+           im.cursorColumn == std::clamp<int>(c.column, 1, im.columns) - 1;
 }
 
 void fitImage() {
@@ -82,7 +92,7 @@ void hostPresents() {
 
 display::Statistics statistics() {
     const Counters& c = state.counters;
-    return {c.presentations, c.bytes, c.cells, c.writes, c.fullRepaints};
+    return {c.presentations, c.bytes, c.cells, c.writes, c.fullRepaints, c.reads, c.renders};
 }
 
 } // namespace
@@ -110,6 +120,7 @@ bool start() {
     platform::machine().logEvents = false;
     state.epoch = now();
     state.drawingSince = state.epoch;
+    state.image.centred = env("PCTEXT_PLACE") == "centre";
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();
@@ -135,6 +146,9 @@ bool start() {
     state.queryOpen = true;
     awaitAnswers(queryWait);
     state.queryOpen = false; // what comes later is read and dropped
+    // The wait for the answers is no drawing: the host's first screen goes out whole, in one
+    // presentation, not as its first routine's row and then the rest.
+    state.drawingSince = now();
     return true;
 }
 
@@ -169,9 +183,25 @@ void presentWith(std::string_view after) {
         fitImage();
     }
     const platform::Cursor c = platform::machine().cursor;
+    // Nothing new since the last presentation: no segment handed out for writing, the cursor as
+    // the terminal shows it, no repaint due and nothing waiting to go out. A key wait presents
+    // first, mostly right after the presentation of the cursor placement that ended the drawing.
+    if (!platform::video.written && after.empty() && state.out.empty() && !state.image.clearFirst &&
+        cursorShownAsIs(c)) {
+        state.drawingSince = now();
+        return;
+    }
+    platform::video.written = false;
+    ++state.counters.renders;
     const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
                            state.description.caps, state.out, state.body);
     state.counters.cells += f.cells;
+    // Keys typed while only the notice of the size showed act once the screen is seen.
+    if (showsScreen(state.image)) {
+        platform::Machine& m = platform::machine();
+        m.biosBuffer.insert(m.biosBuffer.end(), state.held.begin(), state.held.end());
+        state.held.clear();
+    }
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;
     flush();

@@ -28,6 +28,7 @@ void readAvailable(bool ready = false) {
     std::uint8_t buffer[4096];
     for (;;) {
         const ssize_t n = ::read(state.fd, buffer, sizeof buffer);
+        ++state.counters.reads;
         if (n > 0) {
             state.pending.insert(state.pending.end(), buffer, buffer + n);
             state.lastByte = now();
@@ -58,7 +59,11 @@ void decodePending(bool final) {
         at += d.length;
         switch (d.kind) {
         case Decoded::Key:
-            m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
+            // No key acts on a screen that the user cannot see.
+            if (showsScreen(state.image))
+                m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
+            else
+                state.held.push_back({d.key, state.inPaste ? m.pastes : 0});
             break;
         case Decoded::PasteStart:
             state.inPaste = true;
@@ -107,17 +112,11 @@ bool waitInput(double seconds) {
     return false;
 }
 
-} // namespace
-
-void pollKeys() {
-    ensureTaken();
-    // Keys already in the buffer come first; the terminal is read once they are taken (the
-    // emptying of GETKEY goes on until a read finds nothing).
-    if (state.fd < 0 || !platform::machine().biosBuffer.empty()) return;
-    readAvailable();
+// Decodes what has been read into keys. A key whose bytes have begun to arrive has arrived:
+// settle it within the Escape delay, so that nothing is left half-read (GETKEY's emptying drops a
+// lone Escape too).
+void settlePending() {
     decodePending(false);
-    // A key whose bytes have begun to arrive has arrived: settle it within the Escape delay, so
-    // that nothing is left half-read (GETKEY's emptying drops a lone Escape too).
     while (!state.pending.empty()) {
         const double left = state.lastByte + state.escapeDelay - now();
         if (left <= 0) {
@@ -129,13 +128,25 @@ void pollKeys() {
     }
 }
 
+} // namespace
+
+void pollKeys() {
+    ensureTaken();
+    // Keys already in the buffer come first; the terminal is read once they are taken (the
+    // emptying of GETKEY goes on until a read finds nothing).
+    if (state.fd < 0 || !platform::machine().biosBuffer.empty()) return;
+    readAvailable();
+    settlePending();
+}
+
 void waitForKey() {
     platform::Machine& m = platform::machine();
     // The caller has just found the buffer empty: sleep first, read then.
     while (m.biosBuffer.empty() && state.fd >= 0) {
+        // One read of what the wake-up found, not a second one that would find nothing.
         if (waitInput(-1)) {
             readAvailable(true);
-            pollKeys();
+            settlePending();
         }
     }
     state.drawingSince = now();

@@ -196,17 +196,24 @@ struct Renderer {
         return n;
     }
 
+    // PC cell (r, i) on the terminal.
+    int rowOnTerminal(int r) const { return r - im.viewRow + im.placeRow; }
+    int columnOnTerminal(int i) const { return i - im.viewColumn + im.placeColumn; }
+
+    // Row r of the PC screen, the columns of the view.
     void renderRow(int r, const std::uint8_t* v) {
         std::uint8_t* s = im.cells.data() + static_cast<std::size_t>(r * im.columns * 2);
         const bool known = im.rowKnown[static_cast<std::size_t>(r)] != 0;
-        const int columns = im.columns;
+        const int from = im.viewColumn;
+        const int columns = std::min(im.columns, from + std::min(im.columns, im.terminalColumns));
+        const int tr = rowOnTerminal(r);
         auto changed = [&](int i) {
             return !known || look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
         };
-        int first = 0;
+        int first = from;
         while (first < columns && !changed(first)) ++first;
         if (first == columns) {
-            std::memcpy(s, v, static_cast<std::size_t>(columns) * 2);
+            std::memcpy(s, v, static_cast<std::size_t>(im.columns) * 2);
             return;
         }
         int last = columns - 1;
@@ -218,8 +225,8 @@ struct Renderer {
                 int next = i + 1;
                 while (!changed(next)) ++next;
                 // Reprint a short gap of unchanged cells when that is cheaper than moving over it.
-                if (im.cursorRow == r && im.cursorColumn == i && next - i <= 8) {
-                    const std::size_t move = motionLength(r, next);
+                if (im.cursorRow == tr && im.cursorColumn == columnOnTerminal(i) && next - i <= 8) {
+                    const std::size_t move = motionLength(tr, columnOnTerminal(next));
                     if (reprintLength(v, i, next, move) <= move) {
                         for (; i < next; ++i) putCell(v[2 * i], v[2 * i + 1]);
                         continue;
@@ -236,11 +243,12 @@ struct Renderer {
                    (blank(v[2 * end]) ? 32 : v[2 * end]) == g)
                 ++end;
             const int n = end - i;
-            moveTo(r, i);
+            moveTo(tr, columnOnTerminal(i));
             if (n >= 2 && blank(c) && caps.ech && caps.colour != ColourMode::Mono) {
                 // Erase: the cursor stays, so count the move that follows when the row goes on.
-                const std::size_t erase = static_cast<std::size_t>(csiLength(n)) +
-                                          (end <= last ? motionLength(r, end) : 0);
+                const std::size_t erase =
+                    static_cast<std::size_t>(csiLength(n)) +
+                    (end <= last ? motionLength(tr, columnOnTerminal(end)) : 0);
                 if (erase < static_cast<std::size_t>(n)) {
                     setPen(attributeFor(c, a));
                     appendCsi(out, n, 'X');
@@ -265,20 +273,23 @@ struct Renderer {
             }
             for (; i < end; ++i) putCell(v[2 * i], v[2 * i + 1]);
         }
-        std::memcpy(s, v, static_cast<std::size_t>(columns) * 2);
+        std::memcpy(s, v, static_cast<std::size_t>(im.columns) * 2);
     }
 
-    void notice(const CursorState&) {
+    void notice() {
         if (im.noticeShown) return;
         out += resetAttributes;
         out += clearScreen;
-        std::string text = "pctext needs a terminal of " + std::to_string(im.columns) + " x " +
-                           std::to_string(im.rows) + "; this one is " +
-                           std::to_string(im.terminalColumns) + " x " +
-                           std::to_string(im.terminalRows) + ". Please enlarge it.";
-        if (static_cast<int>(text.size()) > im.terminalColumns)
-            text.resize(static_cast<std::size_t>(std::max(im.terminalColumns, 0)));
-        out += text;
+        const std::string text =
+            "pctext needs a terminal of at least " + std::to_string(minimumColumns) + " x " +
+            std::to_string(minimumRows) + " (" + std::to_string(im.columns) + " x " +
+            std::to_string(im.rows) + " shows all of the screen); " + "this one is " +
+            std::to_string(im.terminalColumns) + " x " + std::to_string(im.terminalRows) + ".";
+        const std::vector<std::string> lines = wrap(text, std::max(im.terminalColumns, 1));
+        for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < im.terminalRows; ++i) {
+            if (i > 0) out += "\r\n";
+            out += lines[i];
+        }
         im.pen = -2;
         im.cursorRow = im.cursorColumn = -1;
         im.noticeShown = true;
@@ -289,6 +300,51 @@ struct Renderer {
 
 } // namespace
 
+int fitView(int origin, int size, int total, int first, int last, int cursor) {
+    int o = origin;
+    if (first <= last) {
+        if (last - first + 1 <= size) {
+            if (first < o) o = first;
+            if (last > o + size - 1) o = last - size + 1;
+        } else {
+            o = std::clamp(o, first, last - size + 1); // stay within what was drawn
+        }
+    }
+    if (cursor >= 0) o = std::clamp(o, cursor - size + 1, cursor);
+    return std::clamp(o, 0, std::max(total - size, 0));
+}
+
+std::vector<std::string> wrap(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    const auto w = static_cast<std::size_t>(std::max(width, 1));
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        while (!word.empty()) {
+            const std::size_t room = line.empty() ? w : w - std::min(w, line.size() + 1);
+            if (word.size() <= room) {
+                if (!line.empty()) line += ' ';
+                line += word;
+                word.clear();
+            } else if (line.empty()) {
+                line = word.substr(0, w); // a word longer than a line: cut it
+                word.erase(0, w);
+                lines.push_back(line);
+                line.clear();
+            } else {
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 void resetImage(Image& im, int rows, int columns, int terminalRows, int terminalColumns) {
     im.rows = rows;
     im.columns = columns;
@@ -296,6 +352,11 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.terminalColumns = terminalColumns;
     im.cells.assign(static_cast<std::size_t>(rows * columns * 2), 0);
     im.rowKnown.assign(static_cast<std::size_t>(rows), 0);
+    // The view's origin and the copy of video memory stay: a resize must not lose sight of
+    // what the last presentation showed (a prompt on the bottom rows, say).
+    const bool larger = terminalRows >= rows && terminalColumns >= columns;
+    im.placeRow = im.centred && larger ? (terminalRows - rows) / 2 : 0;
+    im.placeColumn = im.centred && larger ? (terminalColumns - columns) / 2 : 0;
     im.cursorRow = im.cursorColumn = -1;
     im.cursorShown = -1;
     im.pen = -1;
@@ -306,11 +367,62 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
 Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
              std::string& out, std::string& body) {
     const std::size_t start = out.size();
-    if (im.terminalRows < im.rows || im.terminalColumns < im.columns) {
+    const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
+    const std::size_t size = stride * static_cast<std::size_t>(im.rows);
+    // What was drawn since the last presentation (everything, the first time).
+    int firstRow = im.rows, lastRow = -1, firstColumn = im.columns, lastColumn = -1;
+    const bool all = im.drawn.size() != size;
+    for (int row = 0; row < im.rows; ++row) {
+        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
+        const std::uint8_t* d =
+            all ? nullptr : im.drawn.data() + static_cast<std::size_t>(row) * stride;
+        if (!all && std::memcmp(v, d, stride) == 0) continue;
+        int a = 0, b = im.columns - 1;
+        if (!all) {
+            while (v[2 * a] == d[2 * a] && v[2 * a + 1] == d[2 * a + 1]) ++a;
+            while (v[2 * b] == d[2 * b] && v[2 * b + 1] == d[2 * b + 1]) --b;
+        }
+        firstRow = std::min(firstRow, row);
+        lastRow = row;
+        firstColumn = std::min(firstColumn, a);
+        lastColumn = std::max(lastColumn, b);
+    }
+    im.drawn.assign(video, video + size);
+    const int viewRows = std::min(im.rows, im.terminalRows);
+    const int viewColumns = std::min(im.columns, im.terminalColumns);
+    if (lastRow >= 0) {
+        im.lastDrawn[0] = firstRow;
+        im.lastDrawn[1] = lastRow;
+        im.lastDrawn[2] = firstColumn;
+        im.lastDrawn[3] = lastColumn;
+    } else if (viewRows != im.viewRows || viewColumns != im.viewColumns) {
+        firstRow = im.lastDrawn[0];
+        lastRow = im.lastDrawn[1];
+        firstColumn = im.lastDrawn[2];
+        lastColumn = im.lastDrawn[3];
+    }
+
+    if (!showsScreen(im)) {
         Renderer r(im, caps, out);
-        r.notice(cursor);
+        r.notice();
         return r.frame;
     }
+    const int cursorRow = std::clamp(cursor.row, 1, im.rows) - 1;
+    const int cursorColumn = std::clamp(cursor.column, 1, im.columns) - 1;
+    const int viewRow =
+        fitView(im.viewRow, viewRows, im.rows, firstRow, lastRow, cursor.visible ? cursorRow : -1);
+    const int viewColumn = fitView(im.viewColumn, viewColumns, im.columns, firstColumn, lastColumn,
+                                   cursor.visible ? cursorColumn : -1);
+    if (viewRow != im.viewRow || viewColumn != im.viewColumn || viewRows != im.viewRows ||
+        viewColumns != im.viewColumns) {
+        // The view moved or changed its size: every cell of it shows something else now.
+        im.viewRow = viewRow;
+        im.viewColumn = viewColumn;
+        im.viewRows = viewRows;
+        im.viewColumns = viewColumns;
+        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+    }
+
     body.clear();
     Renderer r(im, caps, body);
     if (im.clearFirst) {
@@ -322,8 +434,7 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         im.noticeShown = false;
         std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
     }
-    const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
-    for (int row = 0; row < im.rows; ++row) {
+    for (int row = im.viewRow; row < im.viewRow + viewRows; ++row) {
         const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
         if (im.rowKnown[static_cast<std::size_t>(row)] &&
             std::memcmp(v, im.cells.data() + static_cast<std::size_t>(row) * stride, stride) == 0)
@@ -331,6 +442,10 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         r.renderRow(row, v);
         im.rowKnown[static_cast<std::size_t>(row)] = 1;
     }
+    // Rows outside the view are not on the terminal.
+    for (int row = 0; row < im.rows; ++row)
+        if (row < im.viewRow || row >= im.viewRow + viewRows)
+            im.rowKnown[static_cast<std::size_t>(row)] = 0;
     // Hide the cursor while it travels across the screen; a single run written where the cursor
     // stood does without (a typed character costs its own bytes and no more).
     if (!cursor.visible) {
@@ -342,9 +457,7 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         if (hide) out += caps.hideCursor;
         out += body;
         Renderer tail(im, caps, out);
-        const int row = std::clamp(cursor.row, 1, im.rows) - 1;
-        const int column = std::clamp(cursor.column, 1, im.columns) - 1;
-        tail.moveTo(row, column);
+        tail.moveTo(tail.rowOnTerminal(cursorRow), tail.columnOnTerminal(cursorColumn));
         if (hide || im.cursorShown != 1) out += caps.showCursor;
         im.cursorShown = 1;
     }

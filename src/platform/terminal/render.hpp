@@ -32,20 +32,35 @@ struct Caps {
     std::string showCursor = "\x1b[?25h";
 };
 
+// The smallest terminal that shows a view of the PC screen; below it, a notice of the size.
+inline constexpr int minimumColumns = 40, minimumRows = 10;
+
 // The copy of what the terminal shows, kept between presentations.
 struct Image {
     int rows = 0, columns = 0;                 // the PC screen
     int terminalRows = 0, terminalColumns = 0; // the terminal
     std::vector<std::uint8_t> cells;           // rows x columns cells as video memory holds them
     std::vector<std::uint8_t> rowKnown;        // 0: the row's cells on the terminal are unknown
-    int cursorRow = -1, cursorColumn = -1;     // 0-based; -1 unknown
-    int cursorShown = -1;                      // -1 unknown, 0 hidden, 1 shown
-    int pen = -1;                              // attribute in effect; -1 unknown, -2 default
-    bool clearFirst = true;                    // the next presentation starts with a clear
-    bool noticeShown = false;                  // the too-small notice is on the terminal
+    // Video memory as the last presentation found it: what differs from it was drawn since.
+    std::vector<std::uint8_t> drawn;
+    // The view: the PC cell (0-based) shown at the view's top left, and where on the terminal
+    // that is (not 0 only when the terminal is larger and the screen is centred).
+    int viewRow = 0, viewColumn = 0;
+    int viewRows = 0, viewColumns = 0; // the view's size at the last presentation
+    // What the last presentation that drew anything drew (first row, last row, first column,
+    // last column): after a resize the view keeps that in sight.
+    int lastDrawn[4] = {0, -1, 0, -1};
+    int placeRow = 0, placeColumn = 0;
+    bool centred = false;                  // PCTEXT_PLACE=centre (kept by resetImage)
+    int cursorRow = -1, cursorColumn = -1; // on the terminal, 0-based; -1 unknown
+    int cursorShown = -1;                  // -1 unknown, 0 hidden, 1 shown
+    int pen = -1;                          // attribute in effect; -1 unknown, -2 default
+    bool clearFirst = true;                // the next presentation starts with a clear
+    bool noticeShown = false;              // the too-small notice is on the terminal
 };
 
 // Sets the sizes and forgets everything the terminal shows: the next presentation repaints all.
+// The placement follows `centred`.
 void resetImage(Image& image, int rows, int columns, int terminalRows, int terminalColumns);
 
 struct CursorState {
@@ -61,9 +76,23 @@ struct Frame {
 // Appends to `out` what brings the terminal from `image` to `video` (rows x columns cells,
 // character then attribute) with the cursor as given, and updates `image`. Only rows whose
 // cells differ are scanned; within them only the changed span. A terminal smaller than the PC
-// screen gets a notice of the size it needs instead.
+// screen shows a view of it (see pctext/display.hpp); one below the minimum, a notice.
 Frame render(Image& image, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
              std::string& out, std::string& scratch);
+
+// Does the terminal show (a view of) the PC screen, rather than the notice of its size?
+inline bool showsScreen(const Image& image) {
+    return image.terminalRows >= minimumRows && image.terminalColumns >= minimumColumns;
+}
+
+// The view's origin on one axis: `origin` moved as little as possible so that `size` cells
+// from it hold the span [first, last] of cells drawn since the last presentation (none when
+// first > last; of a span longer than the view, a part), and then the cursor (`cursor` < 0:
+// none), which wins; within 0 .. total - size.
+int fitView(int origin, int size, int total, int first, int last, int cursor);
+
+// The notice's text wrapped at word ends to `width` columns (longer words cut), a line each.
+std::vector<std::string> wrap(const std::string& text, int width);
 
 // The bytes of code page 437 `code` on this terminal: UTF-8, or the ASCII fallback.
 std::string_view glyph(std::uint8_t code, bool utf8);

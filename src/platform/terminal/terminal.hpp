@@ -41,6 +41,8 @@ struct Counters {
     std::uint64_t cells = 0;         // cells written
     std::uint64_t writes = 0;        // write() calls
     std::uint64_t fullRepaints = 0;
+    std::uint64_t reads = 0;   // read() calls
+    std::uint64_t renders = 0; // render() calls: presentations that found something new
 };
 
 // The whole backend's state: one instance, for the run of the program.
@@ -80,6 +82,8 @@ struct State {
 
     // input.cpp
     std::vector<std::uint8_t> pending;
+    // Keys typed while the terminal is too small to show the PC screen.
+    std::vector<platform::Machine::BufferedKey> held;
     double lastByte = 0;
     bool inPaste = false;
     bool queryOpen = false;     // the start-up round is being read: its answers count

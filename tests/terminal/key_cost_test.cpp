@@ -1,0 +1,100 @@
+// What one key costs the field editor in a real terminal, counted by the backend itself: keys
+// typed one at a time, each answered before the next.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pty.hpp"
+#include "vterm_screen.hpp"
+
+using namespace ptytest;
+using pctext::terminal::test::Emulator;
+
+namespace {
+
+struct Count {
+    long reads, renders, writes;
+};
+
+// The " reads/renders/writes" items of the host's "counts:" line, one per key wait.
+std::vector<Count> countsOf(const std::string& output) {
+    std::vector<Count> out;
+    const std::size_t at = output.find("counts:");
+    if (at == std::string::npos) return out;
+    std::istringstream in(output.substr(at + 7, output.find('\n', at) - at - 7));
+    std::string item;
+    while (in >> item) {
+        Count c{};
+        if (std::sscanf(item.c_str(), "%ld/%ld/%ld", &c.reads, &c.renders, &c.writes) == 3)
+            out.push_back(c);
+    }
+    return out;
+}
+
+// From one key wait to the next, each key costs the terminal one read (of the key: the wait comes
+// first, so no read finds nothing), one render (the cursor placement after the field is drawn; the
+// presentation that opens the next wait finds nothing new and compares nothing) and one write.
+TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
+    const std::vector<std::string> keys = {"a",      "b", "c",    "\x1b[D",
+                                           "\x1b[D", "x", "\x7f", "\x1b[F"};
+    Child c = spawn({TERMINAL_HOST, "count"});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << c.output;
+    c.pump(0.1);
+    for (const std::string& k : keys) {
+        const std::size_t before = c.output.size();
+        c.send(k);
+        ASSERT_TRUE(c.pump(5, [&] { return c.output.size() > before; })) << "no answer to a key";
+        c.pump(0.05);
+    }
+    c.send("\r");
+    ASSERT_TRUE(c.pump(10, [&] {
+        return c.output.find("counts:") != std::string::npos &&
+               c.output.find('\n', c.output.find("counts:")) != std::string::npos;
+    })) << c.output;
+    c.wait(5);
+    const std::vector<Count> counts = countsOf(c.output);
+    ASSERT_EQ(counts.size(), keys.size() + 1) << "one wait before each key and before Enter";
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        SCOPED_TRACE("key " + std::to_string(i));
+        EXPECT_EQ(counts[i].reads - counts[i - 1].reads, 1);
+        EXPECT_EQ(counts[i].renders - counts[i - 1].renders, 1);
+        EXPECT_EQ(counts[i].writes - counts[i - 1].writes, 1);
+    }
+}
+
+// A presentation with nothing new is skipped; a word stored straight into video memory and a
+// cursor placement on its own are new, and show at the next key wait.
+TEST(KeyCost, ChangesWithoutAScreenRoutineStillShow) {
+    Child c = spawn({TERMINAL_HOST, "poke"});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << c.output;
+    c.pump(0.1);
+    struct Step {
+        const char* key;
+        int row, column; // 0-based: the cell that shows 'Z', or the cursor
+        bool cell;
+    };
+    const Step steps[] = {{"p", 4, 4, true}, {"c", 19, 39, false}};
+    for (const Step& s : steps) {
+        const std::size_t before = c.output.size();
+        c.send(s.key);
+        c.pump(2, [&] { return c.output.size() > before; });
+        c.pump(0.05);
+        Emulator e(25, 80);
+        e.feed(c.output);
+        if (s.cell) {
+            EXPECT_EQ(e.look(s.row, s.column).character, U'Z') << "after " << s.key << ":\n"
+                                                               << e.text();
+        } else {
+            EXPECT_EQ(e.cursorRow(), s.row) << "after " << s.key;
+            EXPECT_EQ(e.cursorColumn(), s.column) << "after " << s.key;
+        }
+    }
+    c.send("q");
+    c.wait(5);
+}
+
+} // namespace
