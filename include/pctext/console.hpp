@@ -3,6 +3,11 @@
 // console tone. Bad arguments stop the program with "Illegal function call" (setStopHandler).
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,11 @@
 // pctext/cp437.hpp: code page 437 and Unicode.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string>

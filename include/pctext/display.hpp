@@ -76,6 +76,11 @@
 // call release() before it ends the program from them.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -13,6 +13,11 @@
 // the keyboard buffer and the key script are empty, and the tick counter is 0.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -129,9 +134,15 @@ bool interruptsMasked();
 // that no key types, such as 0x82, comes with scan code 0, as Alt and the keypad give it); a name
 // in braces is any name of pctext/keytable.hpp ({Enter}, {Esc}, {F10}, {Shift+Tab}, {Ctrl-A},
 // {Alt+X}, ...); {{} and {}} are the braces. An unknown name throws std::invalid_argument naming it.
+// {Wait N} is a pause of N milliseconds (1-65535) before the next key, written into the words as
+// pauseMark followed by N: a timed key wait (ui::waitKey) sees no key until the pause has passed
+// in virtual time, while a plain key wait takes the key at once. So "{Wait 2000}{Enter}" lets a
+// wait of one second time out and the next one have Enter after another second.
 std::vector<std::uint16_t> parseKeys(std::string_view keys);
+inline constexpr std::uint16_t pauseMark = 0xFFFF;
 
 // Keys already in the BIOS buffer (typed ahead): GETKEY drops them, the non-blocking read keeps them.
+// Pauses (pauseMark and its count) are dropped here; in the two scripts they hold the next key back.
 void typeAhead(const std::vector<std::uint16_t>& keys);
 // Keys that arrive one at a time while the program waits for a key. A wait for a key when the
 // script is exhausted throws KeyScriptExhausted.

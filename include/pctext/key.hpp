@@ -7,7 +7,7 @@
 #pragma once
 
 #if __cplusplus < 202002L
-#error "pctext needs C++20 (compile with -std=c++20 or later)"
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
 #endif
 
 #include <cstdint>

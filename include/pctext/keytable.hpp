@@ -8,6 +8,11 @@
 // so a key gives the same word whichever shows the PC.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -17,8 +17,12 @@
  *
  * Stops: "Illegal function call", "Subscript out of range" and "Out of memory" stop the program as
  * in C++: the default stop gives the terminal back, writes the message on standard error and exits
- * with status 3; a handler set with pctext_setStopHandler runs instead (in C it should not return:
- * it may longjmp or exit; if it returns, the default stop follows).
+ * with status 3; a handler set with pctext_setStopHandler runs instead (it should not return, and
+ * may end the program; jumping out of it with longjmp is not supported, as it would skip the
+ * library's own frames). Every argument is checked before anything is copied or drawn.
+ * To survive a stop, a C host sets the returning stop mode (pctext_setStopMode): a call that stops
+ * then returns at once, where it stopped (what it had drawn stays, what it writes back keeps what
+ * it had), giving 0 (or -1 where the function says so), and pctext_lastStop() tells the message.
  *
  * Headless runs: when the scripted keys of the emulated PC run out while a routine waits for a
  * key, the program ends with a message on standard error and exit status 3.
@@ -126,6 +130,35 @@ typedef void (*pctext_StopHandler)(const char* message);
 /* Installs the handler that runs on an error stop (NULL: the default stop); returns the previous
  * one. */
 pctext_StopHandler pctext_setStopHandler(pctext_StopHandler handler);
+
+/* Stop modes: PCTEXT_STOP_EXIT (the default) stops as said above; with PCTEXT_STOP_RETURN a call
+ * that stops returns at once instead, with 0 for a result (-1 for pctext_messageBox and
+ * pctext_menu), and no handler runs. Returns the previous mode; another value changes nothing. */
+#define PCTEXT_STOP_EXIT 0
+#define PCTEXT_STOP_RETURN 1
+int pctext_setStopMode(int mode);
+/* The message of the stop that ended the last call ("Illegal function call", ...), or NULL when the
+ * last call did not stop (in the exiting mode a stopped call never returns). Valid until the next
+ * call. */
+const char* pctext_lastStop(void);
+
+/* ---- Widgets (pctext/ui.hpp) ----------------------------------------------------------------- */
+
+/* A message box: text (wrapped at blanks; line breaks kept) in a centred window sized to it, with a
+ * row of buttons, their labels separated by line breaks ("Yes\nNo"; length 0: one "OK"). Left,
+ * Right and Tab move between them, a label's first letter presses it, Enter presses the
+ * highlighted one (defaultButton at first; out of range: the first), Escape cancels. Returns the
+ * button's index from 0, or -1 for Escape. */
+int pctext_messageBox(const char* text, size_t textLength, const char* title, size_t titleLength,
+                      const char* buttons, size_t buttonsLength, size_t defaultButton);
+/* A menu: items separated by line breaks ("&Open\n&Save\n&Quit": the character after an item's
+ * first '&' is its hot key, shown highlighted; the '&' itself is not shown), in a centred framed
+ * window with a highlight bar. Up, Down, Home, End, PgUp and PgDn move the bar (the list scrolls
+ * when it is longer than the screen), Enter picks, a hot key picks at once (one that several items
+ * share moves the bar to the next of them), Escape cancels. Returns the item's index from 0, or -1
+ * for Escape, and -1 at once (nothing drawn, no wait) for no items. */
+int pctext_menu(const char* title, size_t titleLength, const char* items, size_t itemsLength,
+                size_t defaultItem);
 
 /* ---- Cursor (console services) --------------------------------------------------------------- */
 

@@ -21,6 +21,11 @@
 // retrace start to the store; on every other adapter stores are made at once.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <cstdint>
 #include <span>
 #include <string>

@@ -17,6 +17,11 @@
 // screenshot::Error with a message of one line; nothing is written then.
 #pragma once
 
+// Single-threaded: call pctext from one thread only (its signal handlers touch only the terminal).
+#if __cplusplus < 202002L
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #pragma once
 
 #if __cplusplus < 202002L
-#error "pctext needs C++20 (compile with -std=c++20 or later)"
+#error "pctext needs C++20 (compile with -std=c++20 or later; pkg-config pctext++ gives the flag)"
 #endif
 
 #include <chrono>
@@ -279,9 +279,12 @@ std::vector<std::string> wrap(std::string_view text, int width);
 
 // Waits at most `timeout` for a key (keys typed ahead first) and returns it, or nullopt when none
 // came in time; a timeout of 0 or less only looks. It does not busy-wait: in a terminal it sleeps
-// in poll() on the terminal; on the emulated PC time is virtual: the wait advances the virtual
-// clock by the timeout (in whole ticks, rounded up) when no scripted key is left, and a scripted
-// pause ({Wait 500}: 500 milliseconds) holds the next key back for that long.
+// in a poll on the terminal; on the emulated PC time is virtual: the wait advances the virtual
+// clock by the time waited (fractions of a tick carried to the next wait), the whole timeout when
+// no scripted key is left, and a scripted pause ({Wait 500} in a key script: 500 milliseconds)
+// holds the next key back for that long.
+//
+//   while (auto key = ui::waitKey(std::chrono::milliseconds(250))) ...; // until a quiet 250 ms
 std::optional<Key> waitKey(std::chrono::milliseconds timeout);
 
 // ---- Fields -------------------------------------------------------------------------------------

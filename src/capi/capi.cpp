@@ -9,11 +9,15 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/stop.hpp"
+#include "pctext/ui.hpp"
 #include "platform/platform.hpp"
 
 namespace {
@@ -29,10 +33,17 @@ std::int16_t& inOut(std::int16_t* p) {
     return *p;
 }
 
-std::string text(const char* s, std::size_t length) {
+// Every argument is checked before anything is copied, so that a stop leaves nothing behind.
+void checkText(const char* s, std::size_t length) {
     if (length > console::maxString || (s == nullptr && length != 0))
         console::illegalFunctionCall();
+}
+std::string copy(const char* s, std::size_t length) {
     return length == 0 ? std::string() : std::string(s, length);
+}
+std::string text(const char* s, std::size_t length) {
+    checkText(s, length);
+    return copy(s, length);
 }
 
 // A string written back: its buffer must hold what it holds now and `writesBack` bytes.
@@ -41,11 +52,14 @@ struct Written {
     std::size_t* length;
     std::size_t capacity;
 };
-std::string take(const Written& w, std::size_t writesBack) {
+void check(const Written& w, std::size_t writesBack) {
     if (w.length == nullptr) console::illegalFunctionCall();
     if (w.capacity < std::max(*w.length, writesBack)) console::illegalFunctionCall();
     if (w.buffer == nullptr && w.capacity != 0) console::illegalFunctionCall();
-    return text(w.buffer, *w.length);
+    checkText(w.buffer, *w.length);
+}
+std::string take(const Written& w) {
+    return copy(w.buffer, *w.length);
 }
 void give(const Written& w, const std::string& s) {
     const std::size_t n = std::min(s.size(), w.capacity);
@@ -78,6 +92,64 @@ int keys(const char* names, std::size_t length, void (*add)(const std::vector<st
     }
 }
 
+// The stop mode of the C interface and what the last call's stop said.
+int stopMode = PCTEXT_STOP_EXIT;
+bool lastCallStopped = false;
+std::string lastStopMessage;
+
+// Runs a C function's body. In the returning stop mode a stop throws Stopped, which ends the body
+// where it stopped (C++ frames unwind, copies are freed); the call then returns `stoppedResult`.
+template <typename F, typename R = decltype(std::declval<F&>()())>
+R guarded(F&& body, R stoppedResult = R()) {
+    lastCallStopped = false;
+    if (stopMode != PCTEXT_STOP_RETURN) return body();
+    struct Restore {
+        bool before = throwOnStop(true);
+        ~Restore() { throwOnStop(before); }
+    } restore;
+    try {
+        return body();
+    } catch (const Stopped& s) {
+        lastCallStopped = true;
+        lastStopMessage = s.what();
+    }
+    return stoppedResult;
+}
+template <typename F>
+requires std::is_void_v<decltype(std::declval<F&>()())>
+void guarded(F&& body) {
+    lastCallStopped = false;
+    if (stopMode != PCTEXT_STOP_RETURN) return body();
+    struct Restore {
+        bool before = throwOnStop(true);
+        ~Restore() { throwOnStop(before); }
+    } restore;
+    try {
+        body();
+    } catch (const Stopped& s) {
+        lastCallStopped = true;
+        lastStopMessage = s.what();
+    }
+}
+
+// Lines of a string ("Open\nSave"), the last one without its line break.
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    if (s.empty()) return out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = s.find('\n', start);
+        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+int indexOrCancel(const std::optional<std::size_t>& chosen) {
+    return chosen ? static_cast<int>(*chosen) : -1;
+}
+
 } // namespace
 
 extern "C" {
@@ -86,20 +158,25 @@ void pctext_WINDOMGR(const int16_t* windowNumber, const int16_t* action, const i
                      const int16_t* leftColumn, const int16_t* bottomRow,
                      const int16_t* rightColumn, const int16_t* colour, int16_t* frameStyle,
                      const int16_t* shadow) {
-    WINDOMGR(in(windowNumber), in(action), in(topRow), in(leftColumn), in(bottomRow),
-             in(rightColumn), in(colour), inOut(frameStyle), in(shadow));
+    guarded([&] {
+        WINDOMGR(in(windowNumber), in(action), in(topRow), in(leftColumn), in(bottomRow),
+                 in(rightColumn), in(colour), inOut(frameStyle), in(shadow));
+    });
 }
 
 void pctext_MESSAGE(char* text, size_t* length, size_t capacity, const int16_t* colour) {
-    const Written w{text, length, capacity};
-    std::string s = take(w, 0);
-    const std::int16_t& c = in(colour);
-    try {
-        MESSAGE(s, c);
-    } catch (const emulator::KeyScriptExhausted& e) {
-        endRun(e);
-    }
-    give(w, s);
+    guarded([&] {
+        const Written w{text, length, capacity};
+        check(w, 0);
+        const std::int16_t& c = in(colour);
+        std::string s = take(w);
+        try {
+            MESSAGE(s, c);
+        } catch (const emulator::KeyScriptExhausted& e) {
+            endRun(e);
+        }
+        give(w, s);
+    });
 }
 
 void pctext_ALPHA(const int16_t* maxLength, const int16_t* displayWidth, char* key,
@@ -107,120 +184,209 @@ void pctext_ALPHA(const int16_t* maxLength, const int16_t* displayWidth, char* k
                   size_t textCapacity, const char* exitKeys, size_t exitKeysLength,
                   const int16_t* colour, const char* allowedChars, size_t allowedCharsLength,
                   const int16_t* exitAtEdges, const int16_t* masked) {
-    const std::int16_t& longest = in(maxLength);
-    const Written k{key, keyLength, keyCapacity};
-    const Written t{text, textLength, textCapacity};
-    std::string keyString = take(k, 2);
-    std::string textString = take(t, static_cast<std::size_t>(std::max<std::int16_t>(longest, 0)));
-    const std::string exits = ::text(exitKeys, exitKeysLength);
-    const std::string allowed = ::text(allowedChars, allowedCharsLength);
-    const std::int16_t &width = in(displayWidth), &c = in(colour), &edges = in(exitAtEdges),
-                       &mask = in(masked);
-    try {
-        ALPHA(longest, width, keyString, textString, exits, c, allowed, edges, mask);
-    } catch (const emulator::KeyScriptExhausted& e) {
-        endRun(e);
-    }
-    give(k, keyString);
-    give(t, textString);
+    guarded([&] {
+        const std::int16_t& longest = in(maxLength);
+        const Written k{key, keyLength, keyCapacity};
+        const Written t{text, textLength, textCapacity};
+        check(k, 2);
+        check(t, static_cast<std::size_t>(std::max<std::int16_t>(longest, 0)));
+        checkText(exitKeys, exitKeysLength);
+        checkText(allowedChars, allowedCharsLength);
+        const std::int16_t &width = in(displayWidth), &c = in(colour), &edges = in(exitAtEdges),
+                           &mask = in(masked);
+        std::string keyString = take(k);
+        std::string textString = take(t);
+        const std::string exits = copy(exitKeys, exitKeysLength);
+        const std::string allowed = copy(allowedChars, allowedCharsLength);
+        try {
+            ALPHA(longest, width, keyString, textString, exits, c, allowed, edges, mask);
+        } catch (const emulator::KeyScriptExhausted& e) {
+            endRun(e);
+        }
+        give(k, keyString);
+        give(t, textString);
+    });
 }
 
 void pctext_ATTRSPLT(const int16_t* attribute, int16_t* foreground, int16_t* background) {
-    ATTRSPLT(in(attribute), inOut(foreground), inOut(background));
+    guarded([&] { ATTRSPLT(in(attribute), inOut(foreground), inOut(background)); });
 }
 
 int16_t pctext_ATTRJOIN(const int16_t* foreground, const int16_t* background) {
-    return ATTRJOIN(in(foreground), in(background));
+    return guarded([&] { return ATTRJOIN(in(foreground), in(background)); });
 }
 
 void pctext_PUTTEXT(const char* text, size_t length, const int16_t* row, const int16_t* column,
                     const int16_t* colour) {
-    PUTTEXT(::text(text, length), in(row), in(column), in(colour));
+    guarded([&] {
+        checkText(text, length);
+        const std::int16_t &r = in(row), &c = in(column), &a = in(colour);
+        PUTTEXT(copy(text, length), r, c, a);
+    });
 }
 
 void pctext_FILLRECT(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                      const int16_t* rightColumn, const int16_t* colour) {
-    FILLRECT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(colour));
+    guarded(
+        [&] { FILLRECT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(colour)); });
 }
 
 void pctext_PAINTRCT(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                      const int16_t* rightColumn, const int16_t* attribute) {
-    PAINTRCT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(attribute));
+    guarded([&] {
+        PAINTRCT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(attribute));
+    });
 }
 
 void pctext_DRAWBOX(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                     const int16_t* rightColumn, const int16_t* frameStyle, const int16_t* colour) {
-    DRAWBOX(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(frameStyle), in(colour));
+    guarded([&] {
+        DRAWBOX(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn), in(frameStyle),
+                in(colour));
+    });
 }
 
 uint16_t pctext_RECTSIZE(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                          const int16_t* rightColumn) {
-    return RECTSIZE(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn));
+    return guarded(
+        [&] { return RECTSIZE(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn)); });
 }
 
 void pctext_SAVERECT(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                      const int16_t* rightColumn, int16_t* buffer, size_t count) {
-    if (buffer == nullptr && count != 0) console::illegalFunctionCall();
-    SAVERECT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn),
-             std::span<std::int16_t>(buffer, count));
+    guarded([&] {
+        if (buffer == nullptr && count != 0) console::illegalFunctionCall();
+        SAVERECT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn),
+                 std::span<std::int16_t>(buffer, count));
+    });
 }
 
 void pctext_RESTRECT(const int16_t* topRow, const int16_t* leftColumn, const int16_t* bottomRow,
                      const int16_t* rightColumn, const int16_t* buffer, size_t count) {
-    if (buffer == nullptr && count != 0) console::illegalFunctionCall();
-    RESTRECT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn),
-             std::span<const std::int16_t>(buffer, count));
+    guarded([&] {
+        if (buffer == nullptr && count != 0) console::illegalFunctionCall();
+        RESTRECT(in(topRow), in(leftColumn), in(bottomRow), in(rightColumn),
+                 std::span<const std::int16_t>(buffer, count));
+    });
 }
 
 int16_t pctext_GETKEY(void) {
-    try {
-        return GETKEY();
-    } catch (const emulator::KeyScriptExhausted& e) {
-        endRun(e);
-    }
+    return guarded([] {
+        try {
+            return GETKEY();
+        } catch (const emulator::KeyScriptExhausted& e) {
+            endRun(e);
+        }
+    });
 }
 
 void pctext_SPKTONE(const int16_t* frequency, const int16_t* ticks) {
-    SPKTONE(in(frequency), in(ticks));
+    guarded([&] { SPKTONE(in(frequency), in(ticks)); });
 }
 
 void pctext_TICKWAIT(const int16_t* ticks) {
-    TICKWAIT(in(ticks));
+    guarded([&] { TICKWAIT(in(ticks)); });
 }
 
 size_t pctext_TRIMEND(const char* s, size_t length, char* result, size_t capacity) {
-    const std::string source = text(s, length);
-    if (capacity < length || (result == nullptr && capacity != 0)) console::illegalFunctionCall();
-    const std::string trimmed = TRIMEND(source);
-    if (!trimmed.empty()) std::memmove(result, trimmed.data(), trimmed.size());
-    return trimmed.size();
+    return guarded([&] {
+        checkText(s, length);
+        if (capacity < length || (result == nullptr && capacity != 0))
+            console::illegalFunctionCall();
+        const std::string trimmed = TRIMEND(copy(s, length));
+        if (!trimmed.empty()) std::memmove(result, trimmed.data(), trimmed.size());
+        return trimmed.size();
+    });
 }
 
 int16_t pctext_ISBLANK(const char* s, size_t length) {
-    return ISBLANK(text(s, length));
+    return guarded([&] { return ISBLANK(text(s, length)); });
 }
 
 int16_t pctext_FINDANY(const int16_t* start, const char* s, size_t length, const char* set,
                        size_t setLength) {
-    return FINDANY(in(start), text(s, length), text(set, setLength));
+    return guarded([&] {
+        const std::int16_t& from = in(start);
+        checkText(s, length);
+        checkText(set, setLength);
+        return FINDANY(from, copy(s, length), copy(set, setLength));
+    });
 }
 
 pctext_StopHandler pctext_setStopHandler(pctext_StopHandler handler) {
     return setStopHandler(handler);
 }
 
+int pctext_setStopMode(int mode) {
+    const int previous = stopMode;
+    if (mode == PCTEXT_STOP_EXIT || mode == PCTEXT_STOP_RETURN) stopMode = mode;
+    return previous;
+}
+
+const char* pctext_lastStop(void) {
+    return lastCallStopped ? lastStopMessage.c_str() : nullptr;
+}
+
+int pctext_messageBox(const char* text, size_t textLength, const char* title, size_t titleLength,
+                      const char* buttons, size_t buttonsLength, size_t defaultButton) {
+    return guarded(
+        [&] {
+            checkText(text, textLength);
+            checkText(title, titleLength);
+            checkText(buttons, buttonsLength);
+            ui::MessageBox box{.text = copy(text, textLength),
+                               .title = copy(title, titleLength),
+                               .buttons = lines(copy(buttons, buttonsLength)),
+                               .defaultButton = defaultButton};
+            try {
+                return indexOrCancel(box.run());
+            } catch (const emulator::KeyScriptExhausted& e) {
+                endRun(e);
+            }
+        },
+        -1);
+}
+
+int pctext_menu(const char* title, size_t titleLength, const char* items, size_t itemsLength,
+                size_t defaultItem) {
+    return guarded(
+        [&] {
+            checkText(title, titleLength);
+            checkText(items, itemsLength);
+            ui::Menu menu{.title = copy(title, titleLength), .defaultItem = defaultItem};
+            for (std::string& line : lines(copy(items, itemsLength))) {
+                // "&x" marks the hot key x; the mark is not shown.
+                char hot = 0;
+                if (const std::size_t at = line.find('&');
+                    at != std::string::npos && at + 1 < line.size()) {
+                    hot = line[at + 1];
+                    line.erase(at, 1);
+                }
+                menu.items.push_back({line, hot});
+            }
+            try {
+                return indexOrCancel(menu.run());
+            } catch (const emulator::KeyScriptExhausted& e) {
+                endRun(e);
+            }
+        },
+        -1);
+}
+
 void pctext_locate(const int16_t* row, const int16_t* column, const int16_t* visible) {
-    const auto optional = [](const std::int16_t* p) {
-        return p == nullptr ? std::nullopt : std::optional<std::int16_t>(*p);
-    };
-    console::locate(optional(row), optional(column), optional(visible));
+    guarded([&] {
+        const auto optional = [](const std::int16_t* p) {
+            return p == nullptr ? std::nullopt : std::optional<std::int16_t>(*p);
+        };
+        console::locate(optional(row), optional(column), optional(visible));
+    });
 }
 
 int16_t pctext_cursorRow(void) {
-    return console::cursorRow();
+    return guarded([] { return console::cursorRow(); });
 }
 int16_t pctext_cursorColumn(void) {
-    return console::cursorColumn();
+    return guarded([] { return console::cursorColumn(); });
 }
 
 void pctext_emulator_powerCycle(void) {
@@ -228,10 +394,12 @@ void pctext_emulator_powerCycle(void) {
 }
 
 int pctext_emulator_setAdapter(const char* preset, size_t length) {
-    const std::optional<emulator::Adapter> a = emulator::presetAdapter(text(preset, length));
-    if (!a) return -1;
-    emulator::setAdapter(*a);
-    return 0;
+    return guarded([&] {
+        const std::optional<emulator::Adapter> a = emulator::presetAdapter(text(preset, length));
+        if (!a) return -1;
+        emulator::setAdapter(*a);
+        return 0;
+    });
 }
 
 int pctext_emulator_setColumns(int columns) {
@@ -247,10 +415,10 @@ uint16_t pctext_emulator_adapterClass(void) {
 }
 
 int pctext_emulator_scriptKeys(const char* keys, size_t length) {
-    return ::keys(keys, length, emulator::scriptKeys);
+    return guarded([&] { return ::keys(keys, length, emulator::scriptKeys); });
 }
 int pctext_emulator_typeAhead(const char* keys, size_t length) {
-    return ::keys(keys, length, emulator::typeAhead);
+    return guarded([&] { return ::keys(keys, length, emulator::typeAhead); });
 }
 size_t pctext_emulator_scriptedKeysLeft(void) {
     return emulator::scriptedKeysLeft();

@@ -25,6 +25,8 @@ namespace pctext::console {
 
 // The one wait of the console layer: returns when a key waits in the keyboard buffer.
 void waitForKey();
+// The same for at most `milliseconds`: true when a key waits (the emulated PC's clock advances).
+bool waitForKeyFor(std::uint32_t milliseconds);
 
 // ---- Dynamic arrays of 16-bit integers ----------------------------------------------------------
 struct IntArray {

@@ -33,4 +33,8 @@ void waitForKey() {
     platform::waitForKey();
 }
 
+bool waitForKeyFor(std::uint32_t milliseconds) {
+    return platform::waitForKeyFor(milliseconds);
+}
+
 } // namespace pctext::console

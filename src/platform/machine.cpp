@@ -112,6 +112,8 @@ void resetMachine() {
     m.pastes = m.lastKeyPaste = 0;
     m.keyWaitHook = nullptr;
     m.ticks = 0;
+    m.tickFraction = 0;
+    m.pendingPause = 0;
     m.timerMode = 0;
     m.divisorHighNext = false;
     m.divisorLatch = m.divisor = 0;
@@ -263,6 +265,12 @@ void waitForKey() {
         observer();
     }
     backend().waitForKey();
+}
+
+bool waitForKeyFor(std::uint32_t milliseconds) {
+    if (keyWaiting()) return true;
+    backend().present();
+    return backend().waitForKeyFor(milliseconds);
 }
 
 Cursor cursor() { return theMachine.cursor; }

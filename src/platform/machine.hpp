@@ -23,6 +23,8 @@ struct Backend {
     void (*waitTicks)(std::uint32_t n); // block until the tick counter has changed n times
     void (*pollKeys)();                 // move keys that have already arrived into the BIOS buffer
     void (*waitForKey)();               // block until the BIOS buffer holds a key
+    // block until the BIOS buffer holds a key or the milliseconds have passed; true for a key
+    bool (*waitForKeyFor)(std::uint32_t milliseconds);
     void (*speakerChanged)();           // the speaker gate bits of port 0x61 changed
     void (*consoleTone)(std::uint16_t frequency, double lengthTicks); // length 0: stop
     void (*cursorChanged)();
@@ -70,6 +72,7 @@ struct Machine {
     struct BufferedKey {
         std::uint16_t word;
         std::uint32_t paste = 0;
+        std::uint32_t pause = 0; // scripted: milliseconds that hold it back from a timed wait
     };
     std::deque<BufferedKey> biosBuffer;
     std::deque<BufferedKey> script;
@@ -81,6 +84,8 @@ struct Machine {
 
     // Timer channel 2 and the speaker gate.
     std::uint32_t ticks = 0;
+    double tickFraction = 0; // of a tick, from timed key waits in milliseconds
+    std::uint32_t pendingPause = 0; // a scripted pause waiting for the key it holds back
     std::uint8_t timerMode = 0;
     bool divisorHighNext = false;
     std::uint16_t divisorLatch = 0;

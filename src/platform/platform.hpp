@@ -101,6 +101,10 @@ std::uint16_t readKey(); // function 00h: takes the next key, waiting for one if
 std::uint32_t lastKeyPaste();
 // Wait until the BIOS buffer holds a key: the one wait through which every key wait passes.
 void waitForKey();
+// The same for at most `milliseconds`; true when a key waits. A timed wait is a key wait too (the
+// emulated PC's key-wait hook runs), but on the emulated PC it takes virtual time: the clock
+// advances by the time waited, up to the timeout.
+bool waitForKeyFor(std::uint32_t milliseconds);
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
 struct Cursor {

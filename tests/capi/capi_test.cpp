@@ -1,7 +1,10 @@
 // The C interface: its argument checks and that every routine reaches the C++ one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -246,4 +249,191 @@ TEST(CInterfaceDeath, RunningOutOfScriptedKeysEndsTheRun) {
             pctext_GETKEY();
         },
         ::testing::ExitedWithCode(3), "pctext: .*");
+}
+
+// ---- Stops that return, checks before copies, and the widgets --------------------------------
+
+namespace {
+
+// Counts allocations while `counting` is set, to show that a call that stops copies nothing
+// first. Not under the sanitizers, which bring their own allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define PCTEXT_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PCTEXT_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef PCTEXT_COUNTS_ALLOCATIONS
+#define PCTEXT_COUNTS_ALLOCATIONS 1
+#endif
+
+
+class CStops : public ::testing::Test {
+  protected:
+    void SetUp() override { pctext_emulator_powerCycle(); }
+    void TearDown() override {
+        pctext_setStopMode(PCTEXT_STOP_EXIT);
+        pctext_setStopHandler(nullptr);
+    }
+};
+
+} // namespace
+
+#if PCTEXT_COUNTS_ALLOCATIONS
+namespace {
+bool counting = false;
+long allocations = 0;
+
+struct Out {};
+[[noreturn]] void leave(const char*) {
+    throw Out{};
+}
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+// The allocation above is malloc's, so free() is its match (GCC cannot see that once inlined).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+TEST_F(CStops, EveryArgumentIsCheckedBeforeAnythingIsCopied) {
+    pctext_setStopHandler(leave);
+    const std::string longText(100, 'x'); // past any short-string buffer
+    char buffer[200];
+    std::memcpy(buffer, longText.data(), longText.size());
+    std::size_t length = longText.size(), keyLength = 0;
+    char key[4] = {};
+    const int16_t one = 1, width = 100, colour = 0x1F;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"MESSAGE without a colour", [&] { pctext_MESSAGE(buffer, &length, 200, nullptr); }},
+        {"PUTTEXT without a row",
+         [&] { pctext_PUTTEXT(longText.data(), longText.size(), nullptr, &one, &colour); }},
+        {"ALPHA without masked",
+         [&] {
+             pctext_ALPHA(&width, &width, key, &keyLength, 4, buffer, &length, 200, longText.data(),
+                          longText.size(), &colour, longText.data(), longText.size(), &one,
+                          nullptr);
+         }},
+        {"FINDANY without a start",
+         [&] {
+             pctext_FINDANY(nullptr, longText.data(), longText.size(), longText.data(),
+                            longText.size());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        allocations = 0;
+        counting = true;
+        bool stopped = false;
+        try {
+            c.call();
+        } catch (const Out&) {
+            stopped = true;
+        }
+        counting = false;
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(allocations, 0);
+    }
+}
+#endif
+
+TEST_F(CStops, InTheReturningModeAStoppedCallReturnsAndTellsWhy) {
+    EXPECT_EQ(pctext_setStopMode(PCTEXT_STOP_RETURN), PCTEXT_STOP_EXIT);
+    const int16_t row = 3, column = 5, colour = 0x1E, bad = 30;
+    pctext_PUTTEXT("Hello", 5, &row, &column, &colour);
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+    pctext_PUTTEXT("Lost", 4, nullptr, &column, &colour);
+    ASSERT_NE(pctext_lastStop(), nullptr);
+    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_EQ(cells(3, 5, 5), "Hello"); // nothing else was drawn
+    pctext_locate(&bad, nullptr, nullptr);
+    ASSERT_NE(pctext_lastStop(), nullptr);
+    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_EQ(pctext_cursorRow(), 1);      // the cursor did not move
+    EXPECT_EQ(pctext_lastStop(), nullptr); // a call that did not stop clears it
+    pctext_locate(&bad, nullptr, nullptr);
+    EXPECT_NE(pctext_lastStop(), nullptr);
+    pctext_PUTTEXT("Again", 5, &row, &column, &colour); // a void call too
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+    EXPECT_EQ(pctext_RECTSIZE(&row, nullptr, &row, &column), 0);
+    EXPECT_NE(pctext_lastStop(), nullptr);
+    EXPECT_EQ(pctext_ATTRJOIN(nullptr, &row), 0);
+    EXPECT_NE(pctext_lastStop(), nullptr);
+    script("{Esc}");
+    EXPECT_EQ(pctext_menu("", 0, "a", 1, 0), -1);
+    EXPECT_EQ(pctext_lastStop(), nullptr); // Escape is no stop
+    EXPECT_EQ(pctext_messageBox(nullptr, 3, "", 0, "", 0, 0), -1);
+    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    // A thousand recovered stops: each frees what it had (the sanitizer build sees any leak).
+    for (int i = 0; i < 1000; ++i) pctext_MESSAGE(nullptr, nullptr, 0, &colour);
+    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_EQ(pctext_setStopMode(7), PCTEXT_STOP_RETURN); // unknown: nothing changes
+    EXPECT_EQ(pctext_setStopMode(PCTEXT_STOP_EXIT), PCTEXT_STOP_RETURN);
+}
+
+TEST_F(CStops, MenuAndMessageBox) {
+    const struct {
+        const char* keys;
+        const char* items;
+        size_t defaultItem;
+        int picked;
+    } menus[] = {
+        {"{Enter}", "&Open\n&Save\n&Quit", 0, 0}, {"{Down}{Enter}", "&Open\n&Save\n&Quit", 0, 1},
+        {"q", "&Open\n&Save\n&Quit", 0, 2},       {"{Esc}", "&Open\n&Save\n&Quit", 0, -1},
+        {"{Enter}", "&Open\n&Save\n&Quit", 2, 2}, {"", "", 0, -1}, // no items: no wait
+    };
+    for (const auto& c : menus) {
+        SCOPED_TRACE(c.keys);
+        pctext_emulator_powerCycle();
+        script(c.keys);
+        EXPECT_EQ(pctext_menu("File", 4, c.items, std::strlen(c.items), c.defaultItem), c.picked);
+        EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
+    }
+    // What the menu shows: the marks are not drawn, the hot keys are highlighted.
+    std::string shown;
+    std::uint16_t hot = 0;
+    emulator::onKeyWait([&] {
+        shown = emulator::rowText(13);
+        hot = emulator::cell(13, 39);
+    });
+    script("{Enter}");
+    EXPECT_EQ(pctext_menu("File", 4, "&Open\nSa&ve", 11, 0), 0);
+    emulator::onKeyWait({});
+    // 4 x 10 centred: rows 11-14 from column 35; Save on row 13, its v in the hot colour.
+    EXPECT_EQ(shown.substr(34, 14), "║ Save   ║");
+    EXPECT_EQ(hot, 0x1E00 | 'v');
+
+    const struct {
+        const char* keys;
+        const char* buttons;
+        size_t defaultButton;
+        int pressed;
+    } boxes[] = {
+        {"{Enter}", "", 0, 0},        {"{Esc}", "", 0, -1},
+        {"n", "Yes\nNo", 0, 1},       {"{Right}{Enter}", "Yes\nNo", 0, 1},
+        {"{Enter}", "Yes\nNo", 1, 1}, {"{Enter}", "Yes\nNo", 9, 0},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.keys);
+        pctext_emulator_powerCycle();
+        script(c.keys);
+        EXPECT_EQ(pctext_messageBox("Go on?", 6, "", 0, c.buttons, std::strlen(c.buttons),
+                                    c.defaultButton),
+                  c.pressed);
+        EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
+    }
 }

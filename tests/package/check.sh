@@ -38,7 +38,7 @@ installed_files() {
              include/pctext/screenshot.hpp lib/libpctext.a lib/libpctext.so \
              lib/libpctext_screenshot.a lib/cmake/pctext/pctextConfig.cmake \
              lib/cmake/pctext/pctextConfigVersion.cmake lib/pkgconfig/pctext.pc \
-             lib/pkgconfig/pctext-screenshot.pc; do
+             lib/pkgconfig/pctext-screenshot.pc lib/pkgconfig/pctext++.pc include/pctext/ui.hpp; do
         [ -e "$prefix/$f" ] || { echo "missing: $f"; return 1; }
     done
     # The command and its man page come together.
@@ -77,10 +77,30 @@ c_static() {
 }
 
 screenshot_pc() {
+    # The C++20 flag comes from pkg-config (the compiler's default is older).
     # shellcheck disable=SC2046
-    c++ -std=c++20 -DCONSUMER_SCREENSHOT "$here/consumer/main.cpp" -o "$work/shot" \
+    c++ -DCONSUMER_SCREENSHOT "$here/consumer/main.cpp" -o "$work/shot" \
         $(pc --cflags --libs pctext-screenshot)
     LD_LIBRARY_PATH="$prefix/lib" "$work/shot" "$work/shot.png" | grep -x "consumer: ok"
+}
+
+cxx_pc() {
+    # A widget host from pkg-config pctext++ alone; the C flags stay free of C++ ones.
+    pc --cflags pctext++ | grep -q -- "-std=c++20"
+    ! pc --cflags pctext | grep -q -- "-std="
+    # shellcheck disable=SC2046
+    c++ -Wall -Wextra -Werror "$here/consumer/widgets.cpp" -o "$work/widgets" \
+        $(pc --cflags --libs pctext++)
+    LD_LIBRARY_PATH="$prefix/lib" "$work/widgets" | grep -x "widgets: ok"
+}
+
+cmake_components() {
+    # An unknown component is refused; the screenshot component is there.
+    local dir=$work/components
+    mkdir -p "$dir"
+    printf 'cmake_minimum_required(VERSION 3.25)\nproject(c LANGUAGES CXX)\nfind_package(pctext REQUIRED COMPONENTS %s)\n' \
+        bogus >"$dir/CMakeLists.txt"
+    ! cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null 2>&1
 }
 
 check install install_package
@@ -90,6 +110,8 @@ if [ "$failed" -eq 0 ]; then
     check c-example-shared c_shared
     check c-example-static c_static
     check screenshot-pkg-config screenshot_pc
+    check cxx-pkg-config cxx_pc
+    check cmake-components cmake_components
 fi
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

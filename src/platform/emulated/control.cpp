@@ -97,19 +97,37 @@ bool interruptsMasked() {
     return machine().interruptsMasked;
 }
 
+namespace {
+// Appends keys to the BIOS buffer or a script; a pause (pauseMark, then its milliseconds) is
+// added to the next key's, and one at the end waits for the next key appended.
+void append(std::deque<platform::Machine::BufferedKey>& to, const std::vector<std::uint16_t>& keys,
+            std::uint32_t paste, bool pauses) {
+    platform::Machine& m = machine();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == pauseMark && i + 1 < keys.size()) {
+            if (pauses) m.pendingPause += keys[i + 1];
+            ++i;
+            continue;
+        }
+        to.push_back({keys[i], paste, pauses ? m.pendingPause : 0});
+        if (pauses) m.pendingPause = 0;
+    }
+}
+} // namespace
+
 void typeAhead(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
-    for (const std::uint16_t k : keys) machine().biosBuffer.push_back({k});
+    append(machine().biosBuffer, keys, 0, false);
 }
 void scriptKeys(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
-    for (const std::uint16_t k : keys) machine().script.push_back({k});
+    append(machine().script, keys, 0, true);
 }
 void scriptPaste(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
     platform::Machine& m = machine();
     ++m.pastes;
-    for (const std::uint16_t k : keys) m.script.push_back({k, m.pastes});
+    append(m.script, keys, m.pastes, true);
 }
 std::vector<std::uint16_t> biosBuffer() {
     selectEmulated();

@@ -45,12 +45,48 @@ void emulatedWaitForKey() {
     m.script.pop_front();
 }
 
+// Virtual time for timed waits: milliseconds to ticks of 65536 / 1193182 s, the fractions kept.
+void advanceMilliseconds(std::uint32_t milliseconds) {
+    Machine& m = machine();
+    m.tickFraction += milliseconds * (1193182.0 / 65536.0 / 1000.0);
+    const auto whole = static_cast<std::uint32_t>(m.tickFraction);
+    m.ticks += whole;
+    m.tickFraction -= whole;
+}
+
+// A scripted key arrives here once the pause before it (if any) has passed in virtual time; with
+// no key left the whole timeout passes and nothing arrives.
+bool emulatedWaitForKeyFor(std::uint32_t milliseconds) {
+    Machine& m = machine();
+    if (m.keyWaitHook) {
+        const std::shared_ptr<std::function<void()>> hook = m.keyWaitHook;
+        (*hook)();
+    }
+    if (!m.biosBuffer.empty()) return true;
+    if (m.script.empty()) {
+        advanceMilliseconds(milliseconds);
+        return false;
+    }
+    Machine::BufferedKey& next = m.script.front();
+    if (next.pause > milliseconds) {
+        next.pause -= milliseconds;
+        advanceMilliseconds(milliseconds);
+        return false;
+    }
+    advanceMilliseconds(next.pause);
+    next.pause = 0;
+    m.biosBuffer.push_back(next);
+    m.script.pop_front();
+    return true;
+}
+
 constexpr Backend emulated{
     .name = "emulated",
     .ticks = emulatedTicks,
     .waitTicks = emulatedWaitTicks,
     .pollKeys = nothing,
     .waitForKey = emulatedWaitForKey,
+    .waitForKeyFor = emulatedWaitForKeyFor,
     .speakerChanged = nothing,
     .consoleTone = noTone,
     .cursorChanged = nothing,

@@ -215,6 +215,7 @@ const platform::Backend& backend() {
         .waitTicks = waitTicks,
         .pollKeys = pollKeys,
         .waitForKey = waitForKey,
+        .waitForKeyFor = waitForKeyFor,
         .speakerChanged = speakerChanged,
         .consoleTone = consoleTone,
         .cursorChanged = present,

@@ -152,6 +152,22 @@ void waitForKey() {
     state.drawingSince = now();
 }
 
+bool waitForKeyFor(std::uint32_t milliseconds) {
+    platform::Machine& m = platform::machine();
+    // A poll on the terminal until a key is decoded or the time is up: no busy waiting.
+    const double until = now() + milliseconds / 1000.0;
+    while (m.biosBuffer.empty() && state.fd >= 0) {
+        const double left = until - now();
+        if (left <= 0) break;
+        if (waitInput(left)) {
+            readAvailable(true);
+            pollKeys();
+        }
+    }
+    state.drawingSince = now();
+    return !m.biosBuffer.empty();
+}
+
 void discardInput() {
     if (state.fd >= 0) tcflush(state.fd, TCIFLUSH);
 }

@@ -121,6 +121,7 @@ void flush(); // writes state.out in one write() and empties it
 // ---- input.cpp ----------------------------------------------------------------------------------
 void pollKeys();
 void waitForKey();
+bool waitForKeyFor(std::uint32_t milliseconds);
 // Reads and decodes what has arrived, for up to `seconds`, until the start-up queries are
 // answered; keys typed meanwhile are kept.
 void awaitAnswers(double seconds);
