@@ -287,6 +287,21 @@ describe('the end of the program', () => {
     });
   }
 
+  test('a timed key wait ends at a key, or when its time is up', async () => {
+    const { page, lines } = await open('/test-site/stop.html');
+    const result = () => lines.filter((l) => l.startsWith('timed wait: '));
+    const start = Date.now();
+    await page.keyboard.press('w'); // waits at most 300 ms
+    await page.waitForFunction(() => window.pctext.page.waiter && !window.pctext.page.keyTimer);
+    assert.deepEqual(result(), ['timed wait: no key']);
+    assert.ok(Date.now() - start >= 300, `over after ${Date.now() - start} ms`);
+    await page.keyboard.press('w');
+    await page.keyboard.press('k');
+    await idle(page);
+    assert.deepEqual(result(), ['timed wait: no key', 'timed wait: a key']);
+    await page.close();
+  });
+
   test('a console tone sounds at its frequency for its length', async () => {
     const { page } = await open('/test-site/stop.html');
     await page.keyboard.press('t'); // console::sound(440, 9)

@@ -18,8 +18,9 @@ constexpr double ticksPerMs = 1193182.0 / 65536.0 / 1000.0; // the BIOS timer: 1
 constexpr double yieldEveryMs = 50;
 
 // The page's side (page.js): these reach its object Module.pctextPage.
-EM_ASYNC_JS(void, pageWaitForKey, (),
-            { await new Promise(function(wakeUp) { Module.pctextPage.waitForKey(wakeUp); }); });
+// Until a key arrives, or for at most `ms` milliseconds (0: no limit).
+EM_ASYNC_JS(void, pageWaitForKey, (double ms),
+            { await new Promise(function(wakeUp) { Module.pctextPage.waitForKey(wakeUp, ms); }); });
 EM_JS(void, pageAdapterName, (char* out, int size),
       { stringToUTF8(Module.pctextPage.adapterName(), out, size); });
 EM_JS(void, pageTone, (double frequency, double lengthMs),
@@ -75,10 +76,24 @@ void waitForKey() {
     moveArrived();
     while (platform::machine().biosBuffer.empty()) {
         present();
-        pageWaitForKey();
+        pageWaitForKey(0);
         state.lastYieldMs = nowMs();
         moveArrived();
     }
+}
+
+bool waitForKeyFor(std::uint32_t milliseconds) {
+    moveArrived();
+    const double until = nowMs() + milliseconds;
+    while (platform::machine().biosBuffer.empty()) {
+        const double left = until - nowMs();
+        if (left <= 0) break;
+        present();
+        pageWaitForKey(left);
+        state.lastYieldMs = nowMs();
+        moveArrived();
+    }
+    return !platform::machine().biosBuffer.empty();
 }
 
 // The speaker sounds while both gate bits of port 0x61 are set, at the timer's frequency.
@@ -118,6 +133,7 @@ constexpr platform::Backend hooks{
     .waitTicks = waitTicks,
     .pollKeys = pollKeys,
     .waitForKey = waitForKey,
+    .waitForKeyFor = waitForKeyFor,
     .speakerChanged = speakerChanged,
     .consoleTone = consoleTone,
     .cursorChanged = nothing,

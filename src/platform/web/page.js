@@ -14,6 +14,7 @@
     waiter: null,     // wakes the program waiting for a key
     idleWaiters: [],  // test promises for "waiting for a key"
     frameTimer: 0,
+    keyTimer: 0,      // ends a timed key wait
     stopped: false,
     stopMessage: '',
     lastError: '',
@@ -95,14 +96,23 @@
 
   // ---- Keys ----------------------------------------------------------------------------------
 
-  page.waitForKey = function (wakeUp) {
+  // Wakes the program at the next key, or after ms milliseconds when ms > 0.
+  page.waitForKey = function (wakeUp, ms) {
     page.waiter = wakeUp;
+    if (ms > 0)
+      page.keyTimer = setTimeout(function () {
+        page.keyTimer = 0;
+        if (page.waiter === wakeUp) page.waiter = null;
+        wakeUp();
+      }, ms);
     var idle = page.idleWaiters;
     page.idleWaiters = [];
     idle.forEach(function (resolve) { resolve(); });
   };
 
   function wake() {
+    clearTimeout(page.keyTimer);
+    page.keyTimer = 0;
     var w = page.waiter;
     page.waiter = null;
     if (w) w();
