@@ -108,8 +108,10 @@ struct WindowOptions {
 //
 // Automatic windows are a stack: a window may only be closed while it is the most recently opened
 // one still open, and closing any other stops with "Window closed out of order" (a Stopped in the
-// throwing mode; nothing is closed then). Windows opened with WINDOMGR 0 by hand between them are
-// not seen by this check.
+// throwing mode; nothing is closed then; from a destructor that runs while another exception
+// unwinds, the throw ends the program through std::terminate). Windows opened with WINDOMGR 0 by
+// hand between them are not seen by this check. At most ten are open at once (WINDOMGR's
+// automatic slots): an eleventh stops with "Too many windows" and draws nothing.
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
@@ -144,7 +146,8 @@ class Window {
     // Clears the inner area, or one of its rows, in the window's colour.
     void clear() const;
     void clearRow(int row) const;
-    // Replaces the help line (the bottom frame line is redrawn in the frame's characters first).
+    // Replaces the help line (the bottom frame line is redrawn in the frame's characters first);
+    // a frameless window has a help row only when it was opened with a help.
     void setHelp(std::string_view help);
 
   private:
@@ -157,12 +160,13 @@ class Window {
 // ---- Colours of the widgets ---------------------------------------------------------------------
 
 struct Look {
-    std::uint8_t colour = 0x1F; // the window and its items
-    std::uint8_t bar = 0x30;    // the highlight bar, and the highlighted button
-    std::uint8_t hot = 0x1E;    // a hot key letter
-    std::uint8_t hotBar = 0x34; // a hot key letter under the bar
-    std::uint8_t button = 0x70; // a button that is not highlighted
-    std::uint8_t field = 0x70;  // an edited field
+    std::uint8_t colour = 0x1F;  // the window and its items
+    std::uint8_t bar = 0x30;     // the highlight bar, and the highlighted button
+    std::uint8_t hot = 0x1E;     // a hot key letter
+    std::uint8_t hotBar = 0x34;  // a hot key letter under the bar
+    std::uint8_t button = 0x70;  // a button that is not highlighted
+    std::uint8_t field = 0x70;   // an edited field
+    std::uint8_t refusal = 0x4F; // a form's refusal shown with MESSAGE
     Frame frame = Frame::Double;
     bool shadow = true;
 };
@@ -327,7 +331,9 @@ Edited edit(const Field& field);
 // the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, Escape
 // cancels. A field's `validate` may refuse its value with a message: leaving the field, or
 // accepting, then keeps (or puts) the editing in that field and shows the message in the
-// window's help line until a field is left with a value that is not refused. Returns every
+// window's help line until a field is left with a value that is not refused; a message too long
+// for the help line is shown with MESSAGE instead (on the bottom rows, in the look's refusal
+// colour, waiting for Enter). Returns every
 // field's value (as edited so far, also when cancelled) and how the form ended.
 //
 //   auto digits = [](const std::string& s) -> std::optional<std::string> {

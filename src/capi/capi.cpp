@@ -118,18 +118,12 @@ R guarded(F&& body, R stoppedResult = R()) {
 template <typename F>
 requires std::is_void_v<decltype(std::declval<F&>()())>
 void guarded(F&& body) {
-    lastCallStopped = false;
-    if (stopMode != PCTEXT_STOP_RETURN) return body();
-    struct Restore {
-        bool before = throwOnStop(true);
-        ~Restore() { throwOnStop(before); }
-    } restore;
-    try {
-        body();
-    } catch (const Stopped& s) {
-        lastCallStopped = true;
-        lastStopMessage = s.what();
-    }
+    (void)guarded(
+        [&] {
+            body();
+            return true;
+        },
+        false);
 }
 
 // Lines of a string ("Open\nSave"), the last one without its line break.

@@ -52,12 +52,7 @@ Form::Result Form::run() const {
     const int rows = static_cast<int>(fields.size()) + 2 + framed;
 
     const detail::HiddenCursor hidden;
-    Window window({.rect = centred(rows, columns),
-                   .colour = look.colour,
-                   .frame = look.frame,
-                   .shadow = look.shadow,
-                   .title = title,
-                   .help = helpLine});
+    Window window(detail::windowIn(look, centred(rows, columns), title, helpLine));
     const Rect inner = window.inner();
     const int fieldColumn = inner.left + 2 + static_cast<int>(labelWidth) + 2;
     const int room = inner.right - fieldColumn; // the last column is the cursor's
@@ -76,9 +71,15 @@ Form::Result Form::run() const {
         return fields[i].validate(result.values[i]);
     };
     bool showingRefusal = false;
+    // In the help line when it fits there (with a blank each side); else as a message prompt.
+    const int helpRoom = window.rect().right - window.rect().left - 3;
     auto refuse = [&](const std::string& message) {
-        window.setHelp(message);
-        showingRefusal = true;
+        if (static_cast<int>(message.size()) + 2 <= helpRoom) {
+            window.setHelp(message);
+            showingRefusal = true;
+        } else {
+            MESSAGE(std::string(message), look.refusal);
+        }
     };
 
     const auto count = static_cast<std::size_t>(shownFields);

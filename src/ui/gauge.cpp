@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "list.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
@@ -22,13 +23,10 @@ int textRows(const GaugeOptions& o) {
 
 Gauge::Gauge(const GaugeOptions& options)
     : width_(barWidth(options)), textRows_(textRows(options)), look_(options.look),
-      window_({.rect = centred(textRows(options) + 4 + (options.look.frame == Frame::None ? 0 : 2),
-                               barWidth(options) + 4 + (options.look.frame == Frame::None ? 0 : 2)),
-               .colour = options.look.colour,
-               .frame = options.look.frame,
-               .shadow = options.look.shadow,
-               .title = options.title,
-               .help = {}}) {
+      window_(detail::windowIn(options.look,
+                               centred(textRows_ + 4 + (options.look.frame == Frame::None ? 0 : 2),
+                                       width_ + 4 + (options.look.frame == Frame::None ? 0 : 2)),
+                               options.title, {})) {
     setText(options.text);
     set(options.percent);
 }

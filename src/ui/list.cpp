@@ -35,6 +35,16 @@ char frameHorizontal(Frame frame) {
 
 } // namespace
 
+WindowOptions windowIn(const Look& look, Rect rect, const std::string& title,
+                       const std::string& help) {
+    return {.rect = rect,
+            .colour = look.colour,
+            .frame = look.frame,
+            .shadow = look.shadow,
+            .title = title,
+            .help = help};
+}
+
 char folded(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -75,12 +85,7 @@ std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* mark
     if (spec.left > 0) rect = {rect.top, spec.left, rect.bottom, spec.left + outerColumns - 1};
 
     const HiddenCursor hidden;
-    Window window({.rect = rect,
-                   .colour = spec.look.colour,
-                   .frame = spec.look.frame,
-                   .shadow = spec.look.shadow,
-                   .title = spec.title,
-                   .help = spec.help});
+    Window window(windowIn(spec.look, rect, spec.title, spec.help));
     const int visible = std::max(1, window.rows());
     const int width = window.columns();
 

@@ -37,6 +37,10 @@ class HiddenCursor {
     bool visible_;
 };
 
+// A widget's window in its look.
+WindowOptions windowIn(const Look& look, Rect rect, const std::string& title,
+                       const std::string& help);
+
 // Lower-case a letter; other codes stay.
 char folded(char c);
 

@@ -50,12 +50,7 @@ std::optional<std::size_t> MessageBox::run() const {
     const int columns = widest + 2 * padding + framed;
 
     const detail::HiddenCursor hidden;
-    Window window({.rect = centred(rows, columns),
-                   .colour = look.colour,
-                   .frame = look.frame,
-                   .shadow = look.shadow,
-                   .title = title,
-                   .help = {}});
+    Window window(detail::windowIn(look, centred(rows, columns), title, {}));
     for (std::size_t i = 0; i < lines.size(); ++i)
         window.put(static_cast<int>(i) + 2, padding + 1, lines[i]);
 

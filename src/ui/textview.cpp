@@ -71,12 +71,7 @@ std::optional<std::string> TextView::readFile(const std::string& path) {
 
 Key TextView::run() const {
     const detail::HiddenCursor hidden;
-    Window window({.rect = rect,
-                   .colour = look.colour,
-                   .frame = look.frame,
-                   .shadow = look.shadow,
-                   .title = title,
-                   .help = {}});
+    Window window(detail::windowIn(look, rect, title, {}));
     const int rows = std::max(1, window.rows());
     const int columns = std::max(1, window.columns() - 2); // a blank column each side
     const std::vector<std::string> lines = layOut(text, wrap, columns);

@@ -9,6 +9,7 @@
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
 #include "platform/platform.hpp"
 
 namespace scenario {
@@ -90,10 +91,27 @@ int form() {
     }
 }
 
+int widgets() {
+    desktop();
+    for (;;) {
+        const auto choice =
+            pctext::ui::Menu{.items = {{"Sign up", 'S'}, {"Quit", 'Q'}}, .title = "Main"}.run();
+        if (!choice || *choice == 1) return 0;
+        const auto r =
+            pctext::ui::Form{.fields = {{"Name", {.maxLength = 12}}, {"City", {.maxLength = 12}}},
+                             .title = "Sign in"}
+                .run();
+        if (r.ended == pctext::ui::Form::Ended::Accepted)
+            (void)pctext::ui::messageBox("Thank you, " + r.values[0] + " of " + r.values[1],
+                                         pctext::ui::Buttons::Ok, "Signed in");
+    }
+}
+
 } // namespace
 
 int run(const std::string& name) {
     if (name == "form") return form();
+    if (name == "widgets") return widgets();
     if (name == "wait") {
         desktop();
         window();

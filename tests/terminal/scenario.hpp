@@ -29,6 +29,8 @@ namespace scenario {
 // "pause-END": a window, a wait of 9 ticks that reads no keys, then END: "exit" (a return),
 // "stop" (the error stop), "throw" (an uncaught exception), "signal" (SIGTERM) or "release"
 // (display::release, then a line on standard output, then a return).
+// "widgets": the desktop, then the widget layer's menu (Sign up, Quit); Sign up opens a form
+// (Name, City; F10 accepts) and then a message box with what it holds; Quit (or Escape) ends it.
 // Returns the exit status.
 int run(const std::string& name);
 

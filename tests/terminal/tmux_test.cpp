@@ -189,6 +189,33 @@ class TmuxForm : public ::testing::TestWithParam<Case> {
         }
     }
 
+    // The pane's command: the example host run by `shell` ("$0" is the host) under this case's
+    // environment.
+    std::vector<std::string> hostCommand(const char* shell) const {
+        std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
+                                            "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
+        if (GetParam().colourTerm)
+            command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
+        if (GetParam().asXterm) {
+            command.insert(command.begin() + 1, {"-u", "TMUX"});
+            command.push_back("TERM=xterm-256color");
+        }
+        command.insert(command.end(), {"/bin/sh", "-c", shell, TERMINAL_HOST});
+        return command;
+    }
+    // The pane's text once the shell has written its "status " line (or after 15 seconds).
+    std::string awaitStatus() const {
+        const double end = seconds() + 15;
+        std::string text;
+        auto ended = [&] {
+            text = gridText(parseCapture(tmux.capture()));
+            return text.find("status ") != std::string::npos;
+        };
+        while (!ended() && seconds() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return text;
+    }
+
     Caps caps;
     Tmux tmux;
 };
@@ -207,19 +234,8 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
     ASSERT_EQ(want.size(), steps.size()) << "the form did not wait for every step's keys";
 
     // The pane's shell shows the terminal's settings before and after the host, and its status.
-    std::vector<std::string> command = {"/usr/bin/env", "-u",        "PCTEXT_DISPLAY",
-                                        "-u",           "COLORTERM", "LC_ALL=C.UTF-8"};
-    if (GetParam().colourTerm) command.push_back(std::string("COLORTERM=") + GetParam().colourTerm);
-    if (GetParam().asXterm) {
-        command.insert(command.begin() + 1, {"-u", "TMUX"});
-        command.push_back("TERM=xterm-256color");
-    }
-    command.insert(command.end(), {"/bin/sh", "-c",
-                                   "echo \"before $(stty -g | cksum)\"; \"$0\" form; echo \"status "
-                                   "$? after $(stty -g | cksum)\"; "
-                                   "exec cat",
-                                   TERMINAL_HOST});
-    ASSERT_TRUE(tmux.start(command));
+    ASSERT_TRUE(tmux.start(hostCommand("echo \"before $(stty -g | cksum)\"; \"$0\" form; echo "
+                                       "\"status $? after $(stty -g | cksum)\"; exec cat")));
     ASSERT_EQ(tmux.display("#{pane_width}x#{pane_height}"), "80x25");
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -260,14 +276,8 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
 
     // q ends the host: the pane is back on its main screen with the cursor shown and the
     // terminal's settings as they were.
-    const double end = seconds() + 15;
-    std::string text;
-    auto ended = [&] {
-        text = gridText(parseCapture(tmux.capture()));
-        return text.find("status ") != std::string::npos;
-    };
-    while (!ended() && seconds() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(ended()) << "q did not end the host:\n" << text;
+    const std::string text = awaitStatus();
+    ASSERT_NE(text.find("status "), std::string::npos) << "q did not end the host:\n" << text;
     EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
     std::istringstream lines(text);
     std::string before, after, status;
@@ -282,6 +292,35 @@ TEST_P(TmuxForm, PaneShowsVideoMemoryAtEveryStep) {
     EXPECT_FALSE(before.empty()) << text;
     EXPECT_EQ(after, before) << "the terminal's settings were not restored";
     EXPECT_EQ(text.find("Sign in"), std::string::npos) << "the PC screen is still shown:\n" << text;
+}
+
+// The widget layer in a real terminal: a menu's bar moved and picked, a form's fields filled in
+// and moved between, accepted with F10, the message box, and Quit by its hot key.
+const std::vector<std::string> widgetSteps = {
+    "{Down}", "{Up}", "{Enter}", "Ali", "{Tab}", "Paris", "{Up}{End}ce", "{F10}", "{Enter}", "q",
+};
+
+TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
+    const std::vector<Snapshot> want =
+        emulatedSteps([] { scenario::run("widgets"); }, widgetSteps);
+    ASSERT_EQ(want.size(), widgetSteps.size()) << "the widgets did not wait for every step's keys";
+    // What the emulated PC shows at three of the steps: the bar on Quit, the form, the box.
+    EXPECT_NE(want[1].dump.find("Quit"), std::string::npos);
+    EXPECT_NE(want[3].dump.find("Sign in"), std::string::npos);
+    EXPECT_NE(want[8].dump.find("Thank you, Alice of Paris"), std::string::npos) << want[8].dump;
+
+    ASSERT_TRUE(tmux.start(hostCommand("\"$0\" widgets; echo \"status $?\"; exec cat")));
+    for (std::size_t i = 0; i < widgetSteps.size(); ++i) {
+        const std::string wrong = settle(want[i]);
+        ASSERT_TRUE(wrong.empty())
+            << "before step " << i << " (after " << (i ? widgetSteps[i - 1] : "the start") << "):\n"
+            << wrong;
+        tmux.send(widgetSteps[i]);
+    }
+    const std::string text = awaitStatus();
+    ASSERT_NE(text.find("status "), std::string::npos) << "q did not end the widgets:\n" << text;
+    EXPECT_NE(text.find("status 0"), std::string::npos) << text;
+    EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, TmuxForm,

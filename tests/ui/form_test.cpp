@@ -103,6 +103,23 @@ TEST_F(FormTest, AcceptingGoesToTheFirstFieldThatRefuses) {
               at(13, "╚" + repeated(19, "═") + " Digits only " + repeated(20, "═") + "╝"));
 }
 
+TEST_F(FormTest, ARefusalTooLongForTheHelpLineIsAMessagePrompt) {
+    keys("{Tab}{Enter}Zed{F10}");
+    const auto wordy = [](const std::string& s) -> std::optional<std::string> {
+        if (s.empty()) return "This field needs a value before you go on to the next one";
+        return std::nullopt;
+    };
+    const Form::Result r = Form{.fields = {{"Name", {.maxLength = 10}, wordy}}}.run();
+    EXPECT_EQ(r.ended, Form::Ended::Accepted);
+    EXPECT_EQ(r.values, (std::vector<std::string>{"Zed"}));
+    ASSERT_EQ(screens.size(), 6u);
+    // The bottom row while the prompt waits; then the form again, its help line as it was.
+    EXPECT_EQ(screenRow(1, 25),
+              "*** This field needs a value before you go on to the next one  Press ENTER:");
+    EXPECT_EQ(screenRow(2, 25), "");
+    EXPECT_EQ(screenRow(2, 14), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
+}
+
 TEST_F(FormTest, RefusedWhenLeavingUpAndEscapeStillCancels) {
     keys("{Up}{Esc}");
     const Form::Result r = customer().run();
