@@ -61,6 +61,13 @@ void check(Cli& cli, const std::vector<Case>& cases) {
 
 class Dialogs : public Cli {};
 
+// 400 words: more lines than any box holds.
+std::string longText() {
+    std::string text = "word0";
+    for (int i = 1; i < 400; ++i) text += " word" + std::to_string(i);
+    return text;
+}
+
 TEST_F(Dialogs, Msgbox) {
     const std::vector<Row> box = {
         {10, "                            ╔════════════════════╗"},
@@ -161,6 +168,11 @@ TEST_F(Dialogs, Menu) {
                 {14, "                        ║ │ d  Date                │ ║"},
                 {15, "                        ║ └───────────────────────▼┘ ║"}}},
               {fruit, "{End}{Enter}", "e\n", 0},
+              // A text too long for the screen: cut, with the cut shown, and the list kept.
+              {{"menu", longText(), "0", "0", "0", "a", "A", "b", "B", "c", "C", "d", "D"},
+               "{Enter}", "a\n", 0,
+               {{17, "                     ║ word62 word63 word64 word65...   ║"},
+                {24, "                     ╚═════  Enter OK  Esc Cancel  ═════╝"}}},
           });
 }
 
@@ -271,6 +283,8 @@ TEST_F(Dialogs, TextboxAndForm) {
               {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
               {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},
               {form, "Ada{Esc}", "", 255},
+              // A label too long for the screen is cut; its field still takes the value.
+              {{"form", "x", "0", "0", "0", std::string(200, 'L'), ""}, "a{F10}", "a\n", 0},
           });
     EXPECT_EQ(run({"textbox", (dir / "missing").string(), "0", "0", "--headless"}).status, 2);
 }

@@ -46,7 +46,11 @@ int formMain(const Arguments& args, Options& options) {
     dialog.look.colour = boxColour(options);
     const int width = box.width > 0 ? std::max(1, box.width - 20) : 0;
     for (std::size_t i = 0; i < box.rest.size(); i += 2) {
-        ui::FormField f{.label = fromUtf8(box.rest[i])};
+        // A label longer than a third of the screen is cut, and the cut shown, so that its
+        // field keeps room on the row.
+        std::string label = fromUtf8(box.rest[i]);
+        if (label.size() > 26) label = label.substr(0, 23) + "...";
+        ui::FormField f{.label = label};
         f.field.maxLength = maxLength;
         f.field.width = width;
         f.field.text = fromUtf8(box.rest[i + 1]);

@@ -117,11 +117,20 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     for (const ui::MenuItem& e : entries)
         widestEntry = std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
     const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
-    const std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
-    const int textRows = static_cast<int>(lines.size());
-    const int mostListRows = std::max(1, 24 - 2 - textRows - 4);
+    std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
+    // The box within 24 rows: its frame, the text, a blank row and the list in its frame. The
+    // list keeps at least three rows (fewer only when it has fewer items); a text too long for
+    // the rest is cut, and the cut shown.
     int listRows = listHeight > 0 ? listHeight : static_cast<int>(entries.size());
-    listRows = std::clamp(listRows, 1, mostListRows);
+    listRows = std::min(listRows, static_cast<int>(entries.size()));
+    const int mostTextRows = 24 - 5 - std::min(listRows, 3);
+    if (static_cast<int>(lines.size()) > mostTextRows) {
+        lines.resize(static_cast<std::size_t>(mostTextRows));
+        std::string& last = lines.back();
+        last = last.substr(0, static_cast<std::size_t>(std::max(0, lineWidth - 3))) + "...";
+    }
+    const int textRows = static_cast<int>(lines.size());
+    listRows = std::clamp(listRows, 1, 24 - 5 - textRows);
     std::string help = " Enter " + options.okButton.value_or("OK");
     if (kind != Kind::Menu) help = " Space mark  " + help.substr(1);
     if (!options.noCancel) help += "  Esc " + options.cancelButton.value_or("Cancel");

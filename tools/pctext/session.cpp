@@ -139,12 +139,8 @@ void startSession(const Session& session) {
         if (!session.record.empty()) {
             seen.recording = startTerminalCast(session.record);
             display::onOutput([](std::string_view bytes) {
+                // Only the bytes here: the first ones go out while the display is being chosen.
                 Recording& r = *seen.recording;
-                if (r.events.empty()) {
-                    const display::Size size = display::terminalSize();
-                    r.rows = size.rows;
-                    r.columns = size.columns;
-                }
                 const std::chrono::duration<double> t = std::chrono::steady_clock::now() - r.start;
                 r.events.emplace_back(t.count(), std::string(bytes));
             });
@@ -172,6 +168,11 @@ void finishSession(const Session& session) {
     seen.finished = true;
     display::onKeyWait({});
     if (seen.recording) {
+        if (!session.headless) {
+            const display::Size size = display::terminalSize();
+            seen.recording->rows = size.rows;
+            seen.recording->columns = size.columns;
+        }
         finishRecording(*seen.recording);
         seen.recording.reset();
     }
