@@ -58,7 +58,8 @@ demo)
     cmake --preset default >/dev/null
     cmake --build build -j "$jobs" >/dev/null
     shift
-    if [ -t 0 ] && [ -t 1 ]; then
+    # The demo shows on the controlling terminal, wherever standard input and output go.
+    if (: </dev/tty) 2>/dev/null; then
         exec build/tools/pctext/pctext demo "$@"
     fi
     # No terminal: a short tour on the emulated PC, its last screen printed as text.

@@ -1,6 +1,6 @@
 // Figures of the demo page in headless Chromium: its size, its load time (navigation to the
 // program's first key wait, screen drawn) and its input latency (a key's event to the canvas
-// drawn and the next frame). Serve the page first (./dev.sh web), then:
+// drawn, and to the next animation frame). Serve the page first (./dev.sh web), then:
 //   node bench/web/figures.mjs [http://127.0.0.1:8000/] [runs]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -26,7 +26,7 @@ const summary = (a) => `median ${median(a).toFixed(1)} ms, min ${Math.min(...a).
 
 const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args });
-const loads = [], latencies = [];
+const loads = [], drawn = [], framed = [];
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
   await page.goto(url);
@@ -36,16 +36,19 @@ for (let run = 0; run < runs; ++run) {
   }));
   // The time from the key's event to the first frame after the canvas changed.
   await page.evaluate(() => {
-    window.latencies = [];
+    window.drawn = [];
+    window.framed = [];
     const p = window.pctext.page, blit = p.blit;
     let down = null;
-    document.addEventListener('keydown', (e) => { down = e.timeStamp; }, true);
+    // On the window, capturing: before the page's own listener on the document.
+    window.addEventListener('keydown', (e) => { down = e.timeStamp; }, true);
     p.blit = function (...a) {
       blit.apply(this, a);
       if (down === null) return;
       const t = down;
       down = null;
-      requestAnimationFrame(() => window.latencies.push(performance.now() - t));
+      window.drawn.push(performance.now() - t);
+      requestAnimationFrame(() => window.framed.push(performance.now() - t));
     };
   });
   for (let i = 0; i < 10; ++i) {
@@ -53,9 +56,11 @@ for (let run = 0; run < runs; ++run) {
     await page.evaluate(() => window.pctext.idle());
     await page.waitForTimeout(50);
   }
-  latencies.push(...await page.evaluate(() => window.latencies));
+  drawn.push(...await page.evaluate(() => window.drawn));
+  framed.push(...await page.evaluate(() => window.framed));
   await page.close();
 }
 await browser.close();
 console.log(`load to the first key wait: ${summary(loads)}`);
-console.log(`key to canvas and next frame: ${summary(latencies)}`);
+console.log(`key event to canvas drawn: ${summary(drawn)}`);
+console.log(`key event to the next animation frame after it: ${summary(framed)}`);

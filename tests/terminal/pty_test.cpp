@@ -556,3 +556,32 @@ TEST(Size, KeysTypedWhileOnlyTheNoticeShowsWaitForTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Size, ACursorMoveAloneFollowsTheViewAt80By24) {
+    Child c = spawn({TERMINAL_HOST, "cursor"}, Answers::Vterm);
+    winsize small{24, 80, 0, 0};
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &small), 0);
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("dark grey") != std::string::npos; }));
+    c.pump(0.2);
+    // Row 25 holds the cursor: the view shows rows 2 to 25, and each u moves the cursor one
+    // terminal row up, down to the view's top row, then the view follows.
+    const int want[] = {22, 21, 0, 0}; // after 1, 2, 23 and 24 presses
+    const int presses[] = {1, 1, 21, 1};
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        for (int k = 0; k < presses[i]; ++k) { // one at a time: GETKEY drops keys typed ahead
+            c.send("u");
+            c.pump(0.05);
+        }
+        c.pump(0.1);
+        Emulator e(24, 80);
+        e.feed(c.output.substr(c.output.rfind("\x1b[?1049h")));
+        EXPECT_EQ(e.cursorRow(), want[i]) << "after " << i + 1 << " rounds of u";
+        EXPECT_EQ(e.cursorColumn(), 0);
+    }
+    c.send("q");
+    EXPECT_TRUE(WIFEXITED(c.wait(10)));
+}
+
+} // namespace

@@ -271,6 +271,17 @@ int run(const std::string& name) {
         display::present();
         throw std::runtime_error("the host failed on purpose");
     }
+    if (name == "cursor") {
+        // The cursor alone moves: u one row up, q ends.
+        desktop();
+        std::int16_t row = 25;
+        console::locate(row, 1, 1);
+        for (;;) {
+            const std::int16_t k = GETKEY();
+            if (k == 'q') return 0;
+            if (k == 'u' && row > 1) console::locate(--row, 1, 1);
+        }
+    }
     if (name.starts_with("pause-")) {
         // Half a second in which nothing is read, then an end of the kind named.
         desktop();

@@ -26,12 +26,16 @@ const std::uint8_t* displayMemory() {
                                               : platform::video.colour.data();
 }
 
-// The terminal's cursor is already as the BIOS has it (as render() would leave it).
+// The terminal's cursor is already as the BIOS has it (as render() would leave it). The
+// image keeps it in the terminal's coordinates: the PC cell less the view's origin, plus the
+// placement.
 bool cursorShownAsIs(const platform::Cursor& c) {
     const Image& im = state.image;
     if (!c.visible) return im.cursorShown == 0;
-    return im.cursorShown == 1 && im.cursorRow == std::clamp<int>(c.row, 1, im.rows) - 1 &&
-           im.cursorColumn == std::clamp<int>(c.column, 1, im.columns) - 1;
+    const int row = std::clamp<int>(c.row, 1, im.rows) - 1 - im.viewRow + im.placeRow;
+    const int column =
+        std::clamp<int>(c.column, 1, im.columns) - 1 - im.viewColumn + im.placeColumn;
+    return im.cursorShown == 1 && im.cursorRow == row && im.cursorColumn == column;
 }
 
 void fitImage() {
