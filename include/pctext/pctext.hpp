@@ -162,6 +162,10 @@ void MESSAGE(std::string&& text, const std::int16_t& colour);
 //    maxLength, and only its first maxLength (maxLength + 1 when scrolling) characters can ever
 //    be shown. Right at a text position past maxLength does nothing and sounds the refusal tone,
 //    as at the end of the text, so the cursor always matches the position in the text.
+//  - Positions are counted without 16-bit overflow: a text of 32767 characters (maxLength
+//    32767) has its cursor at position 32768 after its last character, and edits there as any
+//    full text does; the field is built from its shown cells alone, so no padded copy of the
+//    text has to fit a string.
 void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std::string& key,
            std::string& text, const std::string& exitKeys, const std::int16_t& colour,
            const std::string& allowedChars, const std::int16_t& exitAtEdges,

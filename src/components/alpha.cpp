@@ -35,9 +35,11 @@ struct Editor {
 
     std::int16_t originRow = 1;
     std::int16_t originColumn = 1;
-    std::int16_t textPosition = 1;
-    std::int16_t cursorColumn = 1;
-    std::int16_t firstVisible = 1;
+    // Held wider than 16 bits: after a text of 32767 characters (the longest string, and the
+    // longest text maxLength 32767 allows) the position is 32768.
+    int textPosition = 1;
+    int cursorColumn = 1;
+    int firstVisible = 1;
     bool exit = false;
     // The paste the key in hand came in (0: typed), and the last paste that has had its tone.
     std::uint32_t keyPaste = 0;
@@ -62,6 +64,16 @@ std::int16_t add(std::int16_t a, int b) {
     return static_cast<std::int16_t>(a + b);
 }
 
+// The first n characters of s, for an n of 0 to 32767.
+std::string before(const std::string& s, int n) {
+    return console::left(s, static_cast<std::int16_t>(n));
+}
+// The characters of s from `position` (at least 1) on; none past its end, also past 32767.
+std::string from(const std::string& s, int position) {
+    if (position > console::len(s)) return {};
+    return console::mid(s, static_cast<std::int16_t>(position));
+}
+
 void draw(const Editor& e) {
     const std::string base =
         e.masked != 0 ? console::stringOf(console::len(e.text), maskCharacter) : e.text;
@@ -78,7 +90,7 @@ void draw(const Editor& e) {
         const int room = e.maxLength + 2 - e.firstVisible; // padded cells from firstVisible on
         const auto cells =
             static_cast<std::int16_t>(e.displayWidth < room ? e.displayWidth : std::max(room, 0));
-        const std::string shown = console::mid(base, e.firstVisible, cells);
+        const std::string shown = console::left(from(base, e.firstVisible), cells);
         field = console::concat(shown, console::space(add(cells, -console::len(shown))));
     }
     PUTTEXT(field, e.originRow, e.originColumn, e.colour);
@@ -89,39 +101,39 @@ void home(Editor& e) {
 }
 
 void moveLeft(Editor& e) {
-    e.textPosition = add(e.textPosition, -1);
-    e.cursorColumn = add(e.cursorColumn, -1);
+    --e.textPosition;
+    --e.cursorColumn;
     if (e.cursorColumn < 1) {
-        e.firstVisible = add(e.firstVisible, -1);
+        --e.firstVisible;
         e.cursorColumn = 1;
     }
 }
 
 void moveRight(Editor& e) {
-    e.textPosition = add(e.textPosition, 1);
-    e.cursorColumn = add(e.cursorColumn, 1);
+    ++e.textPosition;
+    ++e.cursorColumn;
     if (e.cursorColumn > e.displayWidth) {
         if (e.textPosition <= e.maxLength) {
-            e.firstVisible = add(e.firstVisible, 1);
+            ++e.firstVisible;
             e.cursorColumn = e.displayWidth;
         } else {
-            e.cursorColumn = add(e.displayWidth, 1); // full text: the column right of the field
+            e.cursorColumn = e.displayWidth + 1; // full text: the column right of the field
         }
     }
 }
 
 void end(Editor& e) {
     const std::int16_t length = console::len(e.text);
-    e.textPosition = add(length, 1);
+    e.textPosition = length + 1;
     if (length < e.displayWidth) {
         e.firstVisible = 1;
-        e.cursorColumn = add(length, 1);
+        e.cursorColumn = length + 1;
     } else if (length < e.maxLength) {
-        e.firstVisible = static_cast<std::int16_t>(length - e.displayWidth + 2);
+        e.firstVisible = length - e.displayWidth + 2;
         e.cursorColumn = e.displayWidth;
     } else {
-        e.firstVisible = static_cast<std::int16_t>(length - e.displayWidth + 1);
-        e.cursorColumn = add(e.displayWidth, 1);
+        e.firstVisible = length - e.displayWidth + 1;
+        e.cursorColumn = e.displayWidth + 1;
     }
 }
 
@@ -156,8 +168,8 @@ void handleExtended(Editor& e) {
         break;
     case keys::del:
         if (e.textPosition <= length)
-            e.text = console::concat(console::left(e.text, add(e.textPosition, -1)),
-                                     console::mid(e.text, add(e.textPosition, 1)));
+            e.text = console::concat(before(e.text, e.textPosition - 1),
+                                     from(e.text, e.textPosition + 1));
         else
             refuse(e);
         break;
@@ -189,9 +201,8 @@ void handlePrintable(Editor& e) {
         return;
     }
     if (console::len(e.text) < e.maxLength) {
-        e.text =
-            console::concat(console::concat(console::left(e.text, add(e.textPosition, -1)), e.key),
-                            console::mid(e.text, e.textPosition));
+        e.text = console::concat(console::concat(before(e.text, e.textPosition - 1), e.key),
+                                 from(e.text, e.textPosition));
         moveRight(e);
     } else {
         refuse(e);
@@ -207,8 +218,8 @@ void handle(Editor& e) {
         draw(e);
     } else if (code == keys::backspace) {
         if (e.textPosition > 1) {
-            e.text = console::concat(console::left(e.text, add(e.textPosition, -2)),
-                                     console::mid(e.text, e.textPosition));
+            e.text =
+                console::concat(before(e.text, e.textPosition - 2), from(e.text, e.textPosition));
             moveLeft(e);
         } else {
             if (refusalSounds(e)) console::sound(refusalFrequency, refusalTicks);

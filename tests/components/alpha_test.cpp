@@ -539,6 +539,38 @@ TEST_F(Alpha, ScrollingFieldOfEveryMaxLength) {
     setStopHandler(previous);
 }
 
+// A text grown to 32767 characters leaves the cursor at position 32768, which 16 bits do not
+// hold: it must still move left from there and delete.
+TEST_F(Alpha, TheLongestTextStillEditsAtItsEnd) {
+    const StopHandler previous = setStopHandler(throwStop);
+    struct Step {
+        const char* cells; // the ten field cells and the one right of the field
+        int cursor;        // cursor column within the field
+        std::size_t length;
+    };
+    const Step steps[] = {
+        {"qqqqqqqqqq.", 1, 32766},  // entry
+        {"qqqqqqqqr .", 10, 32766}, // End: position 32767, on the blank after the text
+        {"qqqqqqqqrx.", 11, 32767}, // x: the text is full, the cursor right of the field
+        {"qqqqqqqqrx.", 10, 32767}, // Left: on the x
+        {"qqqqqqqqx .", 9, 32766},  // Backspace: the r goes
+        {"qqqqqqqqx .", 9, 32766},  // Enter
+    };
+    Call c{.maxLength = 32767, .displayWidth = 10, .text = std::string(32765, 'q') + "r"};
+    std::vector<Seen> seen;
+    EXPECT_NO_THROW(seen = run(c, keys("{End}x{Left}{Backspace}{Enter}"), 11));
+    setStopHandler(previous);
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE("after key " + std::to_string(i));
+        EXPECT_EQ(seen[i].cells, steps[i].cells);
+        EXPECT_EQ(seen[i].cursor.column, c.column + steps[i].cursor - 1);
+        EXPECT_EQ(seen[i].text.size(), steps[i].length);
+        EXPECT_EQ(seen[i].speakerTones + seen[i].consoleTones, 0u);
+    }
+    EXPECT_EQ(c.text, std::string(32765, 'q') + "x");
+}
+
 TEST_F(Alpha, TooLongTextTakesNoInsertUntilShortened) {
     Call c{.maxLength = 3, .displayWidth = 3, .text = "abcde"};
     run(c, keys("x{End}{Backspace}y{Backspace}{Backspace}z{Enter}"), 3);
