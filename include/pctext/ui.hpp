@@ -407,7 +407,8 @@ struct GaugeOptions {
 };
 
 // A window with a line (or lines) of text and a progress bar, for as long as the Gauge lives;
-// it waits for nothing. The bar fills percent * width / 100 of its cells in the look's bar
+// it waits for nothing, and each update is shown at once (in a terminal too, while the host works
+// without calling pctext). The bar fills percent * width / 100 of its cells in the look's bar
 // colour, the rest in its field colour, with the percentage in the middle.
 //
 //   ui::Gauge g({.title = "Copying", .text = "file 1 of 3"});

@@ -23,6 +23,11 @@ namespace pctext::console {
 
 // ---- Cursor, key read and console tone: see pctext/console.hpp --------------------------------
 
+// Brings the display up to date now (the real terminal; nothing on the emulated PC) without taking
+// the timing from the timed presentations, as display::present() would: for a widget that shows
+// progress while the host works without calling pctext.
+void presentNow();
+
 // The one wait of the console layer: returns when a key waits in the keyboard buffer.
 void waitForKey();
 // The same for at most `milliseconds`: true when a key waits (the emulated PC's clock advances).

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/console.hpp"
 #include "list.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
@@ -41,6 +42,7 @@ void Gauge::set(int percent) {
                 figure.size(), figure);
     window_.put(row, 3, bar, look_.field);
     window_.paint(row, 3, filled, look_.bar);
+    console::presentNow(); // the host goes on working: show the bar now
 }
 
 void Gauge::setText(std::string_view text) {
@@ -50,6 +52,7 @@ void Gauge::setText(std::string_view text) {
         if (r < static_cast<int>(lines.size()))
             window_.put(r + 2, 3, lines[static_cast<std::size_t>(r)]);
     }
+    console::presentNow();
 }
 
 } // namespace pctext::ui

@@ -61,7 +61,8 @@ HiddenCursor::HiddenCursor() : visible_(console::cursorVisible()) {
     console::locate(std::nullopt, std::nullopt, 0);
 }
 HiddenCursor::~HiddenCursor() {
-    if (visible_) console::locate(std::nullopt, std::nullopt, 1);
+    // Both ways: a message prompt on the way shows the cursor whatever it was.
+    console::locate(std::nullopt, std::nullopt, visible_ ? 1 : 0);
 }
 
 std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* marks) {

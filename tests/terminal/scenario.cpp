@@ -1,9 +1,11 @@
 #include "scenario.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "console/console.hpp"
 #include "pctext/display.hpp"
@@ -112,6 +114,13 @@ int widgets() {
 int run(const std::string& name) {
     if (name == "form") return form();
     if (name == "widgets") return widgets();
+    if (name == "gauge") {
+        desktop();
+        pctext::ui::Gauge gauge({.title = "Copying", .text = "file 1 of 2", .width = 20});
+        gauge.set(50);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return 0;
+    }
     if (name == "wait") {
         desktop();
         window();

@@ -32,6 +32,7 @@ namespace scenario {
 // (display::release, then a line on standard output, then a return).
 // "widgets": the desktop, then the widget layer's menu (Sign up, Quit); Sign up opens a form
 // (Name, City; F10 accepts) and then a message box with what it holds; Quit (or Escape) ends it.
+// "gauge": the desktop and a gauge at 50 %, then 3 seconds of work that calls nothing of pctext.
 // Returns the exit status.
 int run(const std::string& name);
 

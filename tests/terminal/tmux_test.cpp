@@ -301,8 +301,7 @@ const std::vector<std::string> widgetSteps = {
 };
 
 TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
-    const std::vector<Snapshot> want =
-        emulatedSteps([] { scenario::run("widgets"); }, widgetSteps);
+    const std::vector<Snapshot> want = emulatedSteps([] { scenario::run("widgets"); }, widgetSteps);
     ASSERT_EQ(want.size(), widgetSteps.size()) << "the widgets did not wait for every step's keys";
     // What the emulated PC shows at three of the steps: the bar on Quit, the form, the box.
     EXPECT_NE(want[1].dump.find("Quit"), std::string::npos);
@@ -321,6 +320,21 @@ TEST_P(TmuxForm, WidgetsShowVideoMemoryAtEveryStep) {
     ASSERT_NE(text.find("status "), std::string::npos) << "q did not end the widgets:\n" << text;
     EXPECT_NE(text.find("status 0"), std::string::npos) << text;
     EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
+// A gauge shows while the host works without calling pctext (no key wait presents it).
+TEST_P(TmuxForm, AGaugeShowsWhileTheHostWorks) {
+    ASSERT_TRUE(tmux.start(hostCommand("\"$0\" gauge; echo \"status $?\"; exec cat")));
+    const double end = seconds() + 2.5;
+    std::string text;
+    while (seconds() < end) {
+        text = gridText(parseCapture(tmux.capture()));
+        if (text.find("50%") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(text.find("50%"), std::string::npos) << text;
+    EXPECT_NE(text.find("file 1 of 2"), std::string::npos) << text;
+    EXPECT_NE(awaitStatus().find("status 0"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, TmuxForm,

@@ -104,6 +104,7 @@ TEST_F(FormTest, AcceptingGoesToTheFirstFieldThatRefuses) {
 }
 
 TEST_F(FormTest, ARefusalTooLongForTheHelpLineIsAMessagePrompt) {
+    console::locate(std::nullopt, std::nullopt, 0);
     keys("{Tab}{Enter}Zed{F10}");
     const auto wordy = [](const std::string& s) -> std::optional<std::string> {
         if (s.empty()) return "This field needs a value before you go on to the next one";
@@ -117,6 +118,7 @@ TEST_F(FormTest, ARefusalTooLongForTheHelpLineIsAMessagePrompt) {
     EXPECT_EQ(screenRow(1, 25),
               "*** This field needs a value before you go on to the next one  Press ENTER:");
     EXPECT_EQ(screenRow(2, 25), "");
+    EXPECT_FALSE(console::cursorVisible()); // hidden as it was, though the prompt showed it
     EXPECT_EQ(screenRow(2, 14), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
 }
 
