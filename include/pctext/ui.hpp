@@ -111,7 +111,8 @@ struct WindowOptions {
 // throwing mode; nothing is closed then; from a destructor that runs while another exception
 // unwinds, the throw ends the program through std::terminate). Windows opened with WINDOMGR 0 by
 // hand between them are not seen by this check. At most ten are open at once (WINDOMGR's
-// automatic slots): an eleventh stops with "Too many windows" and draws nothing.
+// automatic slots): an eleventh stops with "Too many windows" and draws nothing. A power cycle of
+// the emulated PC closes every window as far as the stack goes (their objects close nothing).
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
@@ -154,7 +155,8 @@ class Window {
     Rect rect_, inner_;
     std::uint8_t colour_ = 0;
     Frame frame_ = Frame::None;
-    int level_ = 0; // place in the stack of open windows, 0 once closed
+    int level_ = 0;           // place in the stack of open windows, 0 once closed
+    unsigned generation_ = 0; // of the emulated PC's power cycles, when it was opened
 };
 
 // ---- Colours of the widgets ---------------------------------------------------------------------

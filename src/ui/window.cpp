@@ -5,6 +5,7 @@
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -12,8 +13,15 @@ namespace {
 
 using i16 = std::int16_t;
 
-// The open windows of this layer, a stack: each window knows its depth in it.
+// The open windows of this layer, a stack: each window knows its depth in it. A power cycle of
+// the emulated PC empties the window manager, and this stack with it: windows opened before it
+// then close nothing.
 int openWindows = 0;
+unsigned generation = 0;
+const bool registered = platform::registerReset([] {
+    openWindows = 0;
+    ++generation;
+});
 // WINDOMGR serves ten automatic windows; an eleventh would be refused and never drawn.
 constexpr int maxWindows = 10;
 
@@ -75,6 +83,7 @@ Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(o
     WINDOMGR(0, 1, n16(rect_.top), n16(rect_.left), n16(rect_.bottom), n16(rect_.right), colour_,
              style, n16(options.shadow ? 1 : 0));
     level_ = ++openWindows;
+    generation_ = generation;
     if (frame_ != Frame::None) {
         inner_ = {rect_.top + 1, rect_.left + 1, rect_.bottom - 1, rect_.right - 1};
         centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true);
@@ -97,12 +106,16 @@ Window::~Window() noexcept(false) {
 
 Window::Window(Window&& other) noexcept
     : rect_(other.rect_), inner_(other.inner_), colour_(other.colour_), frame_(other.frame_),
-      level_(other.level_) {
+      level_(other.level_), generation_(other.generation_) {
     other.level_ = 0;
 }
 
 void Window::close() {
     if (level_ == 0) return;
+    if (generation_ != generation) { // opened before a power cycle: nothing left to close
+        level_ = 0;
+        return;
+    }
     if (level_ != openWindows) console::stopWith("Window closed out of order");
     WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
     --openWindows;

@@ -231,6 +231,33 @@ Child::~Child() {
     if (slave >= 0) close(slave);
 }
 
+Ended runWithoutTerminal(const std::vector<std::string>& argv, const char* display) {
+    Ended e;
+    int err[2];
+    if (pipe(err) != 0) return e;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err[1], 2);
+        close(err[0]);
+        if (display)
+            setenv("PCTEXT_DISPLAY", display, 1);
+        else
+            unsetenv("PCTEXT_DISPLAY");
+        exec(argv);
+    }
+    close(err[1]);
+    char buffer[512];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        e.error.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    waitpid(pid, &e.status, 0);
+    return e;
+}
+
 bool sameModes(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
            a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;

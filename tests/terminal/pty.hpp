@@ -91,4 +91,12 @@ Job spawnJob(const std::vector<std::string>& argv);
 
 bool sameModes(const termios& a, const termios& b);
 
+// Runs `argv` with no terminal at all: a new session, standard input and output on /dev/null,
+// PCTEXT_DISPLAY set to `display` (unset when null). Its wait status and standard error.
+struct Ended {
+    int status = -1;
+    std::string error;
+};
+Ended runWithoutTerminal(const std::vector<std::string>& argv, const char* display);
+
 } // namespace ptytest

@@ -351,28 +351,11 @@ TEST(Display, LargePresentationsAreSynchronizedWhenTheTerminalKnowsTheMode) {
 }
 
 TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {
-    // No controlling terminal: a new session without a pty.
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        dup2(pipeFds[1], 2);
-        setenv("PCTEXT_DISPLAY", "terminal", 1);
-        execl(TERMINAL_HOST, TERMINAL_HOST, "wait", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string err;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(err.find("pctext: the terminal display was asked for"), std::string::npos) << err;
+    const Ended e = runWithoutTerminal({TERMINAL_HOST, "wait"}, "terminal");
+    ASSERT_TRUE(WIFEXITED(e.status));
+    EXPECT_EQ(WEXITSTATUS(e.status), 2);
+    EXPECT_NE(e.error.find("pctext: the terminal display was asked for"), std::string::npos)
+        << e.error;
 }
 
 } // namespace

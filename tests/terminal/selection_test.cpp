@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "pty.hpp"
 #include "tmux.hpp"
 
 using namespace tmuxtest;
@@ -89,17 +90,9 @@ TEST_P(Selection, TheDialogShowsOnTheTerminalAndTheShellGetsTheText) {
     command.insert(command.end(), c.program.argv.begin(), c.program.argv.end());
     ASSERT_TRUE(tmux.start(command));
 
-    auto waitFor = [&](const std::string& text) {
-        const double end = seconds() + 15;
-        while (seconds() < end) {
-            if (tmux.text().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    };
-    ASSERT_TRUE(waitFor(c.program.shown)) << "the dialog never showed:\n" << tmux.text();
+    ASSERT_TRUE(tmux.waitForText(c.program.shown)) << "the dialog never showed:\n" << tmux.text();
     tmux.send("Alice{Enter}");
-    ASSERT_TRUE(waitFor("status ")) << "the program did not end:\n" << tmux.text();
+    ASSERT_TRUE(tmux.waitForText("status ")) << "the program did not end:\n" << tmux.text();
     EXPECT_NE(tmux.text().find("status 0 value[Alice]"), std::string::npos) << tmux.text();
 }
 
@@ -110,35 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Shells, Selection, testing::ValuesIn(cases()), caseName
 class NoTerminal : public testing::TestWithParam<Program> {};
 
 TEST_P(NoTerminal, StopsWithTheMessageAndStatus2) {
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(err[1], 2);
-        close(err[0]);
-        unsetenv("PCTEXT_DISPLAY");
-        std::vector<char*> args;
-        for (const std::string& a : GetParam().argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(err[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << text;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
-    EXPECT_EQ(text, "pctext: no terminal to show the screen on (run it in a terminal, or give the "
-                    "emulated PC a key script)\n");
+    const ptytest::Ended e = ptytest::runWithoutTerminal(GetParam().argv, nullptr);
+    ASSERT_TRUE(WIFEXITED(e.status)) << "status " << e.status << "\n" << e.error;
+    EXPECT_EQ(WEXITSTATUS(e.status), 2) << e.error;
+    EXPECT_EQ(e.error, "pctext: no terminal to show the screen on (run it in a terminal, or give "
+                       "the emulated PC a key script)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoTerminal, testing::ValuesIn(programs),

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "pctext/cp437.hpp"
@@ -15,6 +16,10 @@
 namespace tmuxtest {
 
 using namespace pctext;
+
+namespace {
+int servers = 0;
+}
 
 double seconds() {
     using namespace std::chrono;
@@ -59,7 +64,9 @@ bool tmuxInstalled() {
     return runProgram({"tmux", "-V"}, nullptr) == 0;
 }
 
-Tmux::Tmux() : socket_("pctext-test-" + std::to_string(getpid())) {
+// A socket of each server's own: a server just told to end may still answer on the last one.
+Tmux::Tmux()
+    : socket_("pctext-test-" + std::to_string(getpid()) + "-" + std::to_string(servers++)) {
     config_ = testing::TempDir() + socket_ + ".conf";
     std::ofstream(config_) << "set -g status off\n"
                               "set -g default-terminal tmux-256color\n"
@@ -106,6 +113,15 @@ std::string Tmux::text() const {
     std::string out;
     tmux({"capture-pane", "-p", "-t", "t"}, &out);
     return out;
+}
+
+bool Tmux::waitForText(const std::string& wanted, double limit) const {
+    const double end = seconds() + limit;
+    for (;;) {
+        if (text().find(wanted) != std::string::npos) return true;
+        if (seconds() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void Tmux::send(const std::string& keys) const {

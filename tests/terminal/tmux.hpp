@@ -38,6 +38,8 @@ class Tmux {
     std::string capture() const;
     // The pane's text, trailing blanks and empty rows left out.
     std::string text() const;
+    // Waits up to `seconds` for `wanted` in the pane's text.
+    bool waitForText(const std::string& wanted, double seconds = 15) const;
     // Sends keys written as the emulated PC's key script writes them ("Ali{Down}").
     void send(const std::string& keys) const;
 

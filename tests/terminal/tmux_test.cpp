@@ -537,16 +537,10 @@ TEST(TmuxSize, BelowTheMinimumANoticeAndKeysWaitUntilTheScreenShows) {
                             "-c", "\"$@\"; echo \"status $?\"; exec cat", "sh", PCTEXT_CLI,
                             "message", messageText},
                            39, 12));
-    auto waitFor = [&](const std::string& text) {
-        const double end = seconds() + 15;
-        while (tmux.text().find(text) == std::string::npos && seconds() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return tmux.text().find(text) != std::string::npos;
-    };
     // The notice, wrapped at 39 columns, whole.
-    ASSERT_TRUE(waitFor("pctext needs a terminal of at least 40\n"
-                        "x 10 (80 x 25 shows all of the screen);\n"
-                        "this one is 39 x 12."))
+    ASSERT_TRUE(tmux.waitForText("pctext needs a terminal of at least 40\n"
+                                 "x 10 (80 x 25 shows all of the screen);\n"
+                                 "this one is 39 x 12."))
         << tmux.text();
     awaitKeyWait(tmux);
     tmux.send("{Enter}");
@@ -554,7 +548,7 @@ TEST(TmuxSize, BelowTheMinimumANoticeAndKeysWaitUntilTheScreenShows) {
     EXPECT_EQ(tmux.text().find("status"), std::string::npos) << "Enter acted on an unseen prompt";
     ASSERT_TRUE(tmux.resize(80, 25));
     // The prompt shows, then the held Enter answers it.
-    ASSERT_TRUE(waitFor("status 0")) << tmux.text();
+    ASSERT_TRUE(tmux.waitForText("status 0")) << tmux.text();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Window: drawing relative to the inner area, pulling into the screen, the stack of windows.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +155,17 @@ TEST_F(WindowTest, MovedWindowClosesOnceInItsPlaceOnTheStack) {
     moved.close();
     windows.clear();
     EXPECT_EQ(emulator::screenText(), blankScreen());
+}
+
+TEST_F(WindowTest, APowerCycleLeavesNoWindowOnTheStack) {
+    auto stale = std::make_unique<Window>(WindowOptions{.rect = {2, 2, 6, 20}});
+    fresh();
+    Window a({.rect = {4, 10, 8, 30}, .shadow = false, .title = "A"});
+    stale.reset(); // closes nothing: neither a stop nor a's rows
+    EXPECT_EQ(row(4), at(10, "┌──────── A ────────┐"));
+    a.close();
+    EXPECT_EQ(emulator::screenText(), blankScreen());
+    EXPECT_EQ(emulator::windowManager().counter, 0);
 }
 
 TEST_F(WindowTest, AnEleventhWindowIsAStop) {
