@@ -128,7 +128,7 @@ struct Statistics {
 };
 Statistics statistics();
 
-// ---- Copies of the terminal (recordings) ---------------------------------------------------------
+// ---- Copies of the terminal (recordings) -------------------------------------------------------
 
 // A copy of what a terminal of `rows` x `columns` shows of the PC screen, kept apart from the
 // display: update() gives the bytes that the terminal renderer sends to bring that terminal up to

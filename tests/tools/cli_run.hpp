@@ -70,8 +70,8 @@ class Cli : public ::testing::Test {
 
 // Runs a shell script with $PCTEXT naming the command; its standard output and exit status.
 inline Outcome shell(const std::string& script) {
-    const std::string cmd = "PCTEXT=" + quote(PCTEXT_CLI) + " bash -c " + quote(script) +
-                            " </dev/null 2>/dev/null";
+    const std::string cmd =
+        "PCTEXT=" + quote(PCTEXT_CLI) + " bash -c " + quote(script) + " </dev/null 2>/dev/null";
     std::string out;
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char buffer[512];
@@ -82,6 +82,5 @@ inline Outcome shell(const std::string& script) {
     }
     return {-1, "", ""};
 }
-
 
 } // namespace clitest

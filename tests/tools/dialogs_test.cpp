@@ -108,25 +108,33 @@ TEST_F(Dialogs, Msgbox) {
 }
 
 TEST_F(Dialogs, Yesno) {
-    check(*this, {
-                     {{"yesno", "Proceed?", "0", "0"}, "{Enter}", "", 0,
-                      {{12, "                            ║  Proceed?         ║"},
-                       {14, "                            ║  < Yes >  < No >  ║"}}},
-                     {{"yesno", "Proceed?", "0", "0"}, "n", "", 1},
-                     {{"yesno", "Proceed?", "0", "0"}, "y", "", 0},
-                     {{"yesno", "Proceed?", "0", "0"}, "{Right}{Enter}", "", 1},
-                     {{"yesno", "Proceed?", "0", "0"}, "{Tab}{Tab}{Enter}", "", 0},
-                     {{"yesno", "Proceed?", "0", "0", "--defaultno"}, "{Enter}", "", 1},
-                     {{"yesno", "Proceed?", "0", "0"}, "{Esc}", "", 255},
-                     {{"yesno", "Proceed?", "0", "0", "--yes-button", "Sure", "--no-button",
-                       "Never"},
-                      "s", "", 0},
-                 });
+    check(*this,
+          {
+              {{"yesno", "Proceed?", "0", "0"},
+               "{Enter}",
+               "",
+               0,
+               {{12, "                            ║  Proceed?         ║"},
+                {14, "                            ║  < Yes >  < No >  ║"}}},
+              {{"yesno", "Proceed?", "0", "0"}, "n", "", 1},
+              {{"yesno", "Proceed?", "0", "0"}, "y", "", 0},
+              {{"yesno", "Proceed?", "0", "0"}, "{Right}{Enter}", "", 1},
+              {{"yesno", "Proceed?", "0", "0"}, "{Tab}{Tab}{Enter}", "", 0},
+              {{"yesno", "Proceed?", "0", "0", "--defaultno"}, "{Enter}", "", 1},
+              {{"yesno", "Proceed?", "0", "0"}, "{Esc}", "", 255},
+              {{"yesno", "Proceed?", "0", "0", "--yes-button", "Sure", "--no-button", "Never"},
+               "s",
+               "",
+               0},
+          });
 }
 
 TEST_F(Dialogs, Infobox) {
     check(*this, {
-                     {{"infobox", "Copying files...", "0", "0"}, "", "", 0,
+                     {{"infobox", "Copying files...", "0", "0"},
+                      "",
+                      "",
+                      0,
                       {{10, "                            ╔════════════════════╗"},
                        {12, "                            ║  Copying files...  ║"},
                        {14, "                            ╚════════════════════╝"}}},
@@ -134,59 +142,73 @@ TEST_F(Dialogs, Infobox) {
 }
 
 TEST_F(Dialogs, Menu) {
-    const std::vector<std::string> colours = {"menu", "Pick a colour", "0", "0", "0", "r",
-                                              "Red",  "g",             "Green", "b", "Blue"};
+    const std::vector<std::string> colours = {"menu", "Pick a colour", "0", "0",   "0", "r", "Red",
+                                              "g",    "Green",         "b", "Blue"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = colours;
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
     // Five items in a list of three rows: the list scrolls, its frame shows arrows.
-    const std::vector<std::string> fruit = {"menu", "Fruit:", "0", "0", "3", "a", "Apple", "b",
-                                            "Banana", "c", "Cherry", "d", "Date", "e", "Elder"};
-    check(*this,
-          {
-              {colours, "{Enter}", "r\n", 0,
-               {{8, "                        ╔════════════════════════════╗"},
-                {9, "                        ║ Pick a colour              ║"},
-                {11, "                        ║ ┌────────────────────────┐ ║"},
-                {12, "                        ║ │ r  Red                 │ ║"},
-                {14, "                        ║ │ b  Blue                │ ║"},
-                {15, "                        ║ └────────────────────────┘ ║"},
-                {16, "                        ╚══  Enter OK  Esc Cancel  ══╝"}}},
-              {colours, "{Down}{Enter}", "g\n", 0},
-              {colours, "b", "b\n", 0}, // hot key
-              {colours, "{Up}{Enter}", "b\n", 0}, // from the first to the last
-              {colours, "{Down}{Esc}", "", 255},
-              {with({"--default-item", "g"}), "{Enter}", "g\n", 0},
-              {with({"--notags"}), "G", "g\n", 0},
-              {with({"--ok-button", "Pick", "--nocancel"}), "{Enter}", "r\n", 0,
-               {{16, "                             ╚══  Enter Pick  ══╝"}}},
-              {fruit, "{Down}{Down}{Down}{Enter}", "d\n", 0,
-               {{11, "                        ║ ┌───────────────────────▲┐ ║"},
-                {12, "                        ║ │ b  Banana              │ ║"},
-                {14, "                        ║ │ d  Date                │ ║"},
-                {15, "                        ║ └───────────────────────▼┘ ║"}}},
-              {fruit, "{End}{Enter}", "e\n", 0},
-              // A text too long for the screen: cut, with the cut shown, and the list kept.
-              {{"menu", longText(), "0", "0", "0", "a", "A", "b", "B", "c", "C", "d", "D"},
-               "{Enter}", "a\n", 0,
-               {{17, "                     ║ word62 word63 word64 word65...   ║"},
-                {24, "                     ╚═════  Enter OK  Esc Cancel  ═════╝"}}},
-          });
+    const std::vector<std::string> fruit = {"menu",   "Fruit:", "0",    "0",      "3",
+                                            "a",      "Apple",  "b",    "Banana", "c",
+                                            "Cherry", "d",      "Date", "e",      "Elder"};
+    check(*this, {
+                     {colours,
+                      "{Enter}",
+                      "r\n",
+                      0,
+                      {{8, "                        ╔════════════════════════════╗"},
+                       {9, "                        ║ Pick a colour              ║"},
+                       {11, "                        ║ ┌────────────────────────┐ ║"},
+                       {12, "                        ║ │ r  Red                 │ ║"},
+                       {14, "                        ║ │ b  Blue                │ ║"},
+                       {15, "                        ║ └────────────────────────┘ ║"},
+                       {16, "                        ╚══  Enter OK  Esc Cancel  ══╝"}}},
+                     {colours, "{Down}{Enter}", "g\n", 0},
+                     {colours, "b", "b\n", 0},           // hot key
+                     {colours, "{Up}{Enter}", "b\n", 0}, // from the first to the last
+                     {colours, "{Down}{Esc}", "", 255},
+                     {with({"--default-item", "g"}), "{Enter}", "g\n", 0},
+                     {with({"--notags"}), "G", "g\n", 0},
+                     {with({"--ok-button", "Pick", "--nocancel"}),
+                      "{Enter}",
+                      "r\n",
+                      0,
+                      {{16, "                             ╚══  Enter Pick  ══╝"}}},
+                     {fruit,
+                      "{Down}{Down}{Down}{Enter}",
+                      "d\n",
+                      0,
+                      {{11, "                        ║ ┌───────────────────────▲┐ ║"},
+                       {12, "                        ║ │ b  Banana              │ ║"},
+                       {14, "                        ║ │ d  Date                │ ║"},
+                       {15, "                        ║ └───────────────────────▼┘ ║"}}},
+                     {fruit, "{End}{Enter}", "e\n", 0},
+                     // A text too long for the screen: cut, with the cut shown, and the list kept.
+                     {{"menu", longText(), "0", "0", "0", "a", "A", "b", "B", "c", "C", "d", "D"},
+                      "{Enter}",
+                      "a\n",
+                      0,
+                      {{17, "                     ║ word62 word63 word64 word65...   ║"},
+                       {24, "                     ╚═════  Enter OK  Esc Cancel  ═════╝"}}},
+                 });
 }
 
 TEST_F(Dialogs, ChecklistAndRadiolist) {
-    const std::vector<std::string> check = {"checklist", "Install:", "0",  "0",  "0",
-                                            "gcc",       "Compiler", "on", "gdb", "Debugger",
+    const std::vector<std::string> check = {"checklist", "Install:", "0",    "0",   "0",
+                                            "gcc",       "Compiler", "on",   "gdb", "Debugger",
                                             "off",       "make",     "Make", "ON"};
-    const std::vector<std::string> radio = {"radiolist", "Size:", "0",     "0",   "0",
-                                            "s",         "Small", "off",   "m",   "Medium",
+    const std::vector<std::string> radio = {"radiolist", "Size:", "0",     "0",  "0",
+                                            "s",         "Small", "off",   "m",  "Medium",
                                             "on",        "l",     "Large", "off"};
     clitest::Cli& cli = *this;
     ::check(cli, {
                      // Two marked items, written one a line in the order of the list.
-                     {check, "{Enter}", "gcc\nmake\n", 0,
+                     {check,
+                      "{Enter}",
+                      "gcc\nmake\n",
+                      0,
                       {{12, "                  ║ │ [X] gcc   Compiler                 │ ║"},
                        {13, "                  ║ │ [ ] gdb   Debugger                 │ ║"},
                        {14, "                  ║ │ [X] make  Make                     │ ║"}}},
@@ -208,7 +230,10 @@ TEST_F(Dialogs, InputAndPassword) {
         return a;
     };
     check(*this, {
-                     {name, "Alice{Enter}", "Alice\n", 0,
+                     {name,
+                      "Alice{Enter}",
+                      "Alice\n",
+                      0,
                       {{10, "                   ╔══════════════════════════════════════╗"},
                        {11, "                   ║ Your name?                           ║"},
                        {12, "                   ║                                      ║"},
@@ -231,8 +256,8 @@ TEST_F(Dialogs, InputAndPassword) {
 // Fed 0, 50, a block of XXX (a percentage and a new text) and 100; the screen as last seen is
 // the full bar with the block's text.
 TEST_F(Dialogs, Gauge) {
-    const std::vector<std::string> gauge = {"gauge", "Copying files", "0", "40", "10",
-                                            "--title", "Backup"};
+    const std::vector<std::string> gauge = {"gauge", "Copying files", "0",     "40",
+                                            "10",    "--title",       "Backup"};
     const std::vector<Row> full = {
         {9, "                   ╔═══════════════ Backup ═══════════════╗"},
         {11, "                   ║  Copying data.bin                    ║"},
@@ -241,13 +266,24 @@ TEST_F(Dialogs, Gauge) {
     };
     check(*this, {
                      {gauge, "", "", 0, full, "0\n50\nXXX\n75\nCopying data.bin\nXXX\n100\n"},
-                     {gauge, "", "", 0,
+                     {gauge,
+                      "",
+                      "",
+                      0,
                       {{11, "                   ║  Copying files                       ║"},
                        {13, "                   ║                 50%                  ║"}},
                       "0\nnot a number\n50\n"},
-                     {gauge, "", "", 0, {{13, "                   ║                 100%                 ║"}},
+                     {gauge,
+                      "",
+                      "",
+                      0,
+                      {{13, "                   ║                 100%                 ║"}},
                       "250\n"}, // kept within 0-100
-                     {gauge, "", "", 0, {{13, "                   ║                 10%                  ║"}}},
+                     {gauge,
+                      "",
+                      "",
+                      0,
+                      {{13, "                   ║                 10%                  ║"}}},
                  });
     // One frame at the start and one per update.
     const fs::path frames = dir / "frames";
@@ -268,24 +304,32 @@ TEST_F(Dialogs, TextboxAndForm) {
     for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
     std::ofstream(file) << text;
     const std::vector<std::string> box = {"textbox", file.string(), "10", "40"};
-    const std::vector<std::string> form = {"form", "Customer", "0", "0", "0", "Name", "",
-                                           "Phone", "", "City", "London"};
-    check(*this,
-          {
-              {box, "{Enter}", "", 0,
-               {{9, "                   ║ line 1                               ║"},
-                {16, "                   ║ line 8                               ║"}}},
-              {box, "{Down}{Down}{Esc}", "", 255,
-               {{9, "                   ║ line 3                               ║"}}},
-              {box, "{End}{Enter}", "", 0,
-               {{16, "                   ║ line 40                              ║"}}},
-              // A form of three fields: values one a line, in their order.
-              {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
-              {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},
-              {form, "Ada{Esc}", "", 255},
-              // A label too long for the screen is cut; its field still takes the value.
-              {{"form", "x", "0", "0", "0", std::string(200, 'L'), ""}, "a{F10}", "a\n", 0},
-          });
+    const std::vector<std::string> form = {"form", "Customer", "0", "0",    "0",     "Name",
+                                           "",     "Phone",    "",  "City", "London"};
+    check(*this, {
+                     {box,
+                      "{Enter}",
+                      "",
+                      0,
+                      {{9, "                   ║ line 1                               ║"},
+                       {16, "                   ║ line 8                               ║"}}},
+                     {box,
+                      "{Down}{Down}{Esc}",
+                      "",
+                      255,
+                      {{9, "                   ║ line 3                               ║"}}},
+                     {box,
+                      "{End}{Enter}",
+                      "",
+                      0,
+                      {{16, "                   ║ line 40                              ║"}}},
+                     // A form of three fields: values one a line, in their order.
+                     {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
+                     {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},
+                     {form, "Ada{Esc}", "", 255},
+                     // A label too long for the screen is cut; its field still takes the value.
+                     {{"form", "x", "0", "0", "0", std::string(200, 'L'), ""}, "a{F10}", "a\n", 0},
+                 });
     EXPECT_EQ(run({"textbox", (dir / "missing").string(), "0", "0", "--headless"}).status, 2);
 }
 

@@ -1,6 +1,6 @@
 // The pctext command end to end: headless runs, exit statuses, outputs and screenshots.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -151,9 +151,9 @@ TEST_F(Cli, BadOptionsGiveOneLineAndStatusTwo) {
 }
 
 TEST_F(Cli, HelpTellsEachCommand) {
-    for (const char* command : {"demo", "message", "input", "password", "msgbox", "yesno",
-                                "infobox", "menu", "checklist", "radiolist", "gauge", "textbox",
-                                "form"}) {
+    for (const char* command :
+         {"demo", "message", "input", "password", "msgbox", "yesno", "infobox", "menu", "checklist",
+          "radiolist", "gauge", "textbox", "form"}) {
         const Outcome r = run({command, "--help"});
         EXPECT_EQ(r.status, 0);
         const std::string listed = "\n  " + std::string(command) + " ";
@@ -371,8 +371,8 @@ TEST_F(Cli, WhiptailCommandLinesGiveTheDocumentedResults) {
          "0:b\n"},
         {"$PCTEXT --version", "pctext 0.1\n"},
         {"$PCTEXT --title T --version", "pctext 0.1\n"},
-        {"$PCTEXT --title T 2>/dev/null; echo \"$?\"", "2\n"},     // no box option
-        {"$PCTEXT --inputbox x 2>/dev/null; echo \"$?\"", "2\n"},  // HEIGHT and WIDTH missing
+        {"$PCTEXT --title T 2>/dev/null; echo \"$?\"", "2\n"},    // no box option
+        {"$PCTEXT --inputbox x 2>/dev/null; echo \"$?\"", "2\n"}, // HEIGHT and WIDTH missing
         {"$PCTEXT --inputbox x 8 40 --frobnicate 2>&1 | grep -c frobnicate", "1\n"},
     };
     for (const Case& c : cases) {

@@ -99,8 +99,7 @@ TEST_F(Recording, CastReplaysToTheLastScreen) {
         for (const char* a : {"--record", cast.c_str(), "--screenshot", shot.c_str()})
             args.emplace_back(a);
         ASSERT_EQ(run(args), c.status) << slurp(dir / "stderr");
-        EXPECT_EQ(readCast(cast, data),
-                  "2 80 25 rising " + std::to_string(c.events) + "\n");
+        EXPECT_EQ(readCast(cast, data), "2 80 25 rising " + std::to_string(c.events) + "\n");
         pctext::terminal::test::Emulator vt(25, 80);
         vt.feed(slurp(data));
         EXPECT_EQ(vt.text(), slurp(shot));

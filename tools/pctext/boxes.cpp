@@ -93,8 +93,9 @@ int yesnoMain(const Arguments& args, Options& options) {
 
 int infoboxMain(const Arguments& args, Options& options) {
     bool wantHelp = false;
-    const Arguments positionals = parseArguments(
-        "infobox", args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
+    const Arguments positionals =
+        parseArguments("infobox", args, options,
+                       {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
     if (wantHelp) {
         std::fputs(infoboxHelp, stdout);
         return exitOk;
@@ -117,8 +118,7 @@ int infoboxMain(const Arguments& args, Options& options) {
                                                         .shadow = true,
                                                         .title = options.title,
                                                         .help = {}});
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        shown->put(static_cast<int>(i) + 2, 3, lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) shown->put(static_cast<int>(i) + 2, 3, lines[i]);
     noteScreen();
     finishSession(options.session);
     leaveOnTerminal(shown->rect().bottom + 1);

@@ -21,13 +21,13 @@ struct WriteError : std::runtime_error {
 };
 
 // Exit statuses, the same for every command (documented in the man page and in --help).
-inline constexpr int exitOk = 0;        // OK, Yes, Enter
-inline constexpr int exitCancel = 1;    // Cancel, No
-inline constexpr int exitUsage = 2;     // bad options; no terminal
-inline constexpr int exitStop = 3;      // error stop, a file or result that cannot be written
-inline constexpr int exitWithheld = 4;  // a masked value that would have gone to a terminal
-inline constexpr int exitExitKey = 10;  // + i: the i-th --exit-keys key (11 for the first)
-inline constexpr int exitEscape = 255;  // Escape
+inline constexpr int exitOk = 0;       // OK, Yes, Enter
+inline constexpr int exitCancel = 1;   // Cancel, No
+inline constexpr int exitUsage = 2;    // bad options; no terminal
+inline constexpr int exitStop = 3;     // error stop, a file or result that cannot be written
+inline constexpr int exitWithheld = 4; // a masked value that would have gone to a terminal
+inline constexpr int exitExitKey = 10; // + i: the i-th --exit-keys key (11 for the first)
+inline constexpr int exitEscape = 255; // Escape
 
 // Colours: decimal, 0x hexadecimal, or names such as "white-on-blue", "yellow-on-red",
 // "blink-white-on-red". Returns the attribute byte.
@@ -106,8 +106,7 @@ std::vector<std::string> parseArguments(const std::string& command,
 // exitWithheld. Returns `status` otherwise.
 int deliver(const Options& options, const std::string& text, int status, bool masked = false);
 // The same with the bytes as they are (results of several lines, or none).
-int deliverBytes(const Options& options, const std::string& bytes, int status,
-                 bool masked = false);
+int deliverBytes(const Options& options, const std::string& bytes, int status, bool masked = false);
 // Writes a whole file, checked to its end (WriteError).
 void writeFileChecked(const std::string& path, const std::string& content);
 

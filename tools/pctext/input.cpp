@@ -4,10 +4,10 @@
 
 #include "cli.hpp"
 #include "dialog.hpp"
-#include "pctext/ui.hpp"
 #include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
 
 namespace pctext::cli {
 
@@ -100,12 +100,13 @@ int editMain(const Arguments& args, Options& options, bool password) {
     i16 boxWidth = 0; // 0: size to fit
     if (!positionals.empty()) {
         if (positionals.size() < 3 || positionals.size() > 4)
-            throw UsageError(std::string(name) + ": give TEXT HEIGHT WIDTH [INIT] (pctext " +
-                             name + " --help)");
+            throw UsageError(std::string(name) + ": give TEXT HEIGHT WIDTH [INIT] (pctext " + name +
+                             " --help)");
         prompt = textArgument(positionals[0]);
         parseNumber("HEIGHT", positionals[1], 0, 9999);
         // The box is WIDTH wide, frame included, within the screen (its shadow too).
-        boxWidth = static_cast<i16>(std::min<int>(parseNumber("WIDTH", positionals[2], 0, 9999), 78));
+        boxWidth =
+            static_cast<i16>(std::min<int>(parseNumber("WIDTH", positionals[2], 0, 9999), 78));
         if (boxWidth > 0 && boxWidth < 7) boxWidth = 7;
         if (positionals.size() == 4) text = fromUtf8(positionals[3]);
         if (!widthGiven && boxWidth > 0) {
@@ -122,7 +123,8 @@ int editMain(const Arguments& args, Options& options, bool password) {
     const i16 shown = maxLength <= width ? maxLength : width;
     // The text's lines: within the box's width (its frame and a blank column each side off).
     const int textWidth = boxWidth > 0 ? std::clamp<int>(boxWidth - 4, 1, 74) : 74;
-    std::vector<std::string> lines = prompt.empty() ? std::vector<std::string>() : ui::wrap(prompt, textWidth);
+    std::vector<std::string> lines =
+        prompt.empty() ? std::vector<std::string>() : ui::wrap(prompt, textWidth);
     // More lines than the screen holds above the field are cut, and the cut is shown.
     constexpr std::size_t mostLines = 17;
     if (lines.size() > mostLines) {
@@ -132,8 +134,9 @@ int editMain(const Arguments& args, Options& options, bool password) {
     }
     int longest = 0;
     for (const std::string& l : lines) longest = std::max(longest, static_cast<int>(l.size()));
-    // The window: the frame, the text's lines, a blank row above and below the field and a blank column each side; wide enough for the title on its top edge; the shadow
-    // two columns right and a row below.
+    // The window: the frame, the text's lines, a blank row above and below the field and a blank
+    // column each side; wide enough for the title on its top edge; the shadow two columns right and
+    // a row below.
     const auto textRows = static_cast<i16>(lines.size());
     const auto inner = static_cast<i16>(
         boxWidth > 0 ? std::max<int>(boxWidth - 2, shown + 2)
@@ -154,12 +157,13 @@ int editMain(const Arguments& args, Options& options, bool password) {
 
     startSession(options.session);
     drawBacktitle(options);
-    std::optional<ui::Window> window(std::in_place, ui::WindowOptions{.rect = {top, left, bottom, right},
-                                                                  .colour = static_cast<std::uint8_t>(colour),
-                                                                  .frame = ui::Frame::Double,
-                                                                  .shadow = true,
-                                                                  .title = title,
-                                                                  .help = {}});
+    std::optional<ui::Window> window(std::in_place,
+                                     ui::WindowOptions{.rect = {top, left, bottom, right},
+                                                       .colour = static_cast<std::uint8_t>(colour),
+                                                       .frame = ui::Frame::Double,
+                                                       .shadow = true,
+                                                       .title = title,
+                                                       .help = {}});
     for (std::size_t i = 0; i < lines.size(); ++i)
         window->put(static_cast<int>(i) + 1, 2, lines[i]);
     // Escape cancels, unless it keeps the field editor's meaning (it empties the field).

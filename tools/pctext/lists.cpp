@@ -60,7 +60,9 @@ std::string quoted(const std::vector<std::string>& tags) {
 }
 
 int listMain(Kind kind, const Arguments& args, Options& options) {
-    const char* name = kind == Kind::Menu ? "menu" : kind == Kind::Check ? "checklist" : "radiolist";
+    const char* name = kind == Kind::Menu    ? "menu"
+                       : kind == Kind::Check ? "checklist"
+                                             : "radiolist";
     bool wantHelp = false, noTags = false, noItem = false;
     const Arguments positionals =
         parseArguments(name, args, options,
@@ -77,14 +79,16 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const char* form = kind == Kind::Menu ? "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]..."
                                           : "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...";
     BoxArguments box = boxArguments(name, positionals, 4, form);
-    const int listHeight = countArgument(name, kind == Kind::Menu ? "MENU-HEIGHT" : "LIST-HEIGHT",
-                                         box.rest.front());
+    const int listHeight =
+        countArgument(name, kind == Kind::Menu ? "MENU-HEIGHT" : "LIST-HEIGHT", box.rest.front());
     box.rest.erase(box.rest.begin());
     // --noitem: the arguments hold tags alone (and statuses).
     const std::size_t per = (kind == Kind::Menu ? 2u : 3u) - (noItem ? 1u : 0u);
     if (box.rest.size() % per != 0)
         throw UsageError(std::string(name) + ": the items come in " +
-                         (per == 1 ? "single tags" : per == 2 ? "pairs" : "threes") +
+                         (per == 1   ? "single tags"
+                          : per == 2 ? "pairs"
+                                     : "threes") +
                          " after the sizes (" + form + ")");
     std::vector<std::string> tags, items;
     std::vector<bool> marks;
@@ -98,10 +102,10 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     for (const std::string& t : tags) widestTag = std::max(widestTag, t.size());
     std::vector<ui::MenuItem> entries;
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        std::string text = noTags   ? items[i]
-                           : noItem ? tags[i]
-                                    : tags[i] + std::string(widestTag - tags[i].size() + 2, ' ') +
-                                          items[i];
+        std::string text =
+            noTags   ? items[i]
+            : noItem ? tags[i]
+                     : tags[i] + std::string(widestTag - tags[i].size() + 2, ' ') + items[i];
         const char first = noTags ? items[i].empty() ? '\0' : items[i][0] : tags[i][0];
         entries.push_back({text, std::isalnum(static_cast<unsigned char>(first)) ? first : '\0'});
     }
@@ -115,7 +119,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     // keys in the bottom frame line.
     int widestEntry = 0;
     for (const ui::MenuItem& e : entries)
-        widestEntry = std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
+        widestEntry =
+            std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
     const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
     std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
     // The box within 24 rows: its frame, the text, a blank row and the list in its frame. The
@@ -149,8 +154,7 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                             .shadow = true,
                             .title = options.title,
                             .help = help});
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        outer.put(static_cast<int>(i) + 1, 2, lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) outer.put(static_cast<int>(i) + 1, 2, lines[i]);
     // The message boxes' colours, so that every dialog looks alike.
     ui::Look look = ui::MessageBox{}.look;
     look.colour = boxColour(options);
@@ -159,21 +163,31 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const ui::Rect inner = outer.inner();
     const int top = inner.top + textRows + (textRows > 0 ? 1 : 0);
     const int left = inner.left + 1;
-    const int width = std::max(1, inner.right - inner.left - 5); // the list box: a blank column each side
+    const int width =
+        std::max(1, inner.right - inner.left - 5); // the list box: a blank column each side
     std::vector<std::string> chosen;
     bool cancelled = false;
     if (kind == Kind::Menu) {
-        const std::optional<std::size_t> picked =
-            ui::Menu{.items = entries, .defaultItem = start, .rows = listRows, .width = width,
-                     .top = top, .left = left, .look = look}
-                .run();
+        const std::optional<std::size_t> picked = ui::Menu{.items = entries,
+                                                           .defaultItem = start,
+                                                           .rows = listRows,
+                                                           .width = width,
+                                                           .top = top,
+                                                           .left = left,
+                                                           .look = look}
+                                                      .run();
         if (picked) chosen.push_back(tags[*picked]);
         cancelled = !picked;
     } else if (kind == Kind::Check) {
-        const std::optional<std::vector<bool>> marked =
-            ui::CheckList{.items = entries, .marks = marks, .defaultItem = start, .rows = listRows,
-                          .width = width, .top = top, .left = left, .look = look}
-                .run();
+        const std::optional<std::vector<bool>> marked = ui::CheckList{.items = entries,
+                                                                      .marks = marks,
+                                                                      .defaultItem = start,
+                                                                      .rows = listRows,
+                                                                      .width = width,
+                                                                      .top = top,
+                                                                      .left = left,
+                                                                      .look = look}
+                                                            .run();
         if (marked)
             for (std::size_t i = 0; i < tags.size(); ++i)
                 if (i < marked->size() && (*marked)[i]) chosen.push_back(tags[i]);
@@ -182,10 +196,15 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
         std::optional<std::size_t> first;
         for (std::size_t i = 0; i < marks.size() && !first; ++i)
             if (marks[i]) first = i;
-        const std::optional<std::size_t> marked =
-            ui::RadioList{.items = entries, .marked = first, .defaultItem = start, .rows = listRows,
-                          .width = width, .top = top, .left = left, .look = look}
-                .run();
+        const std::optional<std::size_t> marked = ui::RadioList{.items = entries,
+                                                                .marked = first,
+                                                                .defaultItem = start,
+                                                                .rows = listRows,
+                                                                .width = width,
+                                                                .top = top,
+                                                                .left = left,
+                                                                .look = look}
+                                                      .run();
         if (marked) chosen.push_back(tags[*marked]);
         cancelled = !marked;
     }

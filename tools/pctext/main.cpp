@@ -39,11 +39,9 @@ constexpr Command commands[] = {
      checklistMain},
     {"radiolist", "--radiolist", "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...: mark one",
      radiolistMain},
-    {"gauge", "--gauge", "TEXT HEIGHT WIDTH PERCENT: progress read from standard input",
-     gaugeMain},
+    {"gauge", "--gauge", "TEXT HEIGHT WIDTH PERCENT: progress read from standard input", gaugeMain},
     {"textbox", "--textbox", "FILE HEIGHT WIDTH: a file to scroll through", textboxMain},
-    {"form", "--form", "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL INIT]...: several fields",
-     formMain},
+    {"form", "--form", "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL INIT]...: several fields", formMain},
     {"message", nullptr, "TEXT: a message on the bottom rows; waits for Enter", messageMain},
     {"demo", nullptr, "the showcase: menu, form, cascaded windows, message prompt", demo},
 };

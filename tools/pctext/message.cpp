@@ -24,9 +24,8 @@ constexpr const char* messageHelp =
 
 int messageMain(const Arguments& args, Options& options) {
     bool help = false;
-    const std::vector<std::string> positionals =
-        parseArguments("message", args, options,
-                       {{"--help", false, [&](const std::string&) { help = true; }}});
+    const std::vector<std::string> positionals = parseArguments(
+        "message", args, options, {{"--help", false, [&](const std::string&) { help = true; }}});
     if (help) {
         std::fputs(messageHelp, stdout);
         return exitOk;

@@ -3,14 +3,14 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 #include "cli.hpp"
 #include "pctext/emulator.hpp"
@@ -63,9 +63,9 @@ void writeGif(const Recording& r) {
     std::map<std::uint32_t, GifByteType> index;
     for (const screenshot::Image& im : images)
         for (std::size_t i = 0; i + 2 < im.rgb.size(); i += 3)
-            index.emplace(static_cast<std::uint32_t>(im.rgb[i] << 16 | im.rgb[i + 1] << 8 |
-                                                     im.rgb[i + 2]),
-                          0);
+            index.emplace(
+                static_cast<std::uint32_t>(im.rgb[i] << 16 | im.rgb[i + 1] << 8 | im.rgb[i + 2]),
+                0);
     int bits = 1;
     while ((1 << bits) < static_cast<int>(index.size())) ++bits;
     const std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
@@ -73,17 +73,16 @@ void writeGif(const Recording& r) {
     if (!map) throw WriteError("--record: out of memory for the GIF colour table");
     int n = 0;
     for (auto& [rgb, slot] : index) {
-        map->Colors[n] = GifColorType{static_cast<GifByteType>(rgb >> 16),
-                                      static_cast<GifByteType>(rgb >> 8),
-                                      static_cast<GifByteType>(rgb)};
+        map->Colors[n] =
+            GifColorType{static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
+                         static_cast<GifByteType>(rgb)};
         slot = static_cast<GifByteType>(n++);
     }
 
     int error = 0;
     // Opened here rather than by giflib, which would make the file readable by its owner only.
     const int fd = ::open(r.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw WriteError("--record: cannot write " + r.path + ": " + std::strerror(errno));
+    if (fd < 0) throw WriteError("--record: cannot write " + r.path + ": " + std::strerror(errno));
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(fd, &error));
     if (!gif) ::close(fd);
     auto fail = [&](const char* what) {

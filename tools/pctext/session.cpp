@@ -43,7 +43,7 @@ void checkFolderOf(const std::string& option, const std::string& path) {
 
 // What the run has seen, for the files written at its end.
 struct Seen {
-    std::optional<Session> session; // a copy: it outlives the command that started it
+    std::optional<Session> session;           // a copy: it outlives the command that started it
     std::optional<screenshot::Snapshot> last; // the screen as last noted
     int frames = 0;
     std::optional<Recording> recording;

@@ -23,8 +23,9 @@ constexpr const char* textboxHelp =
 
 int textboxMain(const Arguments& args, Options& options) {
     bool wantHelp = false;
-    const Arguments positionals = parseArguments(
-        "textbox", args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
+    const Arguments positionals =
+        parseArguments("textbox", args, options,
+                       {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
     if (wantHelp) {
         std::fputs(textboxHelp, stdout);
         return exitOk;
