@@ -105,7 +105,7 @@ def measure(runner, workload, rounds):
         WORKLOADS[workload]
     rows = {p: {"per_step_us": [], "latency": [], "rss_kb": [], "bytes": None} for p in PROGRAMS}
     for r in range(rounds):
-        order = PROGRAMS[r % 3:] + PROGRAMS[:r % 3]
+        order = PROGRAMS[r % len(PROGRAMS):] + PROGRAMS[:r % len(PROGRAMS)]
         for p in order:
             if r == 0:
                 rows[p]["bytes"] = runner.run(p, bytes_args, bytes_keys, quiet)["total_bytes"]
@@ -146,6 +146,8 @@ def main():
     ap.add_argument("--shared", default=None, help="the shared folder with tools/ptyrun.py and "
                     "bench/ (default: the first shared/ beside the checkout or one level up)")
     ap.add_argument("--json", help="also write every figure of every round here")
+    ap.add_argument("--program", action="append", default=[], metavar="NAME=PATH",
+                    help="one more program in the rounds (another build of term_workloads, say)")
     ap.add_argument("workloads", nargs="*", default=["t1", "t2", "t3"])
     a = ap.parse_args()
     checkout = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -153,6 +155,11 @@ def main():
     if shared is None:
         ap.error("no shared/tools/ptyrun.py found: give --shared")
     runner = Runner(shared, a.build)
+    global PROGRAMS
+    for extra in a.program:
+        name, _, path = extra.partition("=")
+        runner.programs[name] = path
+        PROGRAMS = PROGRAMS + (name,)
     for name, path in runner.programs.items():
         if not os.path.exists(path):
             ap.error(f"{name}: {path} is missing (bench/README.md says how to build it)")

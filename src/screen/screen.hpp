@@ -130,11 +130,20 @@ inline std::uint16_t loadWord(const Target& t, std::uint16_t offset) {
 }
 
 // Runs of cells that plainRun allows: the same stores as one storeWord per cell, made faster.
-// `count` copies of `word` from `p` on, eight cells to a 16-byte store.
+// `count` copies of `word` from `p` on, sixteen cells to a step of two 16-byte stores (a plain loop
+// vectorises too at -O3, but costs a small rectangle's rows more).
 inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
     std::uint8_t eight[16];
     for (int i = 0; i < 8; ++i) putWord(eight + 2 * i, word);
-    for (; count >= 8; count -= 8, p += 16) std::memcpy(p, eight, 16);
+    for (; count >= 16; count -= 16, p += 32) {
+        std::memcpy(p, eight, 16);
+        std::memcpy(p + 16, eight, 16);
+    }
+    if (count >= 8) {
+        std::memcpy(p, eight, 16);
+        count -= 8;
+        p += 16;
+    }
     if (count >= 4) {
         std::memcpy(p, eight, 8);
         count -= 4;
@@ -142,29 +151,48 @@ inline void fillWords(std::uint8_t* p, std::uint16_t word, std::size_t count) {
     }
     for (; count > 0; --count, p += 2) putWord(p, word);
 }
-// `count` characters from `text` on, each with `attribute`, from `p` on: four cells to a 64-bit
-// store on a little-endian host.
+// `count` characters from `text` on, each with `attribute`, from `p` on: a plain loop of cell
+// stores, which the compiler vectorises (at -O3), unlike four cells to a 64-bit store.
 inline void putCharacters(std::uint8_t* p, const std::uint8_t* text, std::size_t count,
                           std::uint8_t attribute) {
     const auto high = static_cast<std::uint16_t>(attribute << 8);
-    if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t attributes = 0x0100010001000100ull * attribute;
-        for (; count >= 4; count -= 4, text += 4, p += 8) {
-            std::uint32_t four;
-            std::memcpy(&four, text, 4);
-            std::uint64_t cells = four;
-            cells = (cells | cells << 16) & 0x0000FFFF0000FFFFull; // characters into the low
-            cells = (cells | cells << 8) & 0x00FF00FF00FF00FFull;  // byte of each cell
-            cells |= attributes;
-            std::memcpy(p, &cells, 8);
-        }
+    for (std::size_t i = 0; i < count; ++i)
+        putWord(p + 2 * i, static_cast<std::uint16_t>(high | text[i]));
+}
+// Region rows: 32 bytes to a step in fixed-size copies, which compile to register moves without a
+// call (a window's row of 60 cells is 120 bytes); a block copy for a run long enough to pay for the
+// call (full-width rectangles are one run); a cell's two bytes at a time on a big-endian host.
+inline void copyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+    std::size_t bytes = count * 2;
+    if (bytes >= 512) {
+        std::memcpy(to, from, bytes);
+        return;
     }
-    for (; count > 0; --count, ++text, p += 2) putWord(p, static_cast<std::uint16_t>(high | *text));
+    for (; bytes >= 32; bytes -= 32, to += 32, from += 32) std::memcpy(to, from, 32);
+    if (bytes >= 16) {
+        std::memcpy(to, from, 16);
+        bytes -= 16;
+        to += 16;
+        from += 16;
+    }
+    if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        bytes -= 8;
+        to += 8;
+        from += 8;
+    }
+    if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        bytes -= 4;
+        to += 4;
+        from += 4;
+    }
+    if (bytes >= 2) std::memcpy(to, from, 2);
 }
 inline void copyToScreen(std::uint8_t* p, const std::int16_t* from, std::size_t count) {
     if (count == 0) return; // an empty buffer may have no address
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, from, count * 2);
+        copyCells(p, reinterpret_cast<const std::uint8_t*>(from), count);
     } else {
         for (std::size_t i = 0; i < count; ++i)
             putWord(p + 2 * i, static_cast<std::uint16_t>(from[i]));
@@ -173,7 +201,7 @@ inline void copyToScreen(std::uint8_t* p, const std::int16_t* from, std::size_t 
 inline void copyFromScreen(std::int16_t* to, const std::uint8_t* p, std::size_t count) {
     if (count == 0) return; // an empty buffer may have no address
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(to, p, count * 2);
+        copyCells(reinterpret_cast<std::uint8_t*>(to), p, count);
     } else {
         for (std::size_t i = 0; i < count; ++i)
             to[i] = static_cast<std::int16_t>(getWord(p + 2 * i));
