@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# pctext's two set-up commands:
+# pctext's set-up commands:
 #   ./dev.sh demo   install the packages, build, and run the demo in this terminal
 #   ./dev.sh test   install the packages, build (normal and ASan+UBSan) and run every test, check
-#                   the installed package, and run each fuzz target briefly
+#                   the installed package, run each fuzz target briefly, and test the web pages
+#                   in a real browser
+#   ./dev.sh web [--no-serve]   build the demo page into build-web/site/ and serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config python3 clang libclang-rt-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libfreetype-dev fonts-pc ncurses-base ncurses-term
           libncurses-dev libvterm-dev tmux libgif-dev)
+# The web build and its browser tests: Debian's emscripten and chromium, and npm for the test
+# driver (playwright-core, which drives the Debian browser and downloads none).
+packages+=(emscripten chromium)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 install_packages() {
     local missing=()
@@ -28,6 +34,23 @@ install_packages() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The pages: the glyph atlas from the native build's fonts, then the Emscripten build.
+build_web() {
+    export NODE_PATH=/usr/share/nodejs # Debian's emscripten finds Debian's acorn only so
+    cmake --preset default >/dev/null
+    cmake --build build -j "$jobs" --target pctext_glyph_atlas >/dev/null
+    mkdir -p build-web
+    build/tools/screenshot/pctext-glyph-atlas build-web/glyph-atlas.new
+    cmp -s build-web/glyph-atlas.new build-web/glyph-atlas.cpp ||
+        mv build-web/glyph-atlas.new build-web/glyph-atlas.cpp
+    rm -f build-web/glyph-atlas.new
+    cmake --preset web >/dev/null
+    cmake --build build-web -j "$jobs"
+    mkdir -p build-web/site/docs
+    cp README.md build-web/site/
+    cp docs/*.png build-web/site/docs/
+}
 
 case "${1:-}" in
 demo)
@@ -59,9 +82,26 @@ test)
     for target in build-fuzz/fuzz/*_fuzz; do
         "$target" -max_total_time=15 -print_final_stats=0 2>&1 | tail -n 1
     done
+    # The pages in a real browser: headless Chromium driven by playwright-core from npm.
+    if command -v em++ >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 &&
+        command -v npm >/dev/null 2>&1; then
+        build_web
+        npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
+        node --test tests/web/
+    else
+        echo "browser tests skipped: they need Debian's emscripten and chromium, and npm" \
+             "(./dev.sh test installs them when run as root)"
+    fi
+    ;;
+web)
+    install_packages
+    build_web
+    [ "${2:-}" = "--no-serve" ] && exit 0
+    port=${PCTEXT_WEB_PORT:-8000}
+    exec python3 -c "import functools as f, http.server as s; s.SimpleHTTPRequestHandler.extensions_map['.wasm'] = 'application/wasm'; s.test(f.partial(s.SimpleHTTPRequestHandler, directory='build-web/site'), port=$port, bind='127.0.0.1')"
     ;;
 *)
-    echo "usage: ./dev.sh demo | ./dev.sh test" >&2
+    echo "usage: ./dev.sh demo | ./dev.sh test | ./dev.sh web [--no-serve]" >&2
     exit 2
     ;;
 esac

@@ -136,6 +136,17 @@ struct Image {
 // built, normally /usr/share/fonts/pc).
 std::filesystem::path defaultFontDirectory();
 
+// The glyphs of a display's font: one lit (1) or unlit (0) byte per pixel of each of the 256
+// codes, code after code, row after row (code 0 all unlit). The PNG pictures draw these, and the
+// web build's glyph atlas is made from them.
+struct Glyphs {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> masks; // 256 x height x width
+    bool lit(std::uint8_t code, int x, int y) const;
+};
+Glyphs glyphs(Display display, const std::filesystem::path& fontDirectory = defaultFontDirectory());
+
 // The screen drawn pixel by pixel. Every code 1 to 255 must have its glyph in the font (through
 // code page 437's Unicode table), else Error; code 0 draws as a blank.
 Image render(const Snapshot& snapshot,

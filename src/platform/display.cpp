@@ -5,7 +5,11 @@
 
 #include "pctext/display.hpp"
 #include "platform/machine.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web.hpp"
+#else
 #include "platform/terminal/terminal.hpp"
+#endif
 
 namespace pctext::platform {
 
@@ -34,6 +38,10 @@ const Backend& choose() {
             noTerminal("PCTEXT_DISPLAY must be \"terminal\" or \"emulated\"");
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The web build's display is the page (platform/web).
+    return web::start();
+#else
     // The controlling terminal, whatever standard input and output are: a shell may capture,
     // pipe or redirect them while the screen shows on the terminal.
     if (terminal::start()) return terminal::backend();
@@ -43,6 +51,7 @@ const Backend& choose() {
     // Nothing to show the screen on: the first key wait ends the program (emulated.cpp).
     machine().noTerminal = true;
     return emulatedBackend();
+#endif
 }
 
 } // namespace

@@ -13,17 +13,6 @@ namespace pctext::screenshot {
 
 namespace {
 
-// One lit/unlit byte per pixel of each of the 256 cells of a font.
-struct Font {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> masks;
-
-    bool lit(std::uint8_t code, int x, int y) const {
-        return masks[static_cast<std::size_t>((code * height + y) * width + x)] != 0;
-    }
-};
-
 struct LibraryDone {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
@@ -38,7 +27,7 @@ std::string hex(char32_t c) {
 }
 
 // Monochrome rendering at one pixel per 100 font units gives these fonts' ROM bitmaps exactly.
-Font loadFont(const std::filesystem::path& file) {
+Glyphs loadFont(const std::filesystem::path& file) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) throw Error("FreeType could not be started");
     const std::unique_ptr<FT_LibraryRec_, LibraryDone> library(rawLibrary);
@@ -51,7 +40,7 @@ Font loadFont(const std::filesystem::path& file) {
     const auto ppem = static_cast<FT_UInt>(face->units_per_EM / unitsPerPixel);
     if (ppem == 0 || FT_Set_Pixel_Sizes(face.get(), 0, ppem) != 0)
         throw Error("the font " + file.string() + " has no usable size");
-    Font font;
+    Glyphs font;
     font.width = face->max_advance_width / unitsPerPixel;
     font.height = (face->ascender - face->descender) / unitsPerPixel;
     const int baseline = face->ascender / unitsPerPixel;
@@ -101,6 +90,14 @@ const char* fontFile(Display display) {
 
 } // namespace
 
+bool Glyphs::lit(std::uint8_t code, int x, int y) const {
+    return masks[static_cast<std::size_t>((code * height + y) * width + x)] != 0;
+}
+
+Glyphs glyphs(Display display, const std::filesystem::path& fontDirectory) {
+    return loadFont(fontDirectory / fontFile(display));
+}
+
 std::filesystem::path defaultFontDirectory() {
     return PCTEXT_FONT_DIR;
 }
@@ -111,7 +108,7 @@ Rgb Image::pixel(int x, int y) const {
 }
 
 Image render(const Snapshot& snapshot, const std::filesystem::path& fontDirectory) {
-    const Font font = loadFont(fontDirectory / fontFile(snapshot.display));
+    const Glyphs font = glyphs(snapshot.display, fontDirectory);
     Image image;
     image.width = snapshot.columns * font.width;
     image.height = snapshot.rows * font.height;

@@ -1,0 +1,136 @@
+// The canvas picture: video memory drawn with the PC ROM font glyphs in the colours of the PNG
+// pictures (screenshot::look), with blink and the text cursor as the adapter shows them.
+#include <emscripten.h>
+
+#include "pctext/screenshot.hpp"
+#include "platform/web/web.hpp"
+
+namespace pctext::web {
+
+namespace {
+
+using screenshot::Display;
+
+EM_JS(void, pageResize, (int width, int height, int kind),
+      { Module.pctextPage.resize(width, height, kind); });
+EM_JS(void, pageBlit, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h),
+      { Module.pctextPage.blit(rgba, width, height, x, y, w, h); });
+
+// The page's one timer for the blink and the cursor: to their next change, none for 0.
+EM_JS(void, pageNextFrame, (double ms), { Module.pctextPage.nextFrame(ms); });
+
+const AtlasFont& fontOf(Display d) {
+    return d == Display::Monochrome ? atlasMda : d == Display::Cga ? atlasCga : atlasVga;
+}
+
+// The adapters' vertical rates; the cursor changes every 8 frames and blinking text every 16.
+double refreshHz(Display d) {
+    return d == Display::Monochrome ? 50 : d == Display::Cga ? 60 : 70;
+}
+constexpr int cursorFrames = 8, blinkFrames = 16;
+
+bool shown(Hold hold, bool running) {
+    return hold == Hold::Run ? running : hold == Hold::Shown;
+}
+
+// What a cell shows, packed: glyph code, foreground, background, underline, cursor lines.
+std::uint64_t cellLook(std::uint16_t cell, Display d, bool blinkShown, bool cursorHere) {
+    const auto attribute = static_cast<std::uint8_t>(cell >> 8);
+    const screenshot::Look l = screenshot::look(attribute, d);
+    const bool hidden = (attribute & 0x80) != 0 && !blinkShown;
+    const std::uint64_t code = hidden ? 0 : (cell & 0xFF);
+    const auto rgb = [](screenshot::Rgb c) {
+        return static_cast<std::uint64_t>(c.r) << 16 | static_cast<std::uint64_t>(c.g) << 8 | c.b;
+    };
+    return code | rgb(l.foreground) << 8 | rgb(l.background) << 32 |
+           static_cast<std::uint64_t>(l.underline && !hidden) << 56 |
+           static_cast<std::uint64_t>(cursorHere) << 57;
+}
+
+void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
+              std::uint64_t lookBits) {
+    const auto code = static_cast<int>(lookBits & 0xFF);
+    const auto fg = static_cast<std::uint32_t>((lookBits >> 8) & 0xFFFFFF);
+    const auto bg = static_cast<std::uint32_t>((lookBits >> 32) & 0xFFFFFF);
+    const bool underline = ((lookBits >> 56) & 1) != 0;
+    const bool cursorHere = ((lookBits >> 57) & 1) != 0;
+    const screenshot::CursorLines cursor = screenshot::cursorLines(d);
+    for (int y = 0; y < font.height; ++y) {
+        const std::uint16_t bits = code == 0 ? 0 : font.rows[code * font.height + y];
+        const bool solid = (underline && y == screenshot::monoUnderlineLine) ||
+                           (cursorHere && y >= cursor.first && y <= cursor.last);
+        std::uint8_t* out = &p.rgba[static_cast<std::size_t>(
+            ((row * font.height + y) * p.width + column * font.width) * 4)];
+        for (int x = 0; x < font.width; ++x) {
+            const std::uint32_t c = solid || (bits >> x & 1u) != 0 ? fg : bg;
+            *out++ = static_cast<std::uint8_t>(c >> 16);
+            *out++ = static_cast<std::uint8_t>(c >> 8);
+            *out++ = static_cast<std::uint8_t>(c);
+            *out++ = 0xFF;
+        }
+    }
+}
+
+} // namespace
+
+double drawFrame(Picture& p, double nowMs) {
+    const screenshot::Snapshot s = screenshot::capture();
+    const AtlasFont& font = fontOf(s.display);
+    const int kind = static_cast<int>(s.display);
+    const int width = s.columns * font.width, height = s.rows * font.height;
+    if (kind != p.kind || width != p.width || height != p.height) {
+        p.kind = kind;
+        p.width = width;
+        p.height = height;
+        p.rgba.assign(static_cast<std::size_t>(width * height * 4), 0);
+        p.drawn.assign(static_cast<std::size_t>(s.rows * s.columns), ~std::uint64_t{0});
+        pageResize(width, height, kind);
+        ++state.counters.fullRepaints;
+    }
+    const double frames = nowMs * refreshHz(s.display) / 1000.0;
+    const auto frame = static_cast<std::uint64_t>(frames);
+    const bool blinkShown = shown(p.blink, (frame / blinkFrames) % 2 == 0);
+    const bool cursorShown = shown(p.cursor, (frame / cursorFrames) % 2 == 0);
+    // The cursor as the PNG pictures take it: shown when visible and on the screen.
+    const bool cursorOn = s.cursorVisible && s.cursorRow >= 1 && s.cursorRow <= s.rows &&
+                          s.cursorColumn >= 1 && s.cursorColumn <= s.columns;
+
+    int left = s.columns, right = -1, top = s.rows, bottom = -1;
+    bool blinking = false;
+    for (int row = 0; row < s.rows; ++row) {
+        for (int column = 0; column < s.columns; ++column) {
+            const std::uint16_t cell = s.cells[static_cast<std::size_t>(row * s.columns + column)];
+            blinking = blinking || (cell & 0x8000) != 0;
+            const bool cursorHere =
+                cursorOn && cursorShown && s.cursorRow == row + 1 && s.cursorColumn == column + 1;
+            const std::uint64_t l = cellLook(cell, s.display, blinkShown, cursorHere);
+            std::uint64_t& drawn = p.drawn[static_cast<std::size_t>(row * s.columns + column)];
+            if (drawn == l) continue;
+            drawn = l;
+            drawCell(p, font, s.display, row, column, l);
+            ++state.counters.cells;
+            left = std::min(left, column);
+            right = std::max(right, column);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    if (right >= 0) ++state.counters.presentations;
+    if (right >= 0)
+        pageBlit(p.rgba.data(), width, height, left * font.width, top * font.height,
+                 (right - left + 1) * font.width, (bottom - top + 1) * font.height);
+
+    // When the picture next changes by itself: at the next cursor or blink step that shows.
+    const bool cursorRuns = cursorOn && p.cursor == Hold::Run;
+    const bool blinkRuns = blinking && p.blink == Hold::Run;
+    double next = 0;
+    if (cursorRuns || blinkRuns) {
+        const auto step = static_cast<std::uint64_t>(cursorRuns ? cursorFrames : blinkFrames);
+        const auto at = static_cast<double>((frame / step + 1) * step);
+        next = (at - frames) * 1000.0 / refreshHz(s.display) + 0.5;
+    }
+    pageNextFrame(next);
+    return next;
+}
+
+} // namespace pctext::web

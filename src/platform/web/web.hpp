@@ -1,0 +1,62 @@
+// The web page backend: the emulated PC shown on a canvas, fed by the page's keyboard, with the
+// speaker through Web Audio. The program's waits yield to the browser's event loop (Asyncify), so
+// `main` runs unchanged and nothing spins while it waits.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "pctext/display.hpp"
+#include "platform/machine.hpp"
+
+namespace pctext::web {
+
+// Starts the backend (the page's canvas, clock and keyboard) and gives its hooks.
+const platform::Backend& start();
+
+// ---- Glyphs: made at build time from the PC ROM fonts, the same bitmaps the PNG pictures use ---
+struct AtlasFont {
+    int width;
+    int height;
+    const std::uint16_t* rows; // rows[code * height + y], bit x (1 << x) lit
+};
+extern const AtlasFont atlasVga; // 9 x 16
+extern const AtlasFont atlasMda; // 9 x 14
+extern const AtlasFont atlasCga; // 8 x 8
+
+// ---- Drawing ------------------------------------------------------------------------------------
+// How a phase is chosen: by the clock (as the adapter blinks), or held by the page's test switch.
+enum class Hold : std::int8_t { Run = -1, Hidden = 0, Shown = 1 };
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;   // width x height pixels, 4 bytes each
+    std::vector<std::uint64_t> drawn; // what each cell shows now (see draw.cpp)
+    int kind = -1;                    // the display kind drawn, -1 before the first frame
+    Hold blink = Hold::Run, cursor = Hold::Run;
+};
+
+// Draws what changed since the last frame and hands the changed rectangle to the page. Returns
+// the milliseconds until the blink or the cursor next changes, or 0 when nothing on screen blinks.
+double drawFrame(Picture& picture, double nowMs);
+
+// ---- The backend's state
+// --------------------------------------------------------------------------
+struct State {
+    bool started = false;
+    double epochMs = 0;     // the tick counter's zero
+    double lastYieldMs = 0; // when the program last gave the browser its turn
+    std::deque<platform::Machine::BufferedKey>
+        arrived; // keys from the page, not yet in the BIOS buffer
+    display::Statistics counters{};
+    Picture picture;
+};
+extern State state;
+
+// Keys from the page: one key word, or a paste as typed text (UTF-8).
+void keyArrived(std::uint16_t word, std::uint32_t paste = 0);
+void pasted(std::string_view utf8);
+
+} // namespace pctext::web
