@@ -70,8 +70,9 @@
 // again and repaints it. Where nothing can stop the program (its process group is orphaned: the
 // command of a tmux pane, ssh -t host cmd) Ctrl+Z does nothing and the terminal stays taken.
 // Where terminfo lists no alternate screen, the end clears what pctext drew and leaves the
-// cursor at the bottom left. When the terminal goes away (a hang-up, an end of its input, a
-// read error) the program ends as SIGHUP ends it, whatever the host did with SIGHUP. Signals that
+// cursor at the bottom left. When the terminal goes away (a hang-up seen by a read, a wait or
+// a write; an end of its input; a read error) the program ends as SIGHUP ends it, whatever the
+// host did with SIGHUP, also when it never reads a key. Signals that
 // the host ignores or handles itself (other than the faults) are left to the host; it should
 // call release() before it ends the program from them.
 #pragma once

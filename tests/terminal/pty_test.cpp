@@ -493,9 +493,13 @@ TEST(GiveBack, WithoutAnAlternateScreenTheTerminalIsLeftClean) {
     EXPECT_EQ(e.cursorColumn(), 0);
 }
 
-TEST(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
-    Child c = spawn({"/bin/sh", "-c", "trap '' HUP; exec \"$0\" wait", TERMINAL_HOST});
-    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+// A host that waits for keys and one that only draws, both ignoring SIGHUP.
+class TerminalGone : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
+    Child c =
+        spawn({"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$1\"", TERMINAL_HOST, GetParam()});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("Name:") != std::string::npos; }))
         << c.output;
     close(c.master); // the window closed, the link dropped
     c.master = -1;
@@ -513,6 +517,9 @@ TEST(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     EXPECT_LT(cpu, 0.5) << "the host spun";
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TerminalGone, ::testing::Values("wait", "animate"),
+                         [](const auto& p) { return std::string(p.param); });
 
 } // namespace
 

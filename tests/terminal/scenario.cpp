@@ -280,6 +280,15 @@ int run(const std::string& name) {
         display::present();
         throw std::runtime_error("the host failed on purpose");
     }
+    if (name == "animate") {
+        // Draws a counter every tick and never reads a key.
+        desktop();
+        window();
+        for (int n = 0;; ++n) {
+            PUTTEXT("frame " + std::to_string(n) + "   ", 12, 23, 0x1F);
+            TICKWAIT(1);
+        }
+    }
     if (name == "cursor") {
         // The cursor alone moves: u one row up, q ends.
         desktop();

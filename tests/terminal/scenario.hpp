@@ -26,6 +26,7 @@ namespace scenario {
 // nothing new, then "statistics P B C W F." (display::statistics()) on standard output; q ends it.
 // "repaint": the wait screen; r paints every cell in a colour of its own with "repainted" on it;
 // q ends it.
+// "animate": the wait screen with a counter drawn every tick; no key is ever read.
 // "cursor": a desktop and the cursor on row 25; u moves it one row up (nothing is drawn), q ends.
 // "pause-END": a window, a wait of 9 ticks that reads no keys, then END: "exit" (a return),
 // "stop" (the error stop), "throw" (an uncaught exception), "signal" (SIGTERM) or "release"

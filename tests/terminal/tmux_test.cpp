@@ -477,36 +477,38 @@ TEST_P(TmuxSize, PaneShowsTheDocumentedViewAtEveryStep) {
     const Caps caps;
     Size size = run.size;
     Origin view;
-    auto settle = [&](const Snapshot& shot) {
+    // Waits until the program waits for a key (so the pane is final) and the pane shows a view
+    // of `shot`, at `row` when given (a blank part of the screen could match early).
+    auto settle = [&](const Snapshot& shot, std::optional<int> row) {
+        awaitKeyWait(tmux);
         const double end = seconds() + 15;
         std::string wrong;
-        while (!(wrong = viewBroken(tmux, shot, size, view, caps)).empty() && seconds() < end)
+        for (;;) {
+            wrong = viewBroken(tmux, shot, size, view, caps);
+            if (wrong.empty() && row && view.row != *row)
+                wrong = "the view is at row " + std::to_string(view.row + 1) + ", not " +
+                        std::to_string(*row + 1) + ": the prompt's rows 24 and 25 are not seen";
+            if (wrong.empty() || seconds() > end) return wrong;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return wrong;
+        }
     };
     // The step that waits on the message prompt (rows 24 and 25).
     const std::size_t prompt = run.demo ? 3 : 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string wrong = settle(want[i]);
+        auto promptRow = [&]() -> std::optional<int> {
+            if (i != prompt) return std::nullopt;
+            return std::max(0, rows - size.rows);
+        };
+        const std::string wrong = settle(want[i], promptRow());
         ASSERT_TRUE(wrong.empty()) << "before step " << i << " (" << keys[i] << ") at "
                                    << size.columns << " x " << size.rows << ": " << wrong;
-        if (i == prompt) {
-            EXPECT_EQ(view.row, std::max(0, rows - size.rows))
-                << "the prompt's rows 24 and 25 are not seen at " << size.columns << " x "
-                << size.rows;
-        }
         if (static_cast<int>(i) == run.resizeAfter) {
             size = run.resized;
             ASSERT_TRUE(tmux.resize(size.columns, size.rows));
-            const std::string resized = settle(want[i]);
+            const std::string resized = settle(want[i], promptRow());
             ASSERT_TRUE(resized.empty())
                 << "after the resize to " << size.columns << " x " << size.rows << ": " << resized;
-            if (i == prompt) {
-                EXPECT_EQ(view.row, std::max(0, rows - size.rows))
-                    << "after the resize the prompt's rows 24 and 25 are not seen";
-            }
         }
-        awaitKeyWait(tmux);
         tmux.send(keys[i]);
     }
     const double end = seconds() + 15;

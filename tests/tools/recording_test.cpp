@@ -13,48 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.hpp"
 #include "vterm_screen.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using clitest::Cli;
+using clitest::quote;
+using clitest::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class Recording : public ::testing::Test {
-  protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pctext-rec-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int run(const std::vector<std::string>& args) {
-        std::string cmd = quote(PCTEXT_CLI);
-        for (const std::string& a : args) {
-            cmd += ' ';
-            cmd += quote(a);
-        }
-        cmd += " </dev/null >/dev/null 2>" + quote((dir / "stderr").string());
-        const int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-};
+class Recording : public Cli {};
 
 // Python reads the file as JSON lines: the header's width and height, whether the times rise,
 // the number of output events, and their data joined (written to `data`).
@@ -98,7 +68,8 @@ TEST_F(Recording, CastReplaysToTheLastScreen) {
         std::vector<std::string> args = c.args;
         for (const char* a : {"--record", cast.c_str(), "--screenshot", shot.c_str()})
             args.emplace_back(a);
-        ASSERT_EQ(run(args), c.status) << slurp(dir / "stderr");
+        const clitest::Outcome r = run(args);
+        ASSERT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(readCast(cast, data), "2 80 25 rising " + std::to_string(c.events) + "\n");
         pctext::terminal::test::Emulator vt(25, 80);
         vt.feed(slurp(data));
@@ -125,7 +96,8 @@ TEST_F(Recording, GifHasAFramePerKeyWaitTimedByTheTicks) {
         const fs::path gif = dir / "run.gif";
         std::vector<std::string> args = c.args;
         for (const char* a : {"--headless", "--record", gif.c_str()}) args.emplace_back(a);
-        ASSERT_EQ(run(args), 0) << slurp(dir / "stderr");
+        const clitest::Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
         int error = 0;
         GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
         ASSERT_NE(file, nullptr) << GifErrorString(error);

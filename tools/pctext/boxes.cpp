@@ -36,13 +36,7 @@ constexpr const char* infoboxHelp =
 
 int boxMain(const char* name, const char* help, const Arguments& args, Options& options,
             ui::Buttons kind) {
-    bool wantHelp = false;
-    const Arguments positionals = parseArguments(
-        name, args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
-    if (wantHelp) {
-        std::fputs(help, stdout);
-        return exitOk;
-    }
+    const Arguments positionals = parseArguments(name, args, options, help);
     const BoxArguments box = boxArguments(name, positionals, 3, "TEXT HEIGHT WIDTH");
     std::vector<std::string> buttons = ui::labels(kind);
     if (kind == ui::Buttons::Ok && options.okButton) buttons[0] = *options.okButton;
@@ -92,14 +86,7 @@ int yesnoMain(const Arguments& args, Options& options) {
 }
 
 int infoboxMain(const Arguments& args, Options& options) {
-    bool wantHelp = false;
-    const Arguments positionals =
-        parseArguments("infobox", args, options,
-                       {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
-    if (wantHelp) {
-        std::fputs(infoboxHelp, stdout);
-        return exitOk;
-    }
+    const Arguments positionals = parseArguments("infobox", args, options, infoboxHelp);
     const BoxArguments box = boxArguments("infobox", positionals, 3, "TEXT HEIGHT WIDTH");
     const std::vector<std::string> lines = ui::wrap(box.text, textWidth(box.width, 70));
     int widest = static_cast<int>(options.title.size()) + 2;

@@ -96,9 +96,12 @@ struct OwnOption {
 // Splits a command line into the common options (into `options`), the command's own ones and
 // the positional arguments, which it returns. "--" ends the options. An unknown option is a
 // UsageError naming it and `command`.
+// "--help" (or "-h") among the options prints `help` on standard output and throws HelpShown,
+// which ends the command with status 0.
+struct HelpShown {};
 std::vector<std::string> parseArguments(const std::string& command,
                                         const std::vector<std::string>& args, Options& options,
-                                        const std::vector<OwnOption>& own = {});
+                                        const char* help, const std::vector<OwnOption>& own = {});
 
 // Delivers a result (UTF-8 text; a newline is added) where the options route it, checked to its
 // end: a failed write, flush or close is a WriteError. A masked value is never written to a

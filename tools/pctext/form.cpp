@@ -22,18 +22,11 @@ constexpr const char* formHelp =
 } // namespace
 
 int formMain(const Arguments& args, Options& options) {
-    bool wantHelp = false;
     int maxLength = 40;
-    const Arguments positionals =
-        parseArguments("form", args, options,
-                       {{"--help", false, [&](const std::string&) { wantHelp = true; }},
-                        {"--max", true, [&](const std::string& v) {
-                             maxLength = parseNumber("--max", v, 1, 255);
-                         }}});
-    if (wantHelp) {
-        std::fputs(formHelp, stdout);
-        return exitOk;
-    }
+    const Arguments positionals = parseArguments("form", args, options, formHelp,
+                                                 {{"--max", true, [&](const std::string& v) {
+                                                       maxLength = parseNumber("--max", v, 1, 255);
+                                                   }}});
     const char* form = "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL INIT]...";
     BoxArguments box = boxArguments("form", positionals, 4, form);
     countArgument("form", "FORM-HEIGHT", box.rest.front()); // the form shows every field

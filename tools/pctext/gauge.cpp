@@ -47,13 +47,7 @@ void shown() {
 } // namespace
 
 int gaugeMain(const Arguments& args, Options& options) {
-    bool wantHelp = false;
-    const Arguments positionals = parseArguments(
-        "gauge", args, options, {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
-    if (wantHelp) {
-        std::fputs(gaugeHelp, stdout);
-        return exitOk;
-    }
+    const Arguments positionals = parseArguments("gauge", args, options, gaugeHelp);
     const BoxArguments box = boxArguments("gauge", positionals, 4, "TEXT HEIGHT WIDTH PERCENT");
     if (box.rest.size() != 1)
         throw UsageError("gauge: give TEXT HEIGHT WIDTH PERCENT (pctext gauge --help)");

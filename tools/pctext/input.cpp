@@ -64,9 +64,7 @@ int editMain(const Arguments& args, Options& options, bool password) {
     bool escapeClears = false;
     std::optional<i16> row, column;
     i16 fieldColour = 0x70;
-    bool help = false;
     const std::vector<OwnOption> own = {
-        {"--help", false, [&](const std::string&) { help = true; }},
         {"--max", true,
          [&](const std::string& v) {
              maxLength = parseNumber("--max", v, 1, 255);
@@ -90,11 +88,8 @@ int editMain(const Arguments& args, Options& options, bool password) {
         {"--escape-clears", false, [&](const std::string&) { escapeClears = true; }},
     };
     const char* name = password ? "password" : "input";
-    const std::vector<std::string> positionals = parseArguments(name, args, options, own);
-    if (help) {
-        std::fputs(password ? passwordHelp : inputHelp, stdout);
-        return exitOk;
-    }
+    const std::vector<std::string> positionals =
+        parseArguments(name, args, options, password ? passwordHelp : inputHelp, own);
     // whiptail's positional form: TEXT HEIGHT WIDTH [INIT].
     std::string prompt;
     i16 boxWidth = 0; // 0: size to fit

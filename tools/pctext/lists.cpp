@@ -63,19 +63,14 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const char* name = kind == Kind::Menu    ? "menu"
                        : kind == Kind::Check ? "checklist"
                                              : "radiolist";
-    bool wantHelp = false, noTags = false, noItem = false;
+    bool noTags = false, noItem = false;
+    const char* usage = kind == Kind::Menu    ? menuHelp
+                        : kind == Kind::Check ? checklistHelp
+                                              : radiolistHelp;
     const Arguments positionals =
-        parseArguments(name, args, options,
-                       {{"--help", false, [&](const std::string&) { wantHelp = true; }},
-                        {"--notags", false, [&](const std::string&) { noTags = true; }},
+        parseArguments(name, args, options, usage,
+                       {{"--notags", false, [&](const std::string&) { noTags = true; }},
                         {"--noitem", false, [&](const std::string&) { noItem = true; }}});
-    if (wantHelp) {
-        std::fputs(kind == Kind::Menu    ? menuHelp
-                   : kind == Kind::Check ? checklistHelp
-                                         : radiolistHelp,
-                   stdout);
-        return exitOk;
-    }
     const char* form = kind == Kind::Menu ? "TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]..."
                                           : "TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...";
     BoxArguments box = boxArguments(name, positionals, 4, form);

@@ -121,6 +121,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return run(argc, argv);
+    } catch (const HelpShown&) {
+        return exitOk;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "pctext: %s\n", e.what());
         return exitUsage;

@@ -23,13 +23,8 @@ constexpr const char* messageHelp =
 } // namespace
 
 int messageMain(const Arguments& args, Options& options) {
-    bool help = false;
-    const std::vector<std::string> positionals = parseArguments(
-        "message", args, options, {{"--help", false, [&](const std::string&) { help = true; }}});
-    if (help) {
-        std::fputs(messageHelp, stdout);
-        return exitOk;
-    }
+    const std::vector<std::string> positionals =
+        parseArguments("message", args, options, messageHelp);
     if (positionals.size() != 1)
         throw UsageError("message: give the TEXT to show, one argument (pctext message --help)");
     std::string shown = fromUtf8(positionals[0]);

@@ -1,4 +1,7 @@
 // The command line of the dialogs: whiptail's common options, the session options, positionals.
+#include <algorithm>
+#include <cstdio>
+
 #include "cli.hpp"
 
 namespace pctext::cli {
@@ -13,11 +16,15 @@ constexpr const char* acceptedFlags[] = {"--clear", "--fb", "--fullbuttons"};
 
 std::vector<std::string> parseArguments(const std::string& command,
                                         const std::vector<std::string>& args, Options& options,
-                                        const std::vector<OwnOption>& own) {
+                                        const char* help, const std::vector<OwnOption>& own) {
     std::vector<std::string> positionals;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!optionsEnded && help != nullptr && (a == "--help" || a == "-h")) {
+            std::fputs(help, stdout);
+            throw HelpShown{};
+        }
         if (optionsEnded || !a.starts_with("--") || a == "--") {
             if (a == "--" && !optionsEnded) {
                 optionsEnded = true;

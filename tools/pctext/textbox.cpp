@@ -22,14 +22,7 @@ constexpr const char* textboxHelp =
 } // namespace
 
 int textboxMain(const Arguments& args, Options& options) {
-    bool wantHelp = false;
-    const Arguments positionals =
-        parseArguments("textbox", args, options,
-                       {{"--help", false, [&](const std::string&) { wantHelp = true; }}});
-    if (wantHelp) {
-        std::fputs(textboxHelp, stdout);
-        return exitOk;
-    }
+    const Arguments positionals = parseArguments("textbox", args, options, textboxHelp);
     const BoxArguments box = boxArguments("textbox", positionals, 3, "FILE HEIGHT WIDTH");
     if (!box.rest.empty()) throw UsageError("textbox: give FILE HEIGHT WIDTH, nothing more");
     const std::string& path = positionals[0];

@@ -12,15 +12,14 @@
 
 namespace pctext::terminal {
 
-namespace {
-
-// The terminal has hung up: nothing can ever arrive. Die as a hangup would.
-[[noreturn]] void terminalGone() {
+void terminalGone() {
     giveBack();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
     _exit(129);
 }
+
+namespace {
 
 // Reads whatever the terminal has delivered, without waiting. `ready`: poll said there is
 // input, so a read of nothing is the end of it (the terminal hung up), as is a read error.

@@ -32,7 +32,13 @@ void flush() {
             pollfd w{state.fd, POLLOUT, 0};
             poll(&w, 1, -1);
         } else {
-            break; // the terminal has gone: nothing more can be shown
+            // A hung-up terminal: a host that only draws (and never reads) ends here too.
+            pollfd h{state.fd, 0, 0};
+            if (poll(&h, 1, 0) > 0 && (h.revents & POLLHUP)) {
+                state.writing = 0;
+                terminalGone();
+            }
+            break; // it will not take more: nothing more can be shown
         }
     }
     state.entering = 0;

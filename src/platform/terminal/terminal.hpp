@@ -125,6 +125,9 @@ bool waitForKeyFor(std::uint32_t milliseconds);
 // Reads and decodes what has arrived, for up to `seconds`, until the start-up queries are
 // answered; keys typed meanwhile are kept.
 void awaitAnswers(double seconds);
+// The terminal has hung up: nothing can arrive or be shown any more. Ends the program as SIGHUP
+// does, whatever the host did with SIGHUP.
+[[noreturn]] void terminalGone();
 // Throws away what the terminal has sent and pctext has not read (keys typed ahead, answers).
 void discardInput(); // async-signal-safe
 
