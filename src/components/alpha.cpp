@@ -44,6 +44,8 @@ struct Editor {
     // The paste the key in hand came in (0: typed), and the last paste that has had its tone.
     std::uint32_t keyPaste = 0;
     std::uint32_t tonedPaste = 0;
+    // The field as last drawn: it keeps its room from one redraw to the next.
+    std::string field{};
 };
 
 // The refusal tone is meant for a key the user types: a refused pasted key goes without one, but
@@ -74,10 +76,38 @@ std::string from(const std::string& s, int position) {
     return console::mid(s, static_cast<std::int16_t>(position));
 }
 
-void draw(const Editor& e) {
+// The field built in Editor::field, which keeps its room: a redraw per key allocates nothing.
+// The same cells as drawChecked below, for the arguments where none of the console layer's checks
+// there can stop the program (those it leaves to drawChecked). False when it has drawn nothing.
+bool drawInPlace(Editor& e) {
+    if (e.maxLength < 0 || e.firstVisible < 1 || e.text.size() > 32767) return false;
+    const std::size_t length = e.text.size();
+    std::size_t first = 0, cells = 0;
+    if (e.maxLength <= e.displayWidth) {
+        cells = static_cast<std::size_t>(e.maxLength);
+    } else {
+        const int room = e.maxLength + 2 - e.firstVisible;
+        const int n = e.displayWidth < room ? e.displayWidth : std::max(room, 0);
+        if (n < 0) return false;
+        first = static_cast<std::size_t>(e.firstVisible) - 1;
+        cells = static_cast<std::size_t>(n);
+    }
+    const std::size_t shown = first >= length ? 0 : std::min(cells, length - first);
+    std::string& f = e.field;
+    f.clear();
+    if (e.masked != 0)
+        f.append(shown, static_cast<char>(maskCharacter));
+    else
+        f.append(e.text, first, shown);
+    f.append(cells - shown, ' ');
+    PUTTEXT(f, e.originRow, e.originColumn, e.colour);
+    return true;
+}
+
+void drawChecked(const Editor& e) {
     const std::string base =
         e.masked != 0 ? console::stringOf(console::len(e.text), maskCharacter) : e.text;
-    std::string field;
+    std::string field{};
     if (e.maxLength <= e.displayWidth) {
         // The text padded or cut to maxLength cells, padded after the cut: a text near the
         // longest string and its padding would not fit one.
@@ -94,6 +124,10 @@ void draw(const Editor& e) {
         field = console::concat(shown, console::space(add(cells, -console::len(shown))));
     }
     PUTTEXT(field, e.originRow, e.originColumn, e.colour);
+}
+
+void draw(Editor& e) {
+    if (!drawInPlace(e)) drawChecked(e);
 }
 
 void home(Editor& e) {
