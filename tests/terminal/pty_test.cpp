@@ -2,6 +2,7 @@
 // it was (modes, main screen, cursor shown).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -417,12 +418,18 @@ TEST(StartUp, NoWaitAtExitWhenTheTerminalNeverAnswers) {
     ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }));
     c.send("q");
     // From q to the end the host never sleeps in a timed poll (an exit wait for answers).
+    // Watched until it ends, however slow the machine (a count of rounds ran out under load
+    // and took the unset status for a clean exit).
     bool waited = false;
     int status = 0;
-    for (int i = 0; i < 100000 && waitpid(c.pid, &status, WNOHANG) == 0; ++i) {
+    pid_t ended = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while ((ended = waitpid(c.pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < end) {
         waited = waited || inTimedPoll(c.pid);
         c.pump(0);
     }
+    ASSERT_EQ(ended, c.pid) << "the host still runs 15 seconds after q";
     c.pid = -1;
     EXPECT_FALSE(waited) << "the host waited for answers at exit";
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
@@ -506,11 +513,12 @@ TEST_P(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
     int status = 0;
     rusage usage{};
     pid_t ended = 0;
-    for (int i = 0; i < 100 && ended == 0; ++i) {
+    // A spinning host never ends; a loaded machine may take seconds to run one that does.
+    for (int i = 0; i < 1500 && ended == 0; ++i) {
         ended = wait4(c.pid, &status, WNOHANG, &usage);
         if (ended == 0) usleep(10000);
     }
-    ASSERT_EQ(ended, c.pid) << "the host still runs a second after the hang-up";
+    ASSERT_EQ(ended, c.pid) << "the host still runs 15 seconds after the hang-up";
     c.pid = -1;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -81,7 +81,12 @@ bool Tmux::start(const std::vector<std::string>& command, int columns, int rows)
     std::vector<std::string> args = {
         "new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s", "t"};
     args.insert(args.end(), command.begin(), command.end());
-    if (tmux(args) != 0) return false;
+    if (tmux(args) != 0) {
+        // A server of this name outlived a test that was killed (process ids come round
+        // again): it holds a session "t" already. Its test is gone, so it goes too.
+        tmux({"kill-server"});
+        if (tmux(args) != 0) return false;
+    }
     // The session keeps the size it was made with, also when a client of another size
     // attaches.
     tmux({"set-option", "-t", "t", "window-size", "manual"});
