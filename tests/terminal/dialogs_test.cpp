@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -48,7 +49,9 @@ const Script scripts[] = {
      {{"Proceed?", "y"}, {"Really?", "n"}},
      "yes\nno 1"},
     {"gauge",
-     "for i in 0 50 100; do echo $i; sleep 0.2; done | $P gauge 'Copying files' 0 0 0; "
+     // The gauge stays at 0% until the test has seen it: a fixed pause could end it unseen.
+     "for i in 0 50 100; do echo $i; while [ $i = 0 ] && [ ! -e \"$T/seen0\" ]; do sleep 0.05; "
+     "done; sleep 0.2; done | $P gauge 'Copying files' 0 0 0; "
      "echo \"gauge $?\"",
      {{"Copying files", ""}},
      "gauge 0"},
@@ -110,8 +113,11 @@ TEST_P(Dialogs, ResultsAndStatusesReachTheScriptAndTheTerminalIsClean) {
         }
         return false;
     };
-    for (const Step& step : s.steps) {
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        const Step& step = s.steps[i];
         ASSERT_TRUE(waitFor(step.shows)) << "never showed " << step.shows << ":\n" << tmux.text();
+        // "$T/seenI": the script may wait for the test to have seen step I.
+        std::ofstream(folder / ("seen" + std::to_string(i))).put('\n');
         if (*step.keys != '\0') tmux.send(step.keys);
     }
     ASSERT_TRUE(waitFor("end")) << "the script did not end:\n" << tmux.text();
