@@ -19,7 +19,8 @@ command -v npm >/dev/null 2>&1 || packages+=(npm)
 install_packages() {
     local missing=()
     for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        # Compared whole, not piped to grep -q, which under pipefail could end dpkg-query by SIGPIPE.
+        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then

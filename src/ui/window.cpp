@@ -53,14 +53,17 @@ char horizontal(Frame frame) {
 }
 
 // `text` as " text ", cut to `room` cells, centred between columns left and right of `row`.
+// `showCut`: a cut text ends in "..." where there is room for more than that.
 void centredLabel(const std::string& text, int row, int left, int right, std::uint8_t colour,
-                  bool padded) {
+                  bool padded, bool showCut = false) {
     const int room = right - left + 1;
     if (text.empty() || room <= 0) return;
     // Cut first, so that a padded label keeps its blanks next to the frame line.
     const int pads = padded ? 2 : 0;
     if (room <= pads) return;
-    std::string shown = text.substr(0, static_cast<std::size_t>(room - pads));
+    const auto fits = static_cast<std::size_t>(room - pads);
+    std::string shown = text.substr(0, fits);
+    if (showCut && text.size() > fits && fits > 3) shown = text.substr(0, fits - 3) + "...";
     if (padded) shown = " " + shown + " ";
     const int column = left + (room - static_cast<int>(shown.size())) / 2;
     PUTTEXT(shown, n16(row), n16(column), colour);
@@ -86,11 +89,12 @@ Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(o
     generation_ = generation;
     if (frame_ != Frame::None) {
         inner_ = {rect_.top + 1, rect_.left + 1, rect_.bottom - 1, rect_.right - 1};
-        centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true);
+        centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true,
+                     true);
         centredLabel(options.help, rect_.bottom, rect_.left + 2, rect_.right - 2, colour_, true);
     } else {
         if (!options.title.empty()) {
-            centredLabel(options.title, rect_.top, rect_.left, rect_.right, colour_, false);
+            centredLabel(options.title, rect_.top, rect_.left, rect_.right, colour_, false, true);
             ++inner_.top;
         }
         if (!options.help.empty() && inner_.bottom >= inner_.top) {

@@ -17,10 +17,20 @@ prefix=$work/prefix
 passed=0
 failed=0
 
+# Each check stops at its first failing command. Called as an `if` condition a function would
+# run with errexit off and pass on its last command alone; so it runs as a plain statement, in
+# a subshell with errexit on.
 check() {
-    local name=$1
+    local name=$1 status
     shift
-    if "$@" >"$work/$name.log" 2>&1; then
+    set +e
+    (
+        set -e
+        "$@"
+    ) >"$work/$name.log" 2>&1
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
         echo "package check ok: $name"
         passed=$((passed + 1))
     else
@@ -86,8 +96,9 @@ screenshot_pc() {
 
 cxx_pc() {
     # A widget host from pkg-config pctext++ alone; the C flags stay free of C++ ones.
-    pc --cflags pctext++ | grep -q -- "-std=c++20"
-    ! pc --cflags pctext | grep -q -- "-std="
+    pc --cflags pctext++ | grep -- "-std=c++20" >/dev/null
+    # errexit never acts on a negated command: the failure is returned.
+    ! pc --cflags pctext | grep -- "-std=" >/dev/null || return 1
     # shellcheck disable=SC2046
     c++ -Wall -Wextra -Werror "$here/consumer/widgets.cpp" -o "$work/widgets" \
         $(pc --cflags --libs pctext++)

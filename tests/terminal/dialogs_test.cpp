@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tmux.hpp"
@@ -78,13 +80,24 @@ class Dialogs : public testing::TestWithParam<Script> {};
 TEST_P(Dialogs, ResultsAndStatusesReachTheScriptAndTheTerminalIsClean) {
     if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     const Script& s = GetParam();
+    // The script's files in a folder of this run's own: other runs of the suite, on this
+    // machine at the same time, write the same names.
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) /
+        ("pctext-dialogs-" + std::string(s.name) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    struct Removed {
+        std::filesystem::path p;
+        ~Removed() { std::filesystem::remove_all(p); }
+    } removed{folder};
     Tmux tmux;
     const std::vector<std::string> command = {"/usr/bin/env",
                                               "-u",
                                               "PCTEXT_DISPLAY",
                                               "LC_ALL=C.UTF-8",
                                               std::string("P=") + PCTEXT_CLI,
-                                              "T=" + testing::TempDir(),
+                                              "T=" + folder.string(),
                                               "/bin/sh",
                                               "-c",
                                               s.shell + "; echo end; exec cat"};

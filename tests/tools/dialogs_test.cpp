@@ -84,6 +84,15 @@ TEST_F(Dialogs, Msgbox) {
                       "",
                       0,
                       {{14, "                            ║      < Fine >      ║"}}},
+                     // A title and a back title too long for the screen: cut, with the cut
+                     // shown (the box as wide as the screen allows, 78 with its shadow).
+                     {{"msgbox", "hi", "0", "0", "--title", std::string(100, 'T'), "--backtitle",
+                       std::string(100, 'B')},
+                      "{Enter}",
+                      "",
+                      0,
+                      {{1, std::string(" ").append(76, 'B').append("...")},
+                       {10, std::string("╔═ ").append(69, 'T').append("... ═╗")}}},
                      // A long text scrolls instead of being cut.
                      {{"msgbox", "1\\n2\\n3\\n4\\n5\\n6\\n7", "6", "20", "--scrolltext"},
                       "{Down}{Down}{Enter}",

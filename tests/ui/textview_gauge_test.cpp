@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "fixture.hpp"
 
 using namespace pctext;
@@ -115,7 +117,9 @@ TEST_F(TextViewTest, WrappingBreaksAfterTheLastBlankThatFitsAndKeepsInnerBlanks)
 }
 
 TEST_F(TextViewTest, TabsAndAFile) {
-    const std::string path = ::testing::TempDir() + "textview_test.txt";
+    // A name of this process's own: the suite may run in other builds at the same time.
+    const std::string path =
+        ::testing::TempDir() + "textview_test_" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(path, std::ios::binary);
         out << "a\tb\r\nc\n";

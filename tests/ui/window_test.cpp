@@ -74,6 +74,24 @@ TEST_F(WindowTest, SetHelpRedrawsTheBottomFrameLine) {
     EXPECT_EQ(row(6), at(3, "╚═════ Short ══════╝"));
 }
 
+// A title longer than its frame line is cut with the cut shown ("..."), so that a reader knows
+// there is more; one that fits is whole. Columns 3-20: 12 cells between "╔═ " and " ═╗".
+TEST_F(WindowTest, ATitleTooLongForTheFrameShowsItsCut) {
+    const struct {
+        const char* title;
+        const char* top;
+    } cases[] = {
+        {"Twelve chars", "╔═ Twelve chars ═╗"},
+        {"Thirteen char", "╔═ Thirteen ... ═╗"},
+        {"A title much longer than the frame", "╔═ A title m... ═╗"},
+    };
+    for (const auto& c : cases) {
+        Window w(
+            {.rect = {3, 3, 5, 20}, .frame = Frame::Double, .shadow = false, .title = c.title});
+        EXPECT_EQ(row(3), at(3, c.top)) << c.title;
+    }
+}
+
 TEST_F(WindowTest, RectanglesArePulledIntoTheScreen) {
     const struct {
         Rect asked;

@@ -119,9 +119,8 @@ std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
 std::string toUtf8Text(std::string_view cp437Text);
 
-// Key names of the key scripts ("Up", "F10", ...) to scan codes of extended keys and back.
+// A key name of the key table ("Up", "F10", "Shift+F1") to the scan code of its extended key.
 std::uint8_t extendedScan(std::string_view name);
-std::string keyName(const std::string& key);
 // "--exit-keys" as key names, "{Up}{Down}" or "Up,Down", to their scan codes.
 std::string exitKeyScans(std::string_view names);
 

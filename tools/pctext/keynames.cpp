@@ -1,5 +1,5 @@
-// Key names of the pctext command (--exit-keys, --key-output): those of the PC key table, the
-// same names as the key scripts'.
+// Key names of the pctext command's --exit-keys: those of the PC key table, the same names as
+// the key scripts'.
 #include "cli.hpp"
 #include "pctext/keytable.hpp"
 
@@ -15,26 +15,6 @@ std::uint8_t extendedScan(std::string_view name) {
         throw UsageError("exit key '" + std::string(name) +
                          "' types a character; exit keys are keys such as Up, F10, Alt+X");
     return static_cast<std::uint8_t>(*word >> 8);
-}
-
-// "{" + name + "}" built by appending: GCC 12 at -O3 takes the concatenation of a one-character
-// literal for an overlapping copy (-Wrestrict, a false positive).
-namespace {
-std::string braced(const std::string& name) {
-    std::string out(1, '{');
-    out.append(name).push_back('}');
-    return out;
-}
-} // namespace
-
-std::string keyName(const std::string& key) {
-    if (key.size() == 1 && (key[0] == 13 || key[0] == 9)) return "{Enter}";
-    if (key.size() == 1 && key[0] == 27) return "{Escape}";
-    if (key.size() == 2 && key[0] == 0)
-        return braced(keytable::nameOfWord(
-            static_cast<std::uint16_t>(static_cast<unsigned char>(key[1]) << 8)));
-    return braced(keytable::nameOfWord(
-        key.empty() ? 0 : keytable::wordForChar(static_cast<unsigned char>(key[0]))));
 }
 
 std::string exitKeyScans(std::string_view names) {
