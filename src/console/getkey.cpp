@@ -7,7 +7,10 @@ namespace pctext {
 std::int16_t GETKEY() {
     // Keys typed ahead are dropped.
     while (platform::keyWaiting()) platform::readKey();
-    const std::uint16_t word = platform::readKey(); // waits through the platform's one key wait
+    // The emptying has just found nothing: wait first (the platform's one key wait), then take
+    // the key, rather than ask the terminal once more right away.
+    platform::waitForKey();
+    const std::uint16_t word = platform::readKey();
     const auto character = static_cast<std::uint8_t>(word & 0xFF);
     if (character == 0) return static_cast<std::int16_t>(-(word >> 8));
     return character;

@@ -65,6 +65,36 @@ TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
     }
 }
 
+// GETKEY drops typed-ahead keys with a read that finds nothing, then waits and reads the key: two
+// reads a key (not a third right after the first), one render and one write for its answer.
+TEST(KeyCost, GetkeyReadsTwicePerKey) {
+    const std::vector<std::string> keys = {"a", "b", "\x1b[A", "c"};
+    Child c = spawn({TERMINAL_HOST, "count-getkey"});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
+        << c.output;
+    c.pump(0.1);
+    for (const std::string& k : keys) {
+        const std::size_t before = c.output.size();
+        c.send(k);
+        ASSERT_TRUE(c.pump(5, [&] { return c.output.size() > before; })) << "no answer to a key";
+        c.pump(0.05);
+    }
+    c.send("q");
+    ASSERT_TRUE(c.pump(10, [&] {
+        const std::size_t at = c.output.find("counts:");
+        return at != std::string::npos && c.output.find('\n', at) != std::string::npos;
+    })) << c.output;
+    c.wait(5);
+    const std::vector<Count> counts = countsOf(c.output);
+    ASSERT_EQ(counts.size(), keys.size() + 1) << "one wait before each key and before q";
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        SCOPED_TRACE("key " + std::to_string(i));
+        EXPECT_EQ(counts[i].reads - counts[i - 1].reads, 2);
+        EXPECT_EQ(counts[i].renders - counts[i - 1].renders, 1);
+        EXPECT_EQ(counts[i].writes - counts[i - 1].writes, 1);
+    }
+}
+
 // A presentation with nothing new is skipped; a word stored straight into video memory and a
 // cursor placement on its own are new, and show at the next key wait.
 TEST(KeyCost, ChangesWithoutAScreenRoutineStillShow) {

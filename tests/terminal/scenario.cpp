@@ -178,6 +178,28 @@ int run(const std::string& name) {
             if (k == 'q') return 0;
         }
     }
+    if (name == "count-getkey") {
+        // GETKEY until q, each key's code shown; at every key wait the reads, renders and writes
+        // so far, as for count.
+        desktop();
+        window();
+        std::string counts = "counts:";
+        display::onKeyWait([&counts] {
+            const display::Statistics s = display::statistics();
+            char item[64];
+            std::snprintf(item, sizeof item, " %llu/%llu/%llu",
+                          static_cast<unsigned long long>(s.reads),
+                          static_cast<unsigned long long>(s.renders),
+                          static_cast<unsigned long long>(s.writes));
+            counts += item;
+        });
+        for (std::int16_t k; (k = GETKEY()) != 'q';)
+            PUTTEXT("key " + std::to_string(k) + "   ", 12, 23, 0x1F); // an answer to wait for
+        display::onKeyWait({});
+        display::release();
+        std::printf("%s\n", counts.c_str());
+        return 0;
+    }
     if (name == "count") {
         // A field; at every key wait the terminal's reads, renders and writes so far, on standard
         // output (as " reads/renders/writes" per wait) once the field has ended.

@@ -302,6 +302,28 @@ describe('the end of the program', () => {
     await page.close();
   });
 
+  test('ticks at the PC\'s rate, waited for without keeping the page busy', async () => {
+    const { page, lines } = await open('/test-site/stop.html');
+    await page.keyboard.press('z'); // a key that the host ignores: the audio starts here
+    await idle(page);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const startBusy = await busy(), start = Date.now();
+    await page.keyboard.press('k'); // TICKWAIT(18)
+    // Watched from here, so that the watching keeps the page no busier.
+    while (!lines.includes('waited') && Date.now() - start < 5000)
+      await new Promise((r) => setTimeout(r, 5));
+    const elapsed = Date.now() - start;
+    assert.deepEqual(lines.filter((l) => l === 'waited'), ['waited']);
+    // 17 to 18 ticks of 65536 / 1193182 s: 934 to 989 ms, and what the page and the test add.
+    assert.ok(elapsed >= 934 && elapsed < 1500, `18 ticks took ${elapsed} ms`);
+    const share = (await busy() - startBusy) / (elapsed / 1000);
+    assert.ok(share < 0.01, `the wait kept ${(share * 100).toFixed(2)} % of a core busy`);
+    await page.close();
+  });
+
   test('a console tone sounds at its frequency for its length', async () => {
     const { page } = await open('/test-site/stop.html');
     await page.keyboard.press('t'); // console::sound(440, 9)
