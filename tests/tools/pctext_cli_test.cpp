@@ -225,6 +225,18 @@ TEST_F(Cli, DemoScreensRenderHeadless) {
     EXPECT_EQ(background(menu, 6, 6), palette[1]); // the next one: blue
 }
 
+// Keys that run out while stacked windows are open: the stop says so, and the screenshot shows
+// the windows as they stood (closing them must not trip over their own stack).
+TEST_F(Cli, DemoKeysRunningOutAmongWindows) {
+    const fs::path text = dir / "cascade.txt";
+    const Outcome r = run({"demo", "--headless", "--keys", "2x", "--screenshot", text.string()});
+    EXPECT_EQ(r.status, pctext::cli::exitStop);
+    EXPECT_NE(r.err.find("the key script ran out"), std::string::npos) << r.err;
+    const std::string screen = slurp(text);
+    EXPECT_NE(row(screen, 3).find("Window 1"), std::string::npos) << screen;
+    EXPECT_NE(row(screen, 6).find("Window 2"), std::string::npos) << screen;
+}
+
 // A result is written to its end or the run fails: never status 0 with the value lost.
 TEST_F(Cli, ResultsThatCannotBeWrittenAreAnErrorStop) {
     struct Case {

@@ -91,7 +91,15 @@ void cascade() {
                               {ui::Frame::DoubleTop, 0x4F, "double top, single sides"},
                               {ui::Frame::DoubleSides, 0x5F, "single top, double sides"}};
     helpLine({{"any key", "next window"}, {"Esc", "close all"}});
-    std::vector<ui::Window> open;
+    // The top window closes first, also when a stop unwinds through here: a plain vector would
+    // destroy its windows bottom first, which the window stack refuses.
+    struct Cascade {
+        std::vector<ui::Window> windows;
+        ~Cascade() {
+            while (!windows.empty()) windows.pop_back();
+        }
+    } cascade;
+    std::vector<ui::Window>& open = cascade.windows;
     bool escape = false;
     for (const Look& look : looks) {
         // 46 columns and 8 rows each, cascading down and right; the last one's shadow ends at
