@@ -169,14 +169,25 @@ bool Child::pump(double limit, const std::function<bool()>& until) {
         if (n <= 0) return until ? until() : true;
         const std::size_t from = output.size();
         output.append(buffer, static_cast<std::size_t>(n));
+        // The start-up round of queries ends with the device attributes request.
+        auto noteLateness = [&] {
+            if (answered) return;
+            answered = true;
+            const std::size_t round = output.find("\x1b[c");
+            answeredLate = round != std::string::npos && output.size() > round + 3;
+        };
         if (answers == Answers::Vterm) {
             vterm->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
             const std::string reply = vterm->answers();
-            if (!reply.empty()) send(reply);
+            if (!reply.empty()) {
+                noteLateness();
+                send(reply);
+            }
         } else if (answers == Answers::Queries &&
                    output.find("\x1b[?2026$p", from > 10 ? from - 10 : 0) != std::string::npos) {
             // By default as a terminal that knows synchronized output; the device attributes
             // always.
+            noteLateness();
             send(syncAnswer + "\x1b[?62;22c");
         }
     }

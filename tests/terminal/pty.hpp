@@ -34,12 +34,18 @@ struct Child {
     // With Answers::Queries, the answer to the query for synchronized output (DECRQM 2026): by
     // default that the terminal knows the mode and has it reset; empty for no answer to it.
     std::string syncAnswer = "\x1b[?2026;2$y";
+    // The first answers went out only after the child had gone on from its start-up queries
+    // (its output already held more than them): it waited its time and rightly gave up on
+    // them, so such a run tells nothing about what the answers choose. A loaded machine can
+    // keep this side from answering in time.
+    bool answeredLate = false;
+    bool answered = false;
 
     Child() = default;
     Child(Child&& o) noexcept
         : pid(o.pid), master(o.master), slave(o.slave), output(std::move(o.output)),
           before(o.before), answers(o.answers), vterm(std::move(o.vterm)),
-          syncAnswer(std::move(o.syncAnswer)) {
+          syncAnswer(std::move(o.syncAnswer)), answeredLate(o.answeredLate), answered(o.answered) {
         o.pid = -1;
         o.master = -1;
         o.slave = -1;

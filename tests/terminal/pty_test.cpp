@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -45,6 +47,23 @@ Child ready(const std::vector<std::string>& args) {
     EXPECT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
         << "the host never drew its window: " << c.output;
     c.pump(0.05);
+    return c;
+}
+
+// The child drawn and waiting for keys, after start-up answers that came in time: a run whose
+// answers came late is made again (up to five runs), since the child rightly went on without
+// them. `configure` sets the answers before the child can ask.
+std::unique_ptr<Child> readyAnsweredInTime(const std::vector<std::string>& args, Answers answers,
+                                           const std::function<void(Child&)>& configure = {}) {
+    std::unique_ptr<Child> c;
+    for (int run = 0; run < 5 && (!c || c->answeredLate); ++run) {
+        c = std::make_unique<Child>(spawn(args, answers));
+        if (configure) configure(*c);
+        EXPECT_TRUE(
+            c->pump(10, [&] { return c->output.find("waiting for keys") != std::string::npos; }))
+            << "the host never drew its window: " << c->output;
+    }
+    EXPECT_FALSE(c->answeredLate) << "five runs, and the answers came late in each";
     return c;
 }
 
@@ -316,11 +335,10 @@ TEST(Display, LargePresentationsAreSynchronizedWhenTheTerminalKnowsTheMode) {
     const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
     for (const Case& k : cases) {
         SCOPED_TRACE(k.terminal);
-        Child c = spawn({TERMINAL_HOST, "repaint"});
-        c.syncAnswer = k.answer;
-        ASSERT_TRUE(
-            c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
-            << "the host never drew its window: " << c.output;
+        const std::unique_ptr<Child> run =
+            readyAnsweredInTime({TERMINAL_HOST, "repaint"}, Answers::Queries,
+                                [&](Child& c) { c.syncAnswer = k.answer; });
+        Child& c = *run;
         c.pump(0.1);
         // The first presentation carries the query, so it goes out before any answer.
         EXPECT_EQ(c.output.find(begin), std::string::npos);
@@ -387,9 +405,9 @@ void PrintTo(const Probe& p, std::ostream* os) {
 class RepeatProbe : public ::testing::TestWithParam<Probe> {};
 
 TEST_P(RepeatProbe, TheRepeatSequenceOnlyWhereTheTerminalPerformsIt) {
-    Child c = spawn({TERMINAL_HOST, "wait"}, GetParam().answers);
-    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
-        << c.output;
+    const std::unique_ptr<Child> run =
+        readyAnsweredInTime({TERMINAL_HOST, "wait"}, GetParam().answers);
+    Child& c = *run;
     c.pump(0.05);
     // The drawing comes after the round of queries, which the device attributes request ends.
     const std::size_t queries = c.output.find("\x1b[c");
