@@ -65,6 +65,19 @@ void toggleHelp(bool& open) {
     open = !open;
 }
 
+// At every key wait, appends the terminal's reads, renders and writes so far to `counts`, as
+// " reads/renders/writes".
+void countAtKeyWaits(std::string& counts) {
+    display::onKeyWait([&counts] {
+        const display::Statistics s = display::statistics();
+        char item[64];
+        std::snprintf(
+            item, sizeof item, " %llu/%llu/%llu", static_cast<unsigned long long>(s.reads),
+            static_cast<unsigned long long>(s.renders), static_cast<unsigned long long>(s.writes));
+        counts += item;
+    });
+}
+
 int form() {
     desktop();
     formWindow();
@@ -184,15 +197,7 @@ int run(const std::string& name) {
         desktop();
         window();
         std::string counts = "counts:";
-        display::onKeyWait([&counts] {
-            const display::Statistics s = display::statistics();
-            char item[64];
-            std::snprintf(item, sizeof item, " %llu/%llu/%llu",
-                          static_cast<unsigned long long>(s.reads),
-                          static_cast<unsigned long long>(s.renders),
-                          static_cast<unsigned long long>(s.writes));
-            counts += item;
-        });
+        countAtKeyWaits(counts);
         for (std::int16_t k; (k = GETKEY()) != 'q';)
             PUTTEXT("key " + std::to_string(k) + "   ", 12, 23, 0x1F); // an answer to wait for
         display::onKeyWait({});
@@ -206,15 +211,7 @@ int run(const std::string& name) {
         desktop();
         window();
         std::string counts = "counts:";
-        display::onKeyWait([&counts] {
-            const display::Statistics s = display::statistics();
-            char item[64];
-            std::snprintf(item, sizeof item, " %llu/%llu/%llu",
-                          static_cast<unsigned long long>(s.reads),
-                          static_cast<unsigned long long>(s.renders),
-                          static_cast<unsigned long long>(s.writes));
-            counts += item;
-        });
+        countAtKeyWaits(counts);
         console::locate(10, 30, 1);
         std::string key, text;
         ALPHA(20, 20, key, text, "", 0x70, "", 0, 0);
