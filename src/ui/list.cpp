@@ -65,32 +65,32 @@ HiddenCursor::~HiddenCursor() {
     console::locate(std::nullopt, std::nullopt, visible_ ? 1 : 0);
 }
 
-std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* marks) {
-    const auto& items = spec.items;
+std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* marks) {
+    const auto& items = setup.items;
     const std::size_t count = items.size();
     if (count == 0) return std::nullopt; // nothing to choose: no window, no wait
 
-    std::size_t widest = spec.title.size() + 2;
+    std::size_t widest = setup.title.size() + 2;
     for (const MenuItem& item : items)
-        widest = std::max(widest, item.text.size() + markOf(spec.kind, false).size());
-    const int textWidth = spec.width > 0 ? spec.width : static_cast<int>(widest);
-    const int framed = spec.look.frame == Frame::None ? 0 : 2;
-    const int wantRows =
-        spec.rows > 0 ? std::min<int>(spec.rows, static_cast<int>(count)) : static_cast<int>(count);
+        widest = std::max(widest, item.text.size() + markOf(setup.kind, false).size());
+    const int textWidth = setup.width > 0 ? setup.width : static_cast<int>(widest);
+    const int framed = setup.look.frame == Frame::None ? 0 : 2;
+    const int wantRows = setup.rows > 0 ? std::min<int>(setup.rows, static_cast<int>(count))
+                                        : static_cast<int>(count);
     // The inner area holds a blank column each side of the items.
-    const int outerRows = wantRows + framed + (framed == 0 && !spec.title.empty() ? 1 : 0) +
-                          (framed == 0 && !spec.help.empty() ? 1 : 0);
+    const int outerRows = wantRows + framed + (framed == 0 && !setup.title.empty() ? 1 : 0) +
+                          (framed == 0 && !setup.help.empty() ? 1 : 0);
     const int outerColumns = textWidth + 2 + framed;
     Rect rect = centred(outerRows, outerColumns);
-    if (spec.top > 0) rect = {spec.top, rect.left, spec.top + outerRows - 1, rect.right};
-    if (spec.left > 0) rect = {rect.top, spec.left, rect.bottom, spec.left + outerColumns - 1};
+    if (setup.top > 0) rect = {setup.top, rect.left, setup.top + outerRows - 1, rect.right};
+    if (setup.left > 0) rect = {rect.top, setup.left, rect.bottom, setup.left + outerColumns - 1};
 
     const HiddenCursor hidden;
-    Window window(windowIn(spec.look, rect, spec.title, spec.help));
+    Window window(windowIn(setup.look, rect, setup.title, setup.help));
     const int visible = std::max(1, window.rows());
     const int width = window.columns();
 
-    std::size_t selected = spec.defaultItem < count ? spec.defaultItem : 0;
+    std::size_t selected = setup.defaultItem < count ? setup.defaultItem : 0;
     std::size_t first = 0;
 
     auto draw = [&] {
@@ -102,26 +102,26 @@ std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* mark
             window.clearRow(row);
             if (i >= count) continue;
             const bool bar = i == selected;
-            const std::uint8_t colour = bar ? spec.look.bar : spec.look.colour;
-            const std::string mark = markOf(spec.kind, marks != nullptr && (*marks)[i]);
+            const std::uint8_t colour = bar ? setup.look.bar : setup.look.colour;
+            const std::string mark = markOf(setup.kind, marks != nullptr && (*marks)[i]);
             window.put(row, 2, mark + items[i].text);
             if (bar) window.paint(row, 1, width, colour);
             if (const std::size_t at = hotPlace(items[i]); at != std::string::npos) {
                 const std::string hot(1, items[i].text[at]);
                 window.put(row, 2 + static_cast<int>(mark.size() + at), hot,
-                           bar ? spec.look.hotBar : spec.look.hot);
+                           bar ? setup.look.hotBar : setup.look.hot);
             }
         }
         // The signs that more items lie above or below.
         const Rect outer = window.rect(), inner = window.inner();
         const bool above = first > 0, below = first + static_cast<std::size_t>(visible) < count;
         if (framed != 0) {
-            const char line = frameHorizontal(spec.look.frame);
+            const char line = frameHorizontal(setup.look.frame);
             if (outer.right - outer.left >= 2) {
                 PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
-                        static_cast<i16>(outer.right - 1), spec.look.colour);
+                        static_cast<i16>(outer.right - 1), setup.look.colour);
                 PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
-                        static_cast<i16>(outer.right - 1), spec.look.colour);
+                        static_cast<i16>(outer.right - 1), setup.look.colour);
             }
         } else {
             const int rightColumn = inner.right - inner.left + 1;
@@ -149,7 +149,7 @@ std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* mark
         } else if (key == Key::PgDn) {
             selected = std::min(count - 1, selected + page);
         } else if (key == Key::Space && marks != nullptr) {
-            if (spec.kind == ListKind::Radio) {
+            if (setup.kind == ListKind::Radio) {
                 std::fill(marks->begin(), marks->end(), false);
                 (*marks)[selected] = true;
             } else {
@@ -157,7 +157,7 @@ std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* mark
             }
         } else if (key.isCharacter()) {
             const auto found = hotMatches(items, static_cast<char>(key.code()));
-            if (found.size() == 1 && spec.kind == ListKind::Menu) return found.front();
+            if (found.size() == 1 && setup.kind == ListKind::Menu) return found.front();
             if (!found.empty()) {
                 // The next item with this hot key after the bar, round to the first.
                 const auto next = std::find_if(found.begin(), found.end(),

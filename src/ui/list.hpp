@@ -11,7 +11,7 @@ namespace pctext::ui::detail {
 
 enum class ListKind { Menu, Check, Radio };
 
-struct ListSpec {
+struct ListSetup {
     ListKind kind;
     const std::vector<MenuItem>& items;
     const std::string& title;
@@ -23,7 +23,7 @@ struct ListSpec {
 
 // Runs the list; `marks` (Check and Radio, one per item) is changed in place. Returns the item
 // picked (Menu) or the item under the bar when accepted (Check, Radio); nullopt when cancelled.
-std::optional<std::size_t> runList(const ListSpec& spec, std::vector<bool>* marks);
+std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* marks);
 
 // The cursor hidden while a widget waits for keys, given back as it was.
 class HiddenCursor {
