@@ -2,6 +2,7 @@
 // typed one at a time, each answered before the next.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,9 +40,10 @@ std::vector<Count> countsOf(const std::string& output) {
 TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
     const std::vector<std::string> keys = {"a",      "b", "c",    "\x1b[D",
                                            "\x1b[D", "x", "\x7f", "\x1b[F"};
-    Child c = spawn({TERMINAL_HOST, "count"});
-    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
-        << c.output;
+    // Answers to the start-up queries that come late are read as they come: a read more.
+    const std::unique_ptr<Child> run =
+        readyAnsweredInTime({TERMINAL_HOST, "count"}, Answers::Queries);
+    Child& c = *run;
     c.pump(0.1);
     for (const std::string& k : keys) {
         const std::size_t before = c.output.size();
@@ -69,9 +71,9 @@ TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
 // reads a key (not a third right after the first), one render and one write for its answer.
 TEST(KeyCost, GetkeyReadsTwicePerKey) {
     const std::vector<std::string> keys = {"a", "b", "\x1b[A", "c"};
-    Child c = spawn({TERMINAL_HOST, "count-getkey"});
-    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("waiting for keys") != std::string::npos; }))
-        << c.output;
+    const std::unique_ptr<Child> run =
+        readyAnsweredInTime({TERMINAL_HOST, "count-getkey"}, Answers::Queries);
+    Child& c = *run;
     c.pump(0.1);
     for (const std::string& k : keys) {
         const std::size_t before = c.output.size();

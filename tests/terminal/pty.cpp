@@ -2,6 +2,8 @@
 
 #include "vterm_screen.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -267,6 +269,23 @@ Ended runWithoutTerminal(const std::vector<std::string>& argv, const char* displ
     close(err[0]);
     waitpid(pid, &e.status, 0);
     return e;
+}
+
+// The child drawn and waiting for keys, after start-up answers that came in time: a run whose
+// answers came late is made again (up to five runs), since the child rightly went on without
+// them. `configure` sets the answers before the child can ask.
+std::unique_ptr<Child> readyAnsweredInTime(const std::vector<std::string>& args, Answers answers,
+                                           const std::function<void(Child&)>& configure) {
+    std::unique_ptr<Child> c;
+    for (int run = 0; run < 5 && (!c || c->answeredLate); ++run) {
+        c = std::make_unique<Child>(spawn(args, answers));
+        if (configure) configure(*c);
+        EXPECT_TRUE(
+            c->pump(10, [&] { return c->output.find("waiting for keys") != std::string::npos; }))
+            << "the host never drew its window: " << c->output;
+    }
+    EXPECT_FALSE(c->answeredLate) << "five runs, and the answers came late in each";
+    return c;
 }
 
 bool sameModes(const termios& a, const termios& b) {

@@ -69,6 +69,12 @@ struct Child {
 Child spawn(const std::vector<std::string>& argv, Answers answers = Answers::Queries,
             const char* term = "xterm-256color");
 
+// The child drawn and waiting for keys, after start-up answers that came in time: a run whose
+// answers came late is made again (up to five runs), since the child rightly went on without
+// them. `configure` sets the answers before the child can ask.
+std::unique_ptr<Child> readyAnsweredInTime(const std::vector<std::string>& args, Answers answers,
+                                           const std::function<void(Child&)>& configure = {});
+
 // `argv` as a job of a shell with job control in miniature: the shell leads the session of the
 // pseudo-terminal and runs the program in a process group of its own in the foreground, so that
 // Ctrl+Z really stops it. The shell tells when the job stops or ends, and continues it in the
