@@ -24,15 +24,15 @@ shot checklist '{Down} ' checklist 'Install:' 0 0 0 gcc 'C compiler' on gdb Debu
     make 'Build tool' on --title Packages
 shot radiolist '{Down}{Down} ' radiolist 'Screen:' 0 0 0 mda Monochrome off cga CGA on \
     vga VGA off --title Adapter
-if "$P" --help | grep -q '^  gauge '; then
+if "$P" --help | grep '^  gauge ' >/dev/null; then
     printf '0\n30\nXXX\n60\nCopying data.bin\nXXX\n' |
         "$P" gauge 'Copying files ...' 0 0 0 --title Backup --headless \
             --screenshot "$out/gauge.png" >/dev/null 2>&1 || true
 fi
-if "$P" --help | grep -q '^  textbox '; then
+if "$P" --help | grep '^  textbox ' >/dev/null; then
     shot textbox '{PgDn}' textbox docs/pctext.1 0 0 --title pctext.1
 fi
-if "$P" --help | grep -q '^  form '; then
+if "$P" --help | grep '^  form ' >/dev/null; then
     shot form 'Ada Lovelace{Tab}5551815{Tab}' form Customer 0 0 0 Name '' Phone '' City London
 fi
 shot message '' message 'Backup finished.' --colour white-on-red

@@ -304,6 +304,8 @@ TEST_F(Cli, MaskedEntryIsWithheldFromATerminal) {
     const std::string keys = " --headless --keys 's3cret{Enter}'";
     const Case cases[] = {
         {"$PCTEXT password" + keys + " >" + tty, 4, ""},
+        // Refused before any key is asked for (no key script: a key wait would be an error stop).
+        {"$PCTEXT password --headless >" + tty, 4, ""},
         {"$PCTEXT input --masked" + keys + " >" + tty, 4, ""},
         {"$PCTEXT password" + keys + " --output " + tty, 4, ""},
         {"$PCTEXT --passwordbox PIN 8 40" + keys + " 2>" + tty, 4, "", false},

@@ -110,6 +110,9 @@ std::vector<std::string> parseArguments(const std::string& command,
 int deliver(const Options& options, const std::string& text, int status, bool masked = false);
 // The same with the bytes as they are (results of several lines, or none).
 int deliverBytes(const Options& options, const std::string& bytes, int status, bool masked = false);
+// For a masked entry whose result would go to a terminal (a descriptor, not an --output file):
+// says how to capture it and returns true, so that the dialog can end before anything is typed.
+bool withholdMaskedEarly(const Options& options);
 // Writes a whole file, checked to its end (WriteError).
 void writeFileChecked(const std::string& path, const std::string& content);
 

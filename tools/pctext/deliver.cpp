@@ -48,7 +48,18 @@ const char* captureAdvice(const Options& options) {
                  "pin=$(pctext password ...), or name a file with --output\n";
 }
 
+// The descriptor a result goes to when no --output file is named.
+int resultDescriptor(const Options& options) {
+    return options.outputFd.value_or(options.toStandardError ? 2 : 1);
+}
+
 } // namespace
+
+bool withholdMaskedEarly(const Options& options) {
+    if (!options.output.empty() || !::isatty(resultDescriptor(options))) return false;
+    std::fputs(captureAdvice(options), stderr);
+    return true;
+}
 
 void writeFileChecked(const std::string& path, const std::string& content) {
     const int fd = openForWriting(path);
@@ -68,7 +79,7 @@ int deliverBytes(const Options& options, const std::string& bytes, int status, b
         if (fd < 0) throw WriteError("cannot write " + options.output + ": " + reason());
         where = options.output;
     } else {
-        const int target = options.outputFd.value_or(options.toStandardError ? 2 : 1);
+        const int target = resultDescriptor(options);
         if (::fcntl(target, F_GETFD) < 0)
             throw WriteError("file descriptor " + std::to_string(target) + " is not open");
         // stdio's buffer of this descriptor goes first (nothing of ours is in it, but a host

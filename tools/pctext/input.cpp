@@ -27,7 +27,8 @@ constexpr const char* inputHelp =
     "  4 a masked entry withheld because its output is a terminal.\n"
     "  --max N          at most N characters (1-255, default 40; 255 with TEXT)\n"
     "  --width N        visible columns; the text scrolls when --max is larger (default 40)\n"
-    "  --allowed CHARS  the characters that may be typed (default: all)\n"
+    "  --allowed CHARS  the characters that may be typed (default: every printable ASCII\n"
+    "                   character, codes 32-126; the field takes no others)\n"
     "  --masked         show each character as a small square (see pctext password)\n"
     "  --text INIT      the text to start with\n"
     "  --escape-clears  Escape empties the field and editing goes on (the field editor's\n"
@@ -150,6 +151,8 @@ int editMain(const Arguments& args, Options& options, bool password) {
     if (static_cast<int>(text.size()) > maxLength)
         throw UsageError(std::string(name) + ": the initial text is longer than --max");
 
+    // Refused before the box shows, rather than after the user has typed the secret.
+    if (masked && withholdMaskedEarly(options)) return exitWithheld;
     startSession(options.session);
     drawBacktitle(options);
     std::optional<ui::Window> window(std::in_place,
