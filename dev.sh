@@ -50,7 +50,8 @@ build_web() {
     cmake --build build-web -j "$jobs"
     mkdir -p build-web/site/docs
     cp README.md build-web/site/
-    cp docs/*.png build-web/site/docs/
+    cp docs/*.png docs/demo.gif build-web/site/docs/
+    cp -r docs/gallery build-web/site/docs/
 }
 
 case "${1:-}" in
