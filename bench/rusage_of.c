@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
             "\"minflt\": %ld, \"majflt\": %ld, \"nvcsw\": %ld, \"nivcsw\": %ld, "
             "\"wall\": %.6f, \"status\": %d}\n",
             user, system, user + system, ru.ru_maxrss, ru.ru_minflt, ru.ru_majflt, ru.ru_nvcsw,
-            ru.ru_nivcsw,
-            (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) / 1e9, code);
+            ru.ru_nivcsw, (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) / 1e9,
+            code);
     fclose(f);
     return code;
 }

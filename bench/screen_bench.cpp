@@ -96,10 +96,18 @@ void Loop_PUTTEXT_run(benchmark::State& state, std::size_t length) {
     }
     perCell(state, static_cast<std::int64_t>(length));
 }
-void PUTTEXT_80(benchmark::State& s) { PUTTEXT_run(s, 80); }
-void PUTTEXT_1(benchmark::State& s) { PUTTEXT_run(s, 1); }
-void Loop_PUTTEXT_80(benchmark::State& s) { Loop_PUTTEXT_run(s, 80); }
-void Loop_PUTTEXT_1(benchmark::State& s) { Loop_PUTTEXT_run(s, 1); }
+void PUTTEXT_80(benchmark::State& s) {
+    PUTTEXT_run(s, 80);
+}
+void PUTTEXT_1(benchmark::State& s) {
+    PUTTEXT_run(s, 1);
+}
+void Loop_PUTTEXT_80(benchmark::State& s) {
+    Loop_PUTTEXT_run(s, 80);
+}
+void Loop_PUTTEXT_1(benchmark::State& s) {
+    Loop_PUTTEXT_run(s, 1);
+}
 BENCHMARK(PUTTEXT_80);
 BENCHMARK(Loop_PUTTEXT_80);
 BENCHMARK(PUTTEXT_1);
@@ -152,16 +160,36 @@ void Loop_PAINTRCT_run(benchmark::State& state, const Rect& rect) {
     }
     perCell(state, rect.cells());
 }
-void FILLRECT_screen(benchmark::State& s) { FILLRECT_run(s, screenRect); }
-void FILLRECT_20x60(benchmark::State& s) { FILLRECT_run(s, windowRect); }
-void FILLRECT_3x3(benchmark::State& s) { FILLRECT_run(s, tinyRect); }
-void Loop_FILLRECT_screen(benchmark::State& s) { Loop_FILLRECT_run(s, screenRect); }
-void Loop_FILLRECT_20x60(benchmark::State& s) { Loop_FILLRECT_run(s, windowRect); }
-void Loop_FILLRECT_3x3(benchmark::State& s) { Loop_FILLRECT_run(s, tinyRect); }
-void PAINTRCT_20x60(benchmark::State& s) { PAINTRCT_run(s, windowRect); }
-void PAINTRCT_3x3(benchmark::State& s) { PAINTRCT_run(s, tinyRect); }
-void Loop_PAINTRCT_20x60(benchmark::State& s) { Loop_PAINTRCT_run(s, windowRect); }
-void Loop_PAINTRCT_3x3(benchmark::State& s) { Loop_PAINTRCT_run(s, tinyRect); }
+void FILLRECT_screen(benchmark::State& s) {
+    FILLRECT_run(s, screenRect);
+}
+void FILLRECT_20x60(benchmark::State& s) {
+    FILLRECT_run(s, windowRect);
+}
+void FILLRECT_3x3(benchmark::State& s) {
+    FILLRECT_run(s, tinyRect);
+}
+void Loop_FILLRECT_screen(benchmark::State& s) {
+    Loop_FILLRECT_run(s, screenRect);
+}
+void Loop_FILLRECT_20x60(benchmark::State& s) {
+    Loop_FILLRECT_run(s, windowRect);
+}
+void Loop_FILLRECT_3x3(benchmark::State& s) {
+    Loop_FILLRECT_run(s, tinyRect);
+}
+void PAINTRCT_20x60(benchmark::State& s) {
+    PAINTRCT_run(s, windowRect);
+}
+void PAINTRCT_3x3(benchmark::State& s) {
+    PAINTRCT_run(s, tinyRect);
+}
+void Loop_PAINTRCT_20x60(benchmark::State& s) {
+    Loop_PAINTRCT_run(s, windowRect);
+}
+void Loop_PAINTRCT_3x3(benchmark::State& s) {
+    Loop_PAINTRCT_run(s, tinyRect);
+}
 BENCHMARK(FILLRECT_screen);
 BENCHMARK(Loop_FILLRECT_screen);
 BENCHMARK(FILLRECT_20x60);
@@ -207,10 +235,18 @@ void Loop_DRAWBOX_run(benchmark::State& state, const Rect& rect) {
     }
     perCell(state, frameCells(rect));
 }
-void DRAWBOX_20x60(benchmark::State& s) { DRAWBOX_run(s, windowRect); }
-void DRAWBOX_3x3(benchmark::State& s) { DRAWBOX_run(s, tinyRect); }
-void Loop_DRAWBOX_20x60(benchmark::State& s) { Loop_DRAWBOX_run(s, windowRect); }
-void Loop_DRAWBOX_3x3(benchmark::State& s) { Loop_DRAWBOX_run(s, tinyRect); }
+void DRAWBOX_20x60(benchmark::State& s) {
+    DRAWBOX_run(s, windowRect);
+}
+void DRAWBOX_3x3(benchmark::State& s) {
+    DRAWBOX_run(s, tinyRect);
+}
+void Loop_DRAWBOX_20x60(benchmark::State& s) {
+    Loop_DRAWBOX_run(s, windowRect);
+}
+void Loop_DRAWBOX_3x3(benchmark::State& s) {
+    Loop_DRAWBOX_run(s, tinyRect);
+}
 BENCHMARK(DRAWBOX_20x60);
 BENCHMARK(Loop_DRAWBOX_20x60);
 BENCHMARK(DRAWBOX_3x3);
@@ -267,18 +303,42 @@ void Loop_RESTRECT_run(benchmark::State& state, const Rect& rect) {
     }
     perCell(state, rect.cells());
 }
-void SAVERECT_screen(benchmark::State& s) { SAVERECT_run(s, screenRect); }
-void SAVERECT_20x60(benchmark::State& s) { SAVERECT_run(s, windowRect); }
-void SAVERECT_3x3(benchmark::State& s) { SAVERECT_run(s, tinyRect); }
-void Loop_SAVERECT_screen(benchmark::State& s) { Loop_SAVERECT_run(s, screenRect); }
-void Loop_SAVERECT_20x60(benchmark::State& s) { Loop_SAVERECT_run(s, windowRect); }
-void Loop_SAVERECT_3x3(benchmark::State& s) { Loop_SAVERECT_run(s, tinyRect); }
-void RESTRECT_screen(benchmark::State& s) { RESTRECT_run(s, screenRect); }
-void RESTRECT_20x60(benchmark::State& s) { RESTRECT_run(s, windowRect); }
-void RESTRECT_3x3(benchmark::State& s) { RESTRECT_run(s, tinyRect); }
-void Loop_RESTRECT_screen(benchmark::State& s) { Loop_RESTRECT_run(s, screenRect); }
-void Loop_RESTRECT_20x60(benchmark::State& s) { Loop_RESTRECT_run(s, windowRect); }
-void Loop_RESTRECT_3x3(benchmark::State& s) { Loop_RESTRECT_run(s, tinyRect); }
+void SAVERECT_screen(benchmark::State& s) {
+    SAVERECT_run(s, screenRect);
+}
+void SAVERECT_20x60(benchmark::State& s) {
+    SAVERECT_run(s, windowRect);
+}
+void SAVERECT_3x3(benchmark::State& s) {
+    SAVERECT_run(s, tinyRect);
+}
+void Loop_SAVERECT_screen(benchmark::State& s) {
+    Loop_SAVERECT_run(s, screenRect);
+}
+void Loop_SAVERECT_20x60(benchmark::State& s) {
+    Loop_SAVERECT_run(s, windowRect);
+}
+void Loop_SAVERECT_3x3(benchmark::State& s) {
+    Loop_SAVERECT_run(s, tinyRect);
+}
+void RESTRECT_screen(benchmark::State& s) {
+    RESTRECT_run(s, screenRect);
+}
+void RESTRECT_20x60(benchmark::State& s) {
+    RESTRECT_run(s, windowRect);
+}
+void RESTRECT_3x3(benchmark::State& s) {
+    RESTRECT_run(s, tinyRect);
+}
+void Loop_RESTRECT_screen(benchmark::State& s) {
+    Loop_RESTRECT_run(s, screenRect);
+}
+void Loop_RESTRECT_20x60(benchmark::State& s) {
+    Loop_RESTRECT_run(s, windowRect);
+}
+void Loop_RESTRECT_3x3(benchmark::State& s) {
+    Loop_RESTRECT_run(s, tinyRect);
+}
 BENCHMARK(SAVERECT_screen);
 BENCHMARK(Loop_SAVERECT_screen);
 BENCHMARK(SAVERECT_20x60);

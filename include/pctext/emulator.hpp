@@ -46,17 +46,17 @@ void powerCycle();
 
 // What the BIOS and the ports answer during adapter detection.
 struct Adapter {
-    std::uint8_t crtPortByte = 0xD4;   // BIOS data byte 0040:0063 (0xB4 mono, 0xD4 colour)
-    bool herculesSync = false;         // port 0x3BA bit 7 follows vertical sync (toggles)
+    std::uint8_t crtPortByte = 0xD4; // BIOS data byte 0040:0063 (0xB4 mono, 0xD4 colour)
+    bool herculesSync = false;       // port 0x3BA bit 7 follows vertical sync (toggles)
     // Video service 1Ah/00h: the byte that comes back in AL and the active display code. A BIOS
     // that has the service returns 1Ah; one without it leaves AL as it was, 0. Detection takes
     // the service as supported only for 1Ah, and (at its second reading) as answering for any AL
     // but 0.
     std::uint8_t displayCombinationAL = 0x1A;
     std::uint8_t activeDisplay = 0x08;
-    bool egaInformation = true;        // video service 12h/10h answers
-    std::uint8_t egaMode = 0;          // 0 colour, 1 monochrome
-    std::uint8_t egaSwitches = 0x09;   // switch settings
+    bool egaInformation = true;      // video service 12h/10h answers
+    std::uint8_t egaMode = 0;        // 0 colour, 1 monochrome
+    std::uint8_t egaSwitches = 0x09; // switch settings
 };
 
 // Named presets for the usual machines. Each reaches the adapter class given beside it:
@@ -84,7 +84,8 @@ void setRows(std::uint16_t rows);
 std::uint8_t columns();
 std::uint16_t rows();
 
-// ---- Video memory and screen state ---------------------------------------------------------------
+// ---- Video memory and screen state
+// ---------------------------------------------------------------
 
 std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset);
 void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
@@ -127,22 +128,24 @@ void logEvents(bool on);
 std::uint64_t retraceWaits();
 bool interruptsMasked();
 
-// ---- Keyboard -------------------------------------------------------------------------------------
+// ---- Keyboard
+// -------------------------------------------------------------------------------------
 
 // Key words as the BIOS keyboard service gives them: scan byte high, character byte low.
 // Parses a key script: a character stands for the key that types it on the PC keyboard (a code
 // that no key types, such as 0x82, comes with scan code 0, as Alt and the keypad give it); a name
 // in braces is any name of pctext/keytable.hpp ({Enter}, {Esc}, {F10}, {Shift+Tab}, {Ctrl-A},
-// {Alt+X}, ...); {{} and {}} are the braces. An unknown name throws std::invalid_argument naming it.
-// {Wait N} is a pause of N milliseconds (1-65535) before the next key, written into the words as
-// pauseMark followed by N: a timed key wait (ui::waitKey) sees no key until the pause has passed
+// {Alt+X}, ...); {{} and {}} are the braces. An unknown name throws std::invalid_argument naming
+// it. {Wait N} is a pause of N milliseconds (1-65535) before the next key, written into the words
+// as pauseMark followed by N: a timed key wait (ui::waitKey) sees no key until the pause has passed
 // in virtual time, while a plain key wait takes the key at once. So "{Wait 2000}{Enter}" lets a
 // wait of one second time out and the next one have Enter after another second.
 std::vector<std::uint16_t> parseKeys(std::string_view keys);
 inline constexpr std::uint16_t pauseMark = 0xFFFF;
 
-// Keys already in the BIOS buffer (typed ahead): GETKEY drops them, the non-blocking read keeps them.
-// Pauses (pauseMark and its count) are dropped here; in the two scripts they hold the next key back.
+// Keys already in the BIOS buffer (typed ahead): GETKEY drops them, the non-blocking read keeps
+// them. Pauses (pauseMark and its count) are dropped here; in the two scripts they hold the next
+// key back.
 void typeAhead(const std::vector<std::uint16_t>& keys);
 // Keys that arrive one at a time while the program waits for a key. A wait for a key when the
 // script is exhausted throws KeyScriptExhausted.
@@ -161,7 +164,8 @@ struct KeyScriptExhausted : std::runtime_error {
 // routine that waits; the exception passes through it. An empty function removes the hook.
 void onKeyWait(std::function<void()> hook);
 
-// ---- Time and sound ---------------------------------------------------------------------------------
+// ---- Time and sound
+// ---------------------------------------------------------------------------------
 
 // The virtual tick counter: it moves only while the program waits for ticks.
 std::uint32_t ticks();
@@ -191,19 +195,21 @@ std::uint8_t speakerPort();
 // logged as a port write. A power cycle sets it back to 0.
 void setSpeakerPort(std::uint8_t value);
 
-// ---- Console storage ------------------------------------------------------------------------------
+// ---- Console storage
+// ------------------------------------------------------------------------------
 
 // Limits the storage for dynamic arrays to a number of bytes (2 per element); nullopt: no limit.
 void limitArrayStorage(std::optional<std::size_t> bytes);
 std::size_t arrayStorageInUse();
 
-// ---- Window manager state -------------------------------------------------------------------------
+// ---- Window manager state
+// -------------------------------------------------------------------------
 
 struct WindowManagerState {
     bool initialised;
-    std::int16_t counter;              // the automatic-window counter
-    std::int16_t table[11][5];         // slots 0..10 by fields 0..4 (zero before the first call)
-    bool slotOpen[11];                 // slot k holds a save buffer
+    std::int16_t counter;                 // the automatic-window counter
+    std::int16_t table[11][5];            // slots 0..10 by fields 0..4 (zero before the first call)
+    bool slotOpen[11];                    // slot k holds a save buffer
     std::vector<std::int16_t> buffer[11]; // its elements
 };
 WindowManagerState windowManager();
@@ -224,7 +230,8 @@ CursorState cursor();
 // placement it brings a real terminal up to date.
 void placeCursor(const CursorState& cursor);
 
-// ---- Dumps ---------------------------------------------------------------------------------------
+// ---- Dumps
+// ---------------------------------------------------------------------------------------
 
 // The visible screen as UTF-8 text, one line per row with trailing newline; code page 437 through
 // the complete table (code 0 as a blank). Trailing blanks of a row are kept.

@@ -233,7 +233,8 @@ void RESTRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
               const std::int16_t& bottomRow, const std::int16_t& rightColumn,
               std::span<const std::int16_t> buffer);
 
-// ---- Keyboard, tone and pause --------------------------------------------------------------------
+// ---- Keyboard, tone and pause
+// --------------------------------------------------------------------
 
 // Empties the keyboard buffer (keys typed ahead are dropped), waits for the next key and returns
 // its character code (1-255), or minus its scan code for a key without one (F1 -59, F10 -68, Up

@@ -61,7 +61,9 @@ constexpr std::array<Utf8, 256> utf8 = makeUtf8();
 
 } // namespace
 
-char32_t toUnicode(std::uint8_t code) { return table[code]; }
+char32_t toUnicode(std::uint8_t code) {
+    return table[code];
+}
 
 std::string_view toUtf8(std::uint8_t code) {
     const Utf8& u = utf8[code];

@@ -69,7 +69,8 @@ void speakerGateWritten(Machine& m, std::uint8_t value) {
         if (wasOn) closeSpeakerTone(m);
         m.toneStart = backend().ticks();
         if (!asked)
-            m.tones.push_back(emulator::Tone{emulator::Tone::Source::Speaker, 0, 0, false, 0, 0, 0, 0});
+            m.tones.push_back(
+                emulator::Tone{emulator::Tone::Source::Speaker, 0, 0, false, 0, 0, 0, 0});
         emulator::Tone& t = m.tones.back();
         t.sounded = true;
         t.divisor = m.divisor;
@@ -93,7 +94,9 @@ void clearSegment(std::array<std::uint8_t, 65536>& segment) {
 
 } // namespace
 
-Machine& machine() { return theMachine; }
+Machine& machine() {
+    return theMachine;
+}
 
 void resetMachine() {
     Machine& m = theMachine;
@@ -167,16 +170,25 @@ EgaInformation readEgaInformation() {
     return {a.egaInformation, a.egaMode, a.egaSwitches};
 }
 
-std::uint8_t crtPortByte() { return theMachine.adapter.crtPortByte; }
+std::uint8_t crtPortByte() {
+    return theMachine.adapter.crtPortByte;
+}
 
 std::uint8_t inPort(std::uint16_t port) {
     Machine& m = theMachine;
     std::uint8_t value = 0xFF;
     switch (port) {
-    case colourStatusPort: value = colourStatus(m); break;
-    case monoStatusPort: value = monoStatus(m); break;
-    case speakerGate: value = m.port61; break;
-    default: break;
+    case colourStatusPort:
+        value = colourStatus(m);
+        break;
+    case monoStatusPort:
+        value = monoStatus(m);
+        break;
+    case speakerGate:
+        value = m.port61;
+        break;
+    default:
+        break;
     }
     logEvent(m, emulator::Event::PortRead, port, value, 0);
     return value;
@@ -198,8 +210,11 @@ void outPort(std::uint16_t port, std::uint8_t value) {
         }
         m.divisorHighNext = !m.divisorHighNext;
         break;
-    case speakerGate: speakerGateWritten(m, value); break;
-    default: break;
+    case speakerGate:
+        speakerGateWritten(m, value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -218,7 +233,9 @@ void noteRetraceStore(std::uint16_t offset) {
     logEvent(theMachine, emulator::Event::RetraceStore, 0, 0, offset);
 }
 
-std::uint32_t tickCounter() { return backend().ticks(); }
+std::uint32_t tickCounter() {
+    return backend().ticks();
+}
 void waitTickChange() {
     waitTickChanges(1);
 }
@@ -273,7 +290,9 @@ bool waitForKeyFor(std::uint32_t milliseconds) {
     return backend().waitForKeyFor(milliseconds);
 }
 
-Cursor cursor() { return theMachine.cursor; }
+Cursor cursor() {
+    return theMachine.cursor;
+}
 
 void setCursor(const Cursor& c) {
     theMachine.cursor = c;
@@ -281,8 +300,8 @@ void setCursor(const Cursor& c) {
 }
 
 void speakerToneAsked(std::int32_t frequency, std::int16_t ticks) {
-    theMachine.tones.push_back(
-        emulator::Tone{emulator::Tone::Source::Speaker, frequency, static_cast<double>(ticks), false, 0, 0, 0, 0});
+    theMachine.tones.push_back(emulator::Tone{emulator::Tone::Source::Speaker, frequency,
+                                              static_cast<double>(ticks), false, 0, 0, 0, 0});
 }
 
 void consoleToneAsked(std::int32_t frequency, double lengthTicks) {
@@ -311,10 +330,14 @@ void consoleToneStopped() {
     backend().consoleTone(0, 0);
 }
 
-void present() { backend().present(); }
+void present() {
+    backend().present();
+}
 void backendRoutineDone() {
     backend().routineDone();
 }
-void shutdown() { backend().shutdown(); }
+void shutdown() {
+    backend().shutdown();
+}
 
 } // namespace pctext::platform

@@ -25,7 +25,7 @@ struct Backend {
     void (*waitForKey)();               // block until the BIOS buffer holds a key
     // block until the BIOS buffer holds a key or the milliseconds have passed; true for a key
     bool (*waitForKeyFor)(std::uint32_t milliseconds);
-    void (*speakerChanged)();           // the speaker gate bits of port 0x61 changed
+    void (*speakerChanged)(); // the speaker gate bits of port 0x61 changed
     void (*consoleTone)(std::uint16_t frequency, double lengthTicks); // length 0: stop
     void (*cursorChanged)();
     void (*present)();
@@ -84,7 +84,7 @@ struct Machine {
 
     // Timer channel 2 and the speaker gate.
     std::uint32_t ticks = 0;
-    double tickFraction = 0; // of a tick, from timed key waits in milliseconds
+    double tickFraction = 0;        // of a tick, from timed key waits in milliseconds
     std::uint32_t pendingPause = 0; // a scripted pause waiting for the key it holds back
     std::uint8_t timerMode = 0;
     bool divisorHighNext = false;

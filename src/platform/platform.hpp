@@ -60,15 +60,15 @@ inline std::uint8_t videoColumns() { // service 0Fh: number of character columns
 }
 
 struct DisplayCombination {
-    std::uint8_t al;          // 1Ah from a BIOS that has the service; left as it was (0) otherwise
-    std::uint8_t activeCode;  // active display code
+    std::uint8_t al;         // 1Ah from a BIOS that has the service; left as it was (0) otherwise
+    std::uint8_t activeCode; // active display code
 };
 DisplayCombination readDisplayCombination(); // service 1Ah, sub-function 00h
 
 struct EgaInformation {
-    bool present;             // sub-function 10h did not come back unchanged
-    std::uint8_t mode;        // 0 colour, 1 monochrome
-    std::uint8_t switches;    // switch settings
+    bool present;          // sub-function 10h did not come back unchanged
+    std::uint8_t mode;     // 0 colour, 1 monochrome
+    std::uint8_t switches; // switch settings
 };
 EgaInformation readEgaInformation(); // service 12h, sub-function 10h
 

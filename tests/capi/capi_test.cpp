@@ -268,7 +268,6 @@ namespace {
 #define PCTEXT_COUNTS_ALLOCATIONS 1
 #endif
 
-
 class CStops : public ::testing::Test {
   protected:
     void SetUp() override { pctext_emulator_powerCycle(); }
