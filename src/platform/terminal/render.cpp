@@ -17,14 +17,21 @@ int digits(int v) {
     return v >= 100 ? 3 : v >= 10 ? 2 : 1;
 }
 
-void appendNumber(std::string& out, int v) {
+// The decimal digits of v (0 or more) into `to`, most significant first; returns how many.
+std::size_t decimal(int v, char* to) {
     char d[12];
-    int n = 0;
+    std::size_t n = 0;
     do {
         d[n++] = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v);
-    while (n) out += d[--n];
+    for (std::size_t i = 0; i < n; ++i) to[i] = d[n - 1 - i];
+    return n;
+}
+
+void appendNumber(std::string& out, int v) {
+    char d[12];
+    out.append(d, decimal(v, d));
 }
 
 // "ESC [ n X" with n left out when it is 1.
@@ -68,15 +75,7 @@ struct Renderer {
         char bytes[32];
         std::size_t size = 0;
         void add(char c) { bytes[size++] = c; }
-        void number(int v) {
-            char d[12];
-            int n = 0;
-            do {
-                d[n++] = static_cast<char>('0' + v % 10);
-                v /= 10;
-            } while (v);
-            while (n) add(d[--n]);
-        }
+        void number(int v) { size += decimal(v, bytes + size); }
         // "ESC [ n X" with n left out when it is 1.
         void csi(int n, char final) {
             add('\x1b');
