@@ -34,15 +34,13 @@ std::vector<Count> countsOf(const std::string& output) {
     return out;
 }
 
-// From one key wait to the next, each key costs the terminal one read (of the key: the wait comes
-// first, so no read finds nothing), one render (the cursor placement after the field is drawn; the
-// presentation that opens the next wait finds nothing new and compares nothing) and one write.
-TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
-    const std::vector<std::string> keys = {"a",      "b", "c",    "\x1b[D",
-                                           "\x1b[D", "x", "\x7f", "\x1b[F"};
+// Runs the host's scenario, types the keys one at a time (each answered before the next), ends
+// it with `last`, and gives what each key cost from one key wait to the next.
+void costPerKey(const char* scenario, const std::vector<std::string>& keys, const char* last,
+                std::vector<Count>& perKey) {
     // Answers to the start-up queries that come late are read as they come: a read more.
     const std::unique_ptr<Child> run =
-        readyAnsweredInTime({TERMINAL_HOST, "count"}, Answers::Queries);
+        readyAnsweredInTime({TERMINAL_HOST, scenario}, Answers::Queries);
     Child& c = *run;
     c.pump(0.1);
     for (const std::string& k : keys) {
@@ -51,49 +49,46 @@ TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
         ASSERT_TRUE(c.pump(5, [&] { return c.output.size() > before; })) << "no answer to a key";
         c.pump(0.05);
     }
-    c.send("\r");
-    ASSERT_TRUE(c.pump(10, [&] {
-        return c.output.find("counts:") != std::string::npos &&
-               c.output.find('\n', c.output.find("counts:")) != std::string::npos;
-    })) << c.output;
-    c.wait(5);
-    const std::vector<Count> counts = countsOf(c.output);
-    ASSERT_EQ(counts.size(), keys.size() + 1) << "one wait before each key and before Enter";
-    for (std::size_t i = 1; i < counts.size(); ++i) {
-        SCOPED_TRACE("key " + std::to_string(i));
-        EXPECT_EQ(counts[i].reads - counts[i - 1].reads, 1);
-        EXPECT_EQ(counts[i].renders - counts[i - 1].renders, 1);
-        EXPECT_EQ(counts[i].writes - counts[i - 1].writes, 1);
-    }
-}
-
-// GETKEY drops typed-ahead keys with a read that finds nothing, then waits and reads the key: two
-// reads a key (not a third right after the first), one render and one write for its answer.
-TEST(KeyCost, GetkeyReadsTwicePerKey) {
-    const std::vector<std::string> keys = {"a", "b", "\x1b[A", "c"};
-    const std::unique_ptr<Child> run =
-        readyAnsweredInTime({TERMINAL_HOST, "count-getkey"}, Answers::Queries);
-    Child& c = *run;
-    c.pump(0.1);
-    for (const std::string& k : keys) {
-        const std::size_t before = c.output.size();
-        c.send(k);
-        ASSERT_TRUE(c.pump(5, [&] { return c.output.size() > before; })) << "no answer to a key";
-        c.pump(0.05);
-    }
-    c.send("q");
+    c.send(last);
     ASSERT_TRUE(c.pump(10, [&] {
         const std::size_t at = c.output.find("counts:");
         return at != std::string::npos && c.output.find('\n', at) != std::string::npos;
     })) << c.output;
     c.wait(5);
     const std::vector<Count> counts = countsOf(c.output);
-    ASSERT_EQ(counts.size(), keys.size() + 1) << "one wait before each key and before q";
-    for (std::size_t i = 1; i < counts.size(); ++i) {
-        SCOPED_TRACE("key " + std::to_string(i));
-        EXPECT_EQ(counts[i].reads - counts[i - 1].reads, 2);
-        EXPECT_EQ(counts[i].renders - counts[i - 1].renders, 1);
-        EXPECT_EQ(counts[i].writes - counts[i - 1].writes, 1);
+    ASSERT_EQ(counts.size(), keys.size() + 1) << "one wait before each key and before the last";
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        perKey.push_back({counts[i].reads - counts[i - 1].reads,
+                          counts[i].renders - counts[i - 1].renders,
+                          counts[i].writes - counts[i - 1].writes});
+}
+
+// From one key wait to the next, each key costs the terminal one read (of the key: the wait comes
+// first, so no read finds nothing), one render (the cursor placement after the field is drawn; the
+// presentation that opens the next wait finds nothing new and compares nothing) and one write.
+TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
+    std::vector<Count> perKey;
+    costPerKey("count", {"a", "b", "c", "\x1b[D", "\x1b[D", "x", "\x7f", "\x1b[F"}, "\r", perKey);
+    ASSERT_EQ(perKey.size(), 8u);
+    for (std::size_t i = 0; i < perKey.size(); ++i) {
+        SCOPED_TRACE("key " + std::to_string(i + 1));
+        EXPECT_EQ(perKey[i].reads, 1);
+        EXPECT_EQ(perKey[i].renders, 1);
+        EXPECT_EQ(perKey[i].writes, 1);
+    }
+}
+
+// GETKEY drops typed-ahead keys with a read that finds nothing, then waits and reads the key: two
+// reads a key (not a third right after the first), one render and one write for its answer.
+TEST(KeyCost, GetkeyReadsTwicePerKey) {
+    std::vector<Count> perKey;
+    costPerKey("count-getkey", {"a", "b", "\x1b[A", "c"}, "q", perKey);
+    ASSERT_EQ(perKey.size(), 4u);
+    for (std::size_t i = 0; i < perKey.size(); ++i) {
+        SCOPED_TRACE("key " + std::to_string(i + 1));
+        EXPECT_EQ(perKey[i].reads, 2);
+        EXPECT_EQ(perKey[i].renders, 1);
+        EXPECT_EQ(perKey[i].writes, 1);
     }
 }
 
