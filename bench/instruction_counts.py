@@ -24,7 +24,7 @@ import tempfile
 WORKLOADS = {
     # name: (long args, long keys, short args, short keys, extra steps, quiet ms)
     "t2": (["t2"], "perkey/t2x5.keys", ["t2"], "perkey/enter.keys", 455, 15),
-    "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "keys/t3.keys", 19, 700),
+    "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "perkey/enter.keys", 19, 700),
 }
 
 
@@ -35,10 +35,13 @@ def find_shared(checkout):
     return None
 
 
-def in_pty(shared, keys, quiet_ms, command):
+def in_pty(shared, keys, quiet_ms, command, expect_output=False):
     cmd = [sys.executable, os.path.join(shared, "tools", "ptyrun.py"),
            "--keys-file", os.path.join(shared, "bench", keys), "--quiet-ms", str(quiet_ms),
-           "--max-wait-ms", "20000", "--exit-timeout-ms", "60000", "--"] + command
+           "--max-wait-ms", "20000", "--start-wait-ms", "20000", "--exit-timeout-ms", "60000"]
+    if expect_output:
+        cmd.append("--expect-output")
+    cmd += ["--"] + command
     env = dict(os.environ, TERM="xterm-256color")
     for name in ("COLORTERM", "TMUX", "STY", "PCTEXT_DISPLAY"):
         env.pop(name, None)
@@ -48,9 +51,12 @@ def in_pty(shared, keys, quiet_ms, command):
 def instructions(shared, program, args, keys, quiet_ms):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "callgrind.out")
-        # A key under callgrind takes milliseconds: a wider quiet time keeps the keys apart.
-        in_pty(shared, keys, max(quiet_ms, 150) * 2,
-               ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + [program] + args)
+        # Under callgrind a key takes milliseconds: each key waits for its answer, and nothing of
+        # valgrind's own reaches the terminal before the program has taken it (a key sent then
+        # would meet the terminal's own line modes).
+        in_pty(shared, keys, max(quiet_ms, 100), ["valgrind", "-q", "--tool=callgrind",
+                                                  "--callgrind-out-file=" + out, program] + args,
+               expect_output=True)
         with open(out) as f:
             for line in f:
                 if line.startswith("summary:") or line.startswith("totals:"):
@@ -61,12 +67,13 @@ def instructions(shared, program, args, keys, quiet_ms):
 def system_calls(shared, program, args, keys, quiet_ms):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "strace.out")
-        in_pty(shared, keys, quiet_ms, ["strace", "-f", "-c", "-o", out, program] + args)
+        in_pty(shared, keys, max(quiet_ms, 50), ["strace", "-f", "-c", "-o", out, program] + args,
+               expect_output=True)
         calls = {}
         with open(out) as f:
             for line in f:
                 m = re.match(r"\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)$", line)
-                if m:
+                if m and m.group(2) != "total":
                     calls[m.group(2)] = int(m.group(1))
         return calls
 

@@ -188,18 +188,19 @@ void presentWith(std::string_view after) {
         fitImage();
     }
     const platform::Cursor c = platform::machine().cursor;
-    // Nothing new since the last presentation: no segment handed out for writing, the cursor as
-    // the terminal shows it, no repaint due and nothing waiting to go out. A key wait presents
-    // first, mostly right after the presentation of the cursor placement that ended the drawing.
-    if (!platform::video.written && after.empty() && state.out.empty() && !state.image.clearFirst &&
+    // Nothing new since the last presentation: nothing stored, the cursor as the terminal shows
+    // it, no repaint due and nothing waiting to go out.
+    platform::Damage& damage = platform::video.damage;
+    if (damage.none() && after.empty() && state.out.empty() && !state.image.clearFirst &&
         cursorShownAsIs(c)) {
         state.drawingSince = now();
         return;
     }
-    platform::video.written = false;
     ++state.counters.renders;
-    const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
-                           state.description.caps, state.out, state.body);
+    const Frame f =
+        render(state.image, displayMemory(), damage, CursorState{c.row, c.column, c.visible},
+               state.description.caps, state.out, state.body);
+    damage.clear();
     state.counters.cells += f.cells;
     // Keys typed while only the notice of the size showed act once the screen is seen.
     if (showsScreen(state.image)) {
@@ -223,7 +224,6 @@ const platform::Backend& backend() {
         .waitForKeyFor = waitForKeyFor,
         .speakerChanged = speakerChanged,
         .consoleTone = consoleTone,
-        .cursorChanged = present,
         .present = present,
         .routineDone = routineDone,
         .shutdown = shutdownHook,

@@ -199,20 +199,23 @@ struct Renderer {
     int rowOnTerminal(int r) const { return r - im.viewRow + im.placeRow; }
     int columnOnTerminal(int i) const { return i - im.viewColumn + im.placeColumn; }
 
-    // Row r of the PC screen, the columns of the view.
-    void renderRow(int r, const std::uint8_t* v) {
+    // Row r of the PC screen, the columns of the view that lie in [stored, storedLast]: the
+    // others are as the terminal shows them.
+    void renderRow(int r, const std::uint8_t* v, int stored, int storedLast) {
         std::uint8_t* s = im.cells.data() + static_cast<std::size_t>(r * im.columns * 2);
         const bool known = im.rowKnown[static_cast<std::size_t>(r)] != 0;
-        const int from = im.viewColumn;
-        const int columns = std::min(im.columns, from + std::min(im.columns, im.terminalColumns));
+        const int from = std::max(im.viewColumn, stored);
+        const int columns = std::min(
+            {im.columns, im.viewColumn + std::min(im.columns, im.terminalColumns), storedLast + 1});
         const int tr = rowOnTerminal(r);
         auto changed = [&](int i) {
             return !known || look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
         };
         int first = from;
         while (first < columns && !changed(first)) ++first;
-        if (first == columns) {
-            std::memcpy(s, v, static_cast<std::size_t>(im.columns) * 2);
+        if (first >= columns) {
+            std::memcpy(s + 2 * stored, v + 2 * stored,
+                        static_cast<std::size_t>(storedLast - stored + 1) * 2);
             return;
         }
         int last = columns - 1;
@@ -272,7 +275,8 @@ struct Renderer {
             }
             for (; i < end; ++i) putCell(v[2 * i], v[2 * i + 1]);
         }
-        std::memcpy(s, v, static_cast<std::size_t>(im.columns) * 2);
+        std::memcpy(s + 2 * stored, v + 2 * stored,
+                    static_cast<std::size_t>(storedLast - stored + 1) * 2);
     }
 
     void notice() {
@@ -363,8 +367,8 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.noticeShown = false;
 }
 
-Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
-             std::string& out, std::string& body) {
+Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damage,
+             const CursorState& cursor, const Caps& caps, std::string& out, std::string& body) {
     const std::size_t start = out.size();
     const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
     const std::size_t size = stride * static_cast<std::size_t>(im.rows);
@@ -374,37 +378,26 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         for (std::size_t i = 0; i < size; ++i) im.wrapped[i] = video[i % segmentBytes];
         video = im.wrapped.data();
     }
-    // What was drawn since the last presentation (everything, the first time).
-    int firstRow = im.rows, lastRow = -1, firstColumn = im.columns, lastColumn = -1;
-    const bool all = im.drawn.size() != size;
-    for (int row = 0; row < im.rows; ++row) {
-        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
-        const std::uint8_t* d =
-            all ? nullptr : im.drawn.data() + static_cast<std::size_t>(row) * stride;
-        if (!all && std::memcmp(v, d, stride) == 0) continue;
-        int a = 0, b = im.columns - 1;
-        if (!all) {
-            while (v[2 * a] == d[2 * a] && v[2 * a + 1] == d[2 * a + 1]) ++a;
-            while (v[2 * b] == d[2 * b] && v[2 * b + 1] == d[2 * b + 1]) --b;
-        }
-        firstRow = std::min(firstRow, row);
-        lastRow = row;
-        firstColumn = std::min(firstColumn, a);
-        lastColumn = std::max(lastColumn, b);
-    }
-    im.drawn.assign(video, video + size);
+    // What was stored since the last presentation (everything, the first time), in runs of
+    // drawing, oldest first: the view follows each in turn.
+    const bool all = damage.all || size > segmentBytes || damage.bottom >= im.rows;
+    using Span = platform::Damage::Span;
+    Span spans[platform::Damage::runLimit + 2];
+    int count = 0;
+    if (all) spans[count++] = Span{0, im.rows - 1, 0, im.columns - 1};
+    for (int i = 0; i < damage.runCount; ++i)
+        spans[count++] = damage.runs[static_cast<std::size_t>(i)];
+    if (!damage.run.empty()) spans[count++] = damage.run;
     const int viewRows = std::min(im.rows, im.terminalRows);
     const int viewColumns = std::min(im.columns, im.terminalColumns);
-    if (lastRow >= 0) {
-        im.lastDrawn[0] = firstRow;
-        im.lastDrawn[1] = lastRow;
-        im.lastDrawn[2] = firstColumn;
-        im.lastDrawn[3] = lastColumn;
+    if (count > 0) {
+        const Span& s = spans[count - 1];
+        im.lastDrawn[0] = std::min(s.top, im.rows - 1);
+        im.lastDrawn[1] = std::min(s.bottom, im.rows - 1);
+        im.lastDrawn[2] = std::min(s.left, im.columns - 1);
+        im.lastDrawn[3] = std::min(s.right, im.columns - 1);
     } else if (viewRows != im.viewRows || viewColumns != im.viewColumns) {
-        firstRow = im.lastDrawn[0];
-        lastRow = im.lastDrawn[1];
-        firstColumn = im.lastDrawn[2];
-        lastColumn = im.lastDrawn[3];
+        spans[count++] = Span{im.lastDrawn[0], im.lastDrawn[1], im.lastDrawn[2], im.lastDrawn[3]};
     }
 
     if (!showsScreen(im)) {
@@ -414,10 +407,16 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
     }
     const int cursorRow = std::clamp(cursor.row, 1, im.rows) - 1;
     const int cursorColumn = std::clamp(cursor.column, 1, im.columns) - 1;
-    const int viewRow =
-        fitView(im.viewRow, viewRows, im.rows, firstRow, lastRow, cursor.visible ? cursorRow : -1);
-    const int viewColumn = fitView(im.viewColumn, viewColumns, im.columns, firstColumn, lastColumn,
-                                   cursor.visible ? cursorColumn : -1);
+    int viewRow = im.viewRow, viewColumn = im.viewColumn;
+    for (int i = 0; i < count; ++i) {
+        const Span& s = spans[i];
+        viewRow = fitView(viewRow, viewRows, im.rows, s.top, std::min(s.bottom, im.rows - 1), -1);
+        viewColumn = fitView(viewColumn, viewColumns, im.columns, s.left,
+                             std::min(s.right, im.columns - 1), -1);
+    }
+    viewRow = fitView(viewRow, viewRows, im.rows, 0, -1, cursor.visible ? cursorRow : -1);
+    viewColumn =
+        fitView(viewColumn, viewColumns, im.columns, 0, -1, cursor.visible ? cursorColumn : -1);
     if (viewRow != im.viewRow || viewColumn != im.viewColumn || viewRows != im.viewRows ||
         viewColumns != im.viewColumns) {
         // The view moved or changed its size: every cell of it shows something else now.
@@ -439,13 +438,20 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         im.noticeShown = false;
         std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
     }
+    // Rows the terminal shows as video memory holds them, and where nothing was stored since, are
+    // left alone; the others are compared with the terminal's copy once, in the columns stored.
     for (int row = im.viewRow; row < im.viewRow + viewRows; ++row) {
-        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
-        if (im.rowKnown[static_cast<std::size_t>(row)] &&
-            std::memcmp(v, im.cells.data() + static_cast<std::size_t>(row) * stride, stride) == 0)
-            continue;
-        r.renderRow(row, v);
-        im.rowKnown[static_cast<std::size_t>(row)] = 1;
+        const auto rr = static_cast<std::size_t>(row);
+        const std::uint8_t* v = video + rr * stride;
+        int from = 0, to = im.columns - 1;
+        if (im.rowKnown[rr] && !all) {
+            if (row < damage.top || row > damage.bottom || damage.first[rr] > damage.last[rr])
+                continue;
+            from = damage.first[rr];
+            to = std::min<int>(damage.last[rr], im.columns - 1);
+        }
+        r.renderRow(row, v, from, to);
+        im.rowKnown[rr] = 1;
     }
     // Rows outside the view are not on the terminal.
     for (int row = 0; row < im.rows; ++row)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.hpp"
+
 namespace pctext::terminal {
 
 enum class ColourMode : std::uint8_t {
@@ -41,8 +43,6 @@ struct Image {
     int terminalRows = 0, terminalColumns = 0; // the terminal
     std::vector<std::uint8_t> cells;           // rows x columns cells as video memory holds them
     std::vector<std::uint8_t> rowKnown;        // 0: the row's cells on the terminal are unknown
-    // Video memory as the last presentation found it: what differs from it was drawn since.
-    std::vector<std::uint8_t> drawn;
     std::vector<std::uint8_t> wrapped; // a screen larger than the segment, read as it wraps
     // The view: the PC cell (0-based) shown at the view's top left, and where on the terminal
     // that is (not 0 only when the terminal is larger and the screen is centred).
@@ -79,11 +79,13 @@ inline constexpr std::size_t segmentBytes = 65536;
 
 // Appends to `out` what brings the terminal from `image` to `video` (rows x columns cells,
 // character then attribute, in a segment of segmentBytes at most) with the cursor as given, and
-// updates `image`. Only rows whose cells differ are scanned; within them only the changed span. A
-// terminal smaller than the PC screen shows a view of it (see pctext/display.hpp); one below the
-// minimum, a notice.
-Frame render(Image& image, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
-             std::string& out, std::string& scratch);
+// updates `image`. `damage` says what was stored into video memory since the image was last
+// brought up to date: of the rows the terminal already shows, only those are compared with it,
+// and only within the columns stored. A terminal smaller than the PC screen shows a view of it
+// (see pctext/display.hpp), which keeps the stored cells in sight; one below the minimum shows a
+// notice.
+Frame render(Image& image, const std::uint8_t* video, const platform::Damage& damage,
+             const CursorState& cursor, const Caps& caps, std::string& out, std::string& scratch);
 
 // Does the terminal show (a view of) the PC screen, rather than the notice of its size?
 inline bool showsScreen(const Image& image) {

@@ -136,7 +136,6 @@ constexpr platform::Backend hooks{
     .waitForKeyFor = waitForKeyFor,
     .speakerChanged = speakerChanged,
     .consoleTone = consoleTone,
-    .cursorChanged = nothing,
     .present = present,
     .routineDone = routineDone,
     .shutdown = shutdown,
