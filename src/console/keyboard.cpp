@@ -4,22 +4,10 @@
 
 namespace pctext::console {
 
-namespace {
-KeyFilter keyFilter = nullptr;
-const bool registered = platform::registerReset([] { keyFilter = nullptr; });
-} // namespace
-
-KeyFilter setKeyFilter(KeyFilter filter) {
-    const KeyFilter previous = keyFilter;
-    keyFilter = filter;
-    return previous;
-}
-
 std::string inkey() {
     // Only keys already in the BIOS buffer: a scripted key arrives only at a key wait.
     if (!platform::keyWaiting()) return {};
-    std::uint16_t word = platform::readKey();
-    if (keyFilter != nullptr) word = keyFilter(word);
+    const std::uint16_t word = platform::readKey();
     const auto character = static_cast<char>(word & 0xFF);
     if (character != '\0') return std::string(1, character);
     return std::string{'\0', static_cast<char>(word >> 8)};
