@@ -264,6 +264,11 @@ struct MessageBox {
     std::vector<std::string> buttons = {"OK"};
     std::size_t defaultButton = 0;
     int width = 0; // the text's line width; 0: up to 70
+    // The box's size, frame included, as whiptail's HEIGHT and WIDTH (0: sized to the text): the
+    // text wrapped at `columns` - 4 from the third row, the buttons on the last row inside,
+    // lines beyond those left for the text cut. At most 24 x 78, at least what the buttons need.
+    int rows = 0, columns = 0;
+    int top = 0, left = 0; // the box's top left corner; 0: centred on the screen
     Look look = {.colour = 0x70,
                  .bar = 0x1F,
                  .hot = 0x74,

@@ -94,6 +94,7 @@ constexpr Backend emulated{
     .routineDone = nothing,
     .shutdown = nothing,
     .ctrlCMode = noMode,
+    .placeCentred = noMode,
     .hostPresents = nothing,
     .statistics = noStatistics,
 };
