@@ -221,7 +221,9 @@ int editMain(const Arguments& args, Options& options, bool password) {
                           : std::min(76, std::max({shown + 2, static_cast<int>(title.size()) + 4,
                                                    longest + 2, buttons.width() + 2}));
     const int windowWidth = inner + 2;
-    ui::Rect box = ui::centred(rows, windowWidth);
+    // Centred, or at the top left with --topleft.
+    ui::Rect box =
+        options.topLeft ? ui::Rect{1, 1, rows, windowWidth} : ui::centred(rows, windowWidth);
     if (row)
         box = {*row - 2 - textRows, *column - 2, *row - 2 - textRows + rows - 1,
                *column - 2 + windowWidth - 1};

@@ -80,8 +80,9 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int listHeight =
         countArgument(name, kind == Kind::Menu ? "MENU-HEIGHT" : "LIST-HEIGHT", box.rest.front());
     box.rest.erase(box.rest.begin());
-    // --noitem: the arguments hold tags alone (and statuses).
-    const std::size_t per = (kind == Kind::Menu ? 2u : 3u) - (noItem ? 1u : 0u);
+    // --noitem, as whiptail reads it: a menu's arguments still come in TAG ITEM pairs (the
+    // items unseen), a list's in TAG STATUS pairs.
+    const std::size_t per = kind == Kind::Menu ? 2u : noItem ? 2u : 3u;
     if (box.rest.size() % per != 0)
         throw UsageError(std::string(name) + ": the items come in " +
                          (per == 1   ? "single tags"
@@ -141,8 +142,10 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int textRows = static_cast<int>(lines.size());
     const int fixedRows = aroundList + textRows + (textRows > 0 ? 1 : 0);
     listRows = std::clamp(listRows, 1, 24 - fixedRows);
-    // A HEIGHT that leaves the list fewer rows shortens the list, down to one row.
-    if (box.height > 0) listRows = std::clamp(box.height - fixedRows, 1, listRows);
+    // The list keeps the rows asked for, the box growing past HEIGHT for its frame and the
+    // buttons where need be; without LIST-HEIGHT it takes the rows that HEIGHT leaves.
+    if (box.height > 0 && listHeight == 0)
+        listRows = std::clamp(box.height - fixedRows, 1, listRows);
     std::vector<std::string> labels = {options.okButton.value_or("OK")};
     if (!options.noCancel) labels.push_back(options.cancelButton.value_or("Cancel"));
     const std::string help = kind == Kind::Menu ? std::string() : " Space marks ";
@@ -155,7 +158,7 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
     startSession(options.session);
     drawBacktitle(options);
-    const ui::Window outer({.rect = ui::centred(rows, columns),
+    const ui::Window outer({.rect = boxRect(options, rows, columns),
                             .colour = boxColour(options),
                             .frame = ui::Frame::Double,
                             .shadow = true,

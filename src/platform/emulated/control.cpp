@@ -17,6 +17,7 @@ using platform::selectEmulated;
 
 void powerCycle() {
     selectEmulated();
+    platform::leaveToProgram();
     platform::resetMachine();
     platform::runResets();
 }
@@ -65,8 +66,9 @@ std::uint16_t displaySegment() {
 }
 
 std::uint16_t cell(int row, int column) {
-    const auto offset =
-        static_cast<std::uint16_t>((row - 1) * machine().columns * 2 + (column - 1) * 2);
+    // In 64 bits, as any int may come: the offset wraps within the segment as the routines' do.
+    const auto offset = static_cast<std::uint16_t>((std::int64_t{row} - 1) * machine().columns * 2 +
+                                                   (std::int64_t{column} - 1) * 2);
     return peekWord(displaySegment(), offset);
 }
 
@@ -117,14 +119,17 @@ void append(std::deque<platform::Machine::BufferedKey>& to, const std::vector<st
 
 void typeAhead(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     append(machine().biosBuffer, keys, 0, false);
 }
 void scriptKeys(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     append(machine().script, keys, 0, true);
 }
 void scriptPaste(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     platform::Machine& m = machine();
     ++m.pastes;
     append(m.script, keys, m.pastes, true);
