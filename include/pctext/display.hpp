@@ -126,6 +126,7 @@ struct Statistics {
     std::uint64_t fullRepaints;  // start, resizes, resumes
     std::uint64_t reads;         // read() calls on the terminal
     std::uint64_t renders;       // presentations that compared video memory with the terminal
+    std::uint64_t polls;         // poll() calls: timed waits, the rest of a key, tick waits
 };
 Statistics statistics();
 

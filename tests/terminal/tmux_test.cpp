@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -110,8 +111,8 @@ std::string hostOf(const std::string& shell) {
     return pid;
 }
 
-// Is the process asleep in its wait for a key: a poll with no time-out? Unknown (nullopt) where
-// /proc does not tell.
+// Is the process asleep in its wait for a key: a read of the terminal, or a poll with no
+// time-out? Unknown (nullopt) where /proc does not tell.
 std::optional<bool> waitsForKey(const std::string& pid) {
     std::ifstream in("/proc/" + pid + "/syscall");
     std::string number;
@@ -122,6 +123,13 @@ std::optional<bool> waitsForKey(const std::string& pid) {
         args.push_back(std::strtoull(a.c_str(), nullptr, 0));
     if (args.size() < 3) return false;
     const long call = std::strtol(number.c_str(), nullptr, 10);
+    if (call == SYS_read) {
+        std::error_code error;
+        const std::string file =
+            std::filesystem::read_symlink("/proc/" + pid + "/fd/" + std::to_string(args[0]), error)
+                .string();
+        return file == "/dev/tty" || file.rfind("/dev/pts/", 0) == 0;
+    }
     if (call == SYS_ppoll) return args[2] == 0;
 #ifdef SYS_poll
     if (call == SYS_poll) return static_cast<int>(args[2]) == -1;

@@ -96,7 +96,8 @@ void hostPresents() {
 
 display::Statistics statistics() {
     const Counters& c = state.counters;
-    return {c.presentations, c.bytes, c.cells, c.writes, c.fullRepaints, c.reads, c.renders};
+    return {c.presentations, c.bytes, c.cells,   c.writes,
+            c.fullRepaints,  c.reads, c.renders, c.polls};
 }
 
 } // namespace
