@@ -159,6 +159,45 @@ void onOutput(std::function<void(std::string_view bytes)> tap);
 // program waits: the command's screenshots and frames are taken there.
 void onKeyWait(std::function<void()> observer);
 
+// ---- Headless runs of any host -----------------------------------------------------------------
+
+// Any program linked with pctext runs headless from its environment, as the pctext command does
+// with --headless, without code of its own:
+//
+//   PCTEXT_DISPLAY=emulated PCTEXT_KEYS='1Alice{Tab}{F10}' PCTEXT_SCREENSHOT=out.png ./myhost
+//
+// The settings are read at the first use of pctext, when the emulated PC is the display because
+// PCTEXT_DISPLAY=emulated asked for it or there is no terminal, and the program has not set up
+// the emulated PC itself (a call of emulator::powerCycle, scriptKeys, scriptPaste or typeAhead,
+// before or after, leaves the run to the program):
+//   PCTEXT_KEYS        the key script (the key names of emulator::parseKeys), typed one key at a
+//                      time as the program waits;
+//   PCTEXT_SCREENSHOT  the screen as last seen at a key wait (the screen at the end, if the run
+//                      never waited), written when the run ends: .png, .txt, .ans or .html;
+//   PCTEXT_FRAMES      a folder (made if missing; its parent must exist) that gets the screen at
+//                      every key wait, 0001.png, 0002.png, ... (the extension of
+//                      PCTEXT_SCREENSHOT when that is set).
+// The run ends where the program ends it, or when the program waits for a key and the script has
+// none left: then the screenshot is written, "pctext: the key script ran out while the program
+// waited for a key" goes to standard error and the status is 3, whatever the program would have
+// done (with no key script at all the first key wait ends it so).
+// Pictures need the program linked with pctext::screenshot (pkg-config pctext-screenshot);
+// linking it is enough. Without it, or with a setting that cannot be served (an unknown key
+// name, an unknown picture format), the run ends before the program draws anything, with a
+// message on standard error and status 2; a picture whose folder does not exist or is not
+// writable, status 3.
+
+// What pctext::screenshot supplies to headless runs: pctext itself draws no pictures. Each may
+// throw std::exception (a picture that cannot be written); the run then ends with status 3.
+struct Pictures {
+    void (*note)();                        // keep the screen as it is now
+    void (*writeNoted)(const char* path);  // write the screen kept last (or, if none, now)
+    void (*writeNow)(const char* path);    // write the screen as it is now
+    bool (*knownFormat)(const char* path); // the extension names a format
+};
+// Called by pctext::screenshot as the program starts (static initialisation).
+void supplyPictures(const Pictures& pictures);
+
 // The real terminal's size (rows, columns); 25 x 80 on the emulated PC.
 struct Size {
     int rows;

@@ -31,7 +31,10 @@ const Backend& choose() {
     if (!wanted) {
         const char* env = std::getenv("PCTEXT_DISPLAY");
         const std::string_view value = env ? env : "";
-        if (value == "emulated") return emulatedBackend();
+        if (value == "emulated") {
+            startHarness(true);
+            return emulatedBackend();
+        }
         if (value == "terminal") {
             wanted = true;
         } else if (!value.empty()) {
@@ -50,6 +53,7 @@ const Backend& choose() {
                    "(/dev/tty, and a TERM that can place the cursor)");
     // Nothing to show the screen on: the first key wait ends the program (emulated.cpp).
     machine().noTerminal = true;
+    startHarness(false);
     return emulatedBackend();
 #endif
 }

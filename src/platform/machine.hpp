@@ -104,6 +104,17 @@ void observeKeyWaits(std::function<void()> observer);
 // Puts the machine (not the routines' state) into its program-start state.
 void resetMachine();
 
+// Headless runs from the environment (display.hpp): started when the emulated PC becomes the
+// display without the program asking for it (`asked`: PCTEXT_DISPLAY=emulated; otherwise there is
+// no terminal); left to the program once it sets up the emulated PC itself.
+void startHarness(bool asked);
+bool harnessOn();
+void leaveToProgram();
+// At every key wait of the emulated PC, before a scripted key is taken.
+void harnessKeyWait();
+// A key wait with no scripted key left: the run's end.
+[[noreturn]] void scriptRanOut();
+
 // Runs every reset given to registerReset (platform.hpp).
 void runResets();
 
