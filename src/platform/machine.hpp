@@ -36,6 +36,8 @@ struct Backend {
     // display::receiveCtrlC: Ctrl+C as the key 3 (true) or as SIGINT. Called when the host
     // changes it, and right after the backend is chosen when the host asked for it before.
     void (*ctrlCMode)(bool asKey);
+    // display::placeCentred, called as ctrlCMode is.
+    void (*placeCentred)(bool centred);
     // display::present: show video memory now; the host keeps the timing from now on, so
     // routineDone presents nothing any more.
     void (*hostPresents)();
