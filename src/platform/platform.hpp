@@ -8,8 +8,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "pctext/emulator.hpp"
 
 namespace pctext::platform {
 
@@ -20,10 +23,17 @@ namespace pctext::platform {
 // Always returns true (for use as the initialiser of a namespace-scope constant).
 bool registerReset(void (*reset)());
 
+// --- Inspection ---------------------------------------------------------------------------------
+// The emulated PC's controls (pctext/emulator.hpp) also report, and limit, what the layers above
+// keep. Each such layer registers its part here as its reset is registered, so that the platform
+// never reaches up to it; a part whose module is not linked in reads as at program start (and a
+// limit given to it has nothing to limit). Each always returns true.
+bool registerInspector(emulator::ScreenState (*screenState)());          // screen
+bool registerInspector(emulator::WindowManagerState (*windowManager)()); // components
+bool registerStorageControl(std::size_t (*inUse)(),
+                            void (*limit)(std::optional<std::size_t> bytes)); // console
+
 // --- Video memory -------------------------------------------------------------------------------
-// What every cell-addressing call asks of the machine: both text segments, the number of columns
-// (BIOS video service 0Fh) and of visible rows. The emulated PC keeps them here, in plain sight, so
-// that the questions below compile to loads instead of calls.
 // What the stores since the last presentation touched, kept where the stores happen so that a
 // presentation looks at those cells only: per row, the first and last column stored into (first >
 // last: none), and the rows from `top` to `bottom` that hold them. `all`: take every cell as
@@ -104,6 +114,18 @@ extern Video video;
 // caller that stores notes them with stored() below.
 inline std::uint8_t* segmentMemory(std::uint16_t segment) {
     return segment == 0xB000 ? video.mono.data() : video.colour.data();
+}
+
+// A word of a segment at a 16-bit offset, character (low) byte first; the word at 0xFFFF wraps, its
+// high byte being the segment's first.
+inline void storeWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t word) {
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    memory[offset] = static_cast<std::uint8_t>(word);
+    memory[high] = static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint16_t loadWord(const std::uint8_t* memory, std::uint16_t offset) {
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
 }
 
 // Notes stores into `rows` runs of `cells` cells each, the first from byte `offset` of a segment

@@ -20,7 +20,7 @@ std::string_view env(const char* name) {
     return v ? std::string_view(v) : std::string_view();
 }
 
-// The segment the routines draw into, read without marking it as written.
+// The segment the routines draw into.
 const std::uint8_t* displayMemory() {
     return platform::shownSegment() == 0xB000 ? platform::video.mono.data()
                                               : platform::video.colour.data();
@@ -87,6 +87,14 @@ void shutdownHook() {
 void ctrlCMode(bool asKey) {
     state.ctrlCAsKey = asKey;
     if (state.taken) applyModes();
+}
+
+void placeCentred(bool centred) {
+    Image& im = state.image;
+    if (im.centred == centred) return;
+    im.centred = centred;
+    resetImage(im, im.rows, im.columns, im.terminalRows, im.terminalColumns);
+    ++state.counters.fullRepaints;
 }
 
 void hostPresents() {
@@ -228,6 +236,7 @@ const platform::Backend& backend() {
         .routineDone = routineDone,
         .shutdown = shutdownHook,
         .ctrlCMode = ctrlCMode,
+        .placeCentred = placeCentred,
         .hostPresents = hostPresents,
         .statistics = statistics,
     };
