@@ -109,8 +109,6 @@ void consoleTone(std::uint16_t frequency, double lengthTicks) {
     pageTone(frequency, frequency == 0 ? 0 : lengthTicks / ticksPerMs);
 }
 
-void nothing() {}
-
 void routineDone() {
     // The page shows nothing until the program yields, and every wait presents first: drawing
     // here would only be drawn over.
