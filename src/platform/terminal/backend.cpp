@@ -151,7 +151,11 @@ bool start() {
     // The character is one the renderer would repeat: tmux repeats ASCII only, not UTF-8.
     // Does it know synchronized output? The device attributes request, which every terminal
     // answers, in order, closes the round: once its answer is in, so are the others.
-    state.out += "\x1b[" + std::to_string(repeatProbeRow) + ";1H";
+    Escape probe;
+    probe.add("\x1b[");
+    probe.number(repeatProbeRow);
+    probe.add(";1H");
+    state.out.append(probe.bytes, probe.size);
     state.out += glyph(0xB1, state.description.caps.utf8); // a shade: UTF-8 where it can be
     state.out += "\x1b[1b\x1b[6n";
     state.out += "\x1b[?2026$p\x1b[c";

@@ -13,35 +13,10 @@ namespace {
 constexpr std::string_view clearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view resetAttributes = "\x1b[0m";
 
-int digits(int v) {
-    return v >= 100 ? 3 : v >= 10 ? 2 : 1;
-}
-
-// The decimal digits of v (0 or more) into `to`, most significant first; returns how many.
-std::size_t decimal(int v, char* to) {
-    char d[12];
-    std::size_t n = 0;
-    do {
-        d[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (std::size_t i = 0; i < n; ++i) to[i] = d[n - 1 - i];
-    return n;
-}
-
-void appendNumber(std::string& out, int v) {
-    char d[12];
-    out.append(d, decimal(v, d));
-}
-
-// "ESC [ n X" with n left out when it is 1.
-void appendCsi(std::string& out, int n, char final) {
-    out += "\x1b[";
-    if (n != 1) appendNumber(out, n);
-    out += final;
-}
-int csiLength(int n) {
-    return 3 + (n == 1 ? 0 : digits(n));
+// The terminal's rows are no longer known to show what the image holds.
+void forgetRows(Image& im) {
+    std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+    im.viewKnown = false;
 }
 
 struct Renderer {
@@ -58,33 +33,19 @@ struct Renderer {
             return static_cast<std::uint16_t>(0x8000 | (a & (caps.blinkBright ? 0xF0 : 0x70)));
         return static_cast<std::uint16_t>(c << 8 | a);
     }
-    // The attribute to set for a cell: a blank keeps the pen's foreground (and blink) if it can.
     int attributeFor(std::uint8_t c, std::uint8_t a) const {
-        if (!blank(c) || im.pen < 0) return a;
-        const int background = caps.blinkBright ? 0xF0 : 0x70;
-        return (im.pen & ~background & 0xFF) | (a & background);
+        return terminal::attributeFor(c, a, im.pen, caps);
     }
     void setPen(int to) {
-        appendSgr(out, im.pen, static_cast<std::uint8_t>(to), caps);
+        Escape e;
+        sgr(e, im.pen, static_cast<std::uint8_t>(to), caps);
+        out.append(e.bytes, e.size);
         im.pen = to;
     }
 
     // ---- Cursor motion -----------------------------------------------------------------------
     // A cursor motion is a few bytes: built in place, with no heap and no string copies.
-    struct Motion {
-        char bytes[32];
-        std::size_t size = 0;
-        void add(char c) { bytes[size++] = c; }
-        void number(int v) { size += decimal(v, bytes + size); }
-        // "ESC [ n X" with n left out when it is 1.
-        void csi(int n, char final) {
-            add('\x1b');
-            add('[');
-            if (n != 1) number(n);
-            add(final);
-        }
-        std::string_view view() const { return {bytes, size}; }
-    };
+    using Motion = Escape;
     // The shortest way from the cursor to (row, column), written into `m`.
     void motion(Motion& m, int row, int column) const {
         m.size = 0;
@@ -93,10 +54,10 @@ struct Renderer {
         // Absolute: ESC [ row ; column H, shortened where a parameter is 1.
         m.add('\x1b');
         m.add('[');
-        if (row != 0 || column != 0) m.number(row + 1);
+        if (row != 0 || column != 0) m.number(static_cast<unsigned>(row + 1));
         if (column != 0) {
             m.add(';');
-            m.number(column + 1);
+            m.number(static_cast<unsigned>(column + 1));
         }
         m.add('H');
         Motion t;
@@ -179,15 +140,11 @@ struct Renderer {
         int pen = im.pen;
         for (int i = from; i < to && n <= limit; ++i) {
             const std::uint8_t c = row[2 * i], a = row[2 * i + 1];
-            int want = a;
-            if (blank(c) && pen >= 0) {
-                const int background = caps.blinkBright ? 0xF0 : 0x70;
-                want = (pen & ~background & 0xFF) | (a & background);
-            }
+            const int want = terminal::attributeFor(c, a, pen, caps);
             if (want != pen) {
-                std::string tmp;
-                appendSgr(tmp, pen, static_cast<std::uint8_t>(want), caps);
-                n += tmp.size();
+                Escape e;
+                sgr(e, pen, static_cast<std::uint8_t>(want), caps);
+                n += e.size;
                 pen = want;
             }
             n += glyph(c, caps.utf8).size();
@@ -208,14 +165,17 @@ struct Renderer {
         const int columns = std::min(
             {im.columns, im.viewColumn + std::min(im.columns, im.terminalColumns), storedLast + 1});
         const int tr = rowOnTerminal(r);
+        const auto span = static_cast<std::size_t>(storedLast - stored + 1) * 2;
+        if (known && std::memcmp(s + 2 * stored, v + 2 * stored, span) == 0) return;
         auto changed = [&](int i) {
-            return !known || look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
+            if (!known) return true;
+            if (v[2 * i] == s[2 * i] && v[2 * i + 1] == s[2 * i + 1]) return false;
+            return look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
         };
         int first = from;
         while (first < columns && !changed(first)) ++first;
         if (first >= columns) {
-            std::memcpy(s + 2 * stored, v + 2 * stored,
-                        static_cast<std::size_t>(storedLast - stored + 1) * 2);
+            std::memcpy(s + 2 * stored, v + 2 * stored, span);
             return;
         }
         int last = columns - 1;
@@ -248,26 +208,28 @@ struct Renderer {
             moveTo(tr, columnOnTerminal(i));
             if (n >= 2 && blank(c) && caps.ech && caps.colour != ColourMode::Mono) {
                 // Erase: the cursor stays, so count the move that follows when the row goes on.
+                Escape ech;
+                ech.csi(n, 'X');
                 const std::size_t erase =
-                    static_cast<std::size_t>(csiLength(n)) +
-                    (end <= last ? motionLength(tr, columnOnTerminal(end)) : 0);
+                    ech.size + (end <= last ? motionLength(tr, columnOnTerminal(end)) : 0);
                 if (erase < static_cast<std::size_t>(n)) {
                     setPen(attributeFor(c, a));
-                    appendCsi(out, n, 'X');
+                    out.append(ech.bytes, ech.size);
                     frame.cells += static_cast<std::size_t>(n);
                     i = end;
                     continue;
                 }
             }
             const std::string_view bytes = glyph(c, caps.utf8);
+            Escape rep; // REP always carries its count
+            rep.add("\x1b[");
+            rep.number(static_cast<unsigned>(n - 1));
+            rep.add('b');
             if (n >= 2 && caps.rep &&
-                bytes.size() + 3 + static_cast<std::size_t>(digits(n - 1)) <
-                    bytes.size() * static_cast<std::size_t>(n)) {
+                bytes.size() + rep.size < bytes.size() * static_cast<std::size_t>(n)) {
                 setPen(attributeFor(c, a));
                 out += bytes;
-                out += "\x1b[";
-                appendNumber(out, n - 1); // REP always carries its count
-                out += 'b';
+                out.append(rep.bytes, rep.size);
                 advance(n);
                 frame.cells += static_cast<std::size_t>(n);
                 i = end;
@@ -275,8 +237,7 @@ struct Renderer {
             }
             for (; i < end; ++i) putCell(v[2 * i], v[2 * i + 1]);
         }
-        std::memcpy(s + 2 * stored, v + 2 * stored,
-                    static_cast<std::size_t>(storedLast - stored + 1) * 2);
+        std::memcpy(s + 2 * stored, v + 2 * stored, span);
     }
 
     void notice() {
@@ -296,7 +257,7 @@ struct Renderer {
         im.pen = -2;
         im.cursorRow = im.cursorColumn = -1;
         im.noticeShown = true;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
         im.clearFirst = true;
     }
 };
@@ -355,6 +316,7 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.terminalColumns = terminalColumns;
     im.cells.assign(static_cast<std::size_t>(rows * columns * 2), 0);
     im.rowKnown.assign(static_cast<std::size_t>(rows), 0);
+    im.viewKnown = false;
     // The view's origin and the copy of video memory stay: a resize must not lose sight of
     // what the last presentation showed (a prompt on the bottom rows, say).
     const bool larger = terminalRows >= rows && terminalColumns >= columns;
@@ -424,7 +386,7 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
         im.viewColumn = viewColumn;
         im.viewRows = viewRows;
         im.viewColumns = viewColumns;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
     }
 
     body.clear();
@@ -436,11 +398,16 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
         im.cursorRow = im.cursorColumn = 0;
         im.clearFirst = false;
         im.noticeShown = false;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
     }
     // Rows the terminal shows as video memory holds them, and where nothing was stored since, are
     // left alone; the others are compared with the terminal's copy once, in the columns stored.
-    for (int row = im.viewRow; row < im.viewRow + viewRows; ++row) {
+    // Rows outside the view stay unknown: they are not on the terminal.
+    const int viewEnd = im.viewRow + viewRows;
+    const bool onlyStored = im.viewKnown && !all;
+    const int firstLook = onlyStored ? std::max(im.viewRow, damage.top) : im.viewRow;
+    const int lastLook = onlyStored ? std::min(viewEnd - 1, damage.bottom) : viewEnd - 1;
+    for (int row = firstLook; row <= lastLook; ++row) {
         const auto rr = static_cast<std::size_t>(row);
         const std::uint8_t* v = video + rr * stride;
         int from = 0, to = im.columns - 1;
@@ -453,10 +420,7 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
         r.renderRow(row, v, from, to);
         im.rowKnown[rr] = 1;
     }
-    // Rows outside the view are not on the terminal.
-    for (int row = 0; row < im.rows; ++row)
-        if (row < im.viewRow || row >= im.viewRow + viewRows)
-            im.rowKnown[static_cast<std::size_t>(row)] = 0;
+    im.viewKnown = true;
     // Hide the cursor while it travels across the screen; a single run written where the cursor
     // stood does without (a typed character costs its own bytes and no more).
     if (!cursor.visible) {

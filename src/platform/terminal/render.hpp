@@ -43,6 +43,7 @@ struct Image {
     int terminalRows = 0, terminalColumns = 0; // the terminal
     std::vector<std::uint8_t> cells;           // rows x columns cells as video memory holds them
     std::vector<std::uint8_t> rowKnown;        // 0: the row's cells on the terminal are unknown
+    bool viewKnown = false; // every row of the view is known: only stored rows need a look
     std::vector<std::uint8_t> wrapped; // a screen larger than the segment, read as it wraps
     // The view: the PC cell (0-based) shown at the view's top left, and where on the terminal
     // that is (not 0 only when the terminal is larger and the screen is centred).
@@ -108,9 +109,45 @@ inline bool blank(std::uint8_t code) {
     return code == 0 || code == 32 || code == 255;
 }
 
-// Appends one SGR sequence taking the terminal's attribute from `from` (-1 unknown, -2 the
-// terminal's default) to PC attribute `to`; nothing when they already agree.
-void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps);
+// The one writer of escape sequences: a few bytes built in place, in a fixed buffer (no heap), so
+// that a sequence can be measured before it is chosen.
+struct Escape {
+    char bytes[64];
+    std::size_t size = 0;
+    void add(char c) { bytes[size++] = c; }
+    void add(std::string_view s) {
+        for (const char c : s) add(c);
+    }
+    void number(unsigned v) {
+        char digits[12];
+        std::size_t n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (n) add(digits[--n]);
+    }
+    // ESC [ n final, with n left out when it is 1.
+    void csi(int n, char final) {
+        add('\x1b');
+        add('[');
+        if (n != 1) number(static_cast<unsigned>(n));
+        add(final);
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+
+// One SGR sequence taking the terminal's attribute from `from` (-1 unknown, -2 the terminal's
+// default) to PC attribute `to`, into `e`; nothing when they already agree.
+void sgr(Escape& e, int from, std::uint8_t to, const Caps& caps);
+// The attribute to give a cell where the pen is `pen` (-1 unknown, -2 default): a blank shows
+// only its background (and the bright background of the blink bit where that is how blink
+// shows), so it keeps the pen's foreground and blink where it can and needs no change for them.
+inline int attributeFor(std::uint8_t code, std::uint8_t attribute, int pen, const Caps& caps) {
+    if (!blank(code) || pen < 0) return attribute;
+    const int background = caps.blinkBright ? 0xF0 : 0x70;
+    return (pen & ~background & 0xFF) | (attribute & background);
+}
 // The PC's 16 colours as 0xRRGGBB.
 std::uint32_t pcColour(int index);
 // The ANSI colour number (0-7) of a PC colour number (0-7): red and blue bits swap.
