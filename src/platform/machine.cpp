@@ -222,16 +222,22 @@ std::uint16_t shownSegment() {
 
 // ---- platform.hpp -------------------------------------------------------------------------------
 
+// The adapter detection asks these first of all, at the first screen routine: the display is
+// chosen before it answers, since the terminal and the page set the adapter they show (a cursor
+// placement, which used to present, no longer chooses it first).
 DisplayCombination readDisplayCombination() {
+    backend();
     return {theMachine.adapter.displayCombinationAL, theMachine.adapter.activeDisplay};
 }
 
 EgaInformation readEgaInformation() {
+    backend();
     const emulator::Adapter& a = theMachine.adapter;
     return {a.egaInformation, a.egaMode, a.egaSwitches};
 }
 
 std::uint8_t crtPortByte() {
+    backend();
     return theMachine.adapter.crtPortByte;
 }
 
