@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pctext/codepage.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/platform.hpp"
@@ -96,6 +97,7 @@ struct Machine {
 
     Cursor cursor{1, 1, true};
     std::uint16_t segmentOnShow = 0; // 0 until the screen layer has told it (showSegment)
+    codepage::Page page = codepage::Page::Cp437; // what the bytes of video memory show as
 };
 
 Machine& machine();
