@@ -14,9 +14,9 @@
 // code 0 a blank, as the national ROMs kept them. Code page 857 leaves 0xD5, 0xE7 and 0xF2
 // without a character: they show the house (U+2302, the glyph of code 0x7F).
 //
-// Under 850 and 852 the bytes of frame styles 3 and 4 (0xD5 0xB8 0xD4 0xBE, 0xD6 0xB7 0xD3 0xBD)
-// are letters: the widgets (pctext/ui.hpp) and the pctext command draw frame styles 1 and 2 only
-// there. WINDOMGR and DRAWBOX still store the bytes they are asked for.
+// Under 850, 852 and 857 the bytes of frame styles 3 and 4 (0xD5 0xB8 0xD4 0xBE, 0xD6 0xB7 0xD3
+// 0xBD) are letters: the widgets (pctext/ui.hpp) and the pctext command draw frame styles 1 and 2
+// only there. WINDOMGR and DRAWBOX still store the bytes they are asked for.
 //
 // A program that chooses nothing shows code page 437.
 #pragma once
@@ -66,7 +66,8 @@ char32_t toUnicode(Page page, std::uint8_t code);
 // The same character as UTF-8 (1 to 3 bytes).
 std::string_view toUtf8(Page page, std::uint8_t code);
 // The code that shows a character on `page`, if the page has it: printable ASCII is itself, the
-// control glyphs are codes 1 to 31 and 127.
+// control glyphs are codes 1 to 31 and 127, except where the page has the same character as a
+// letter of its own above 127 (850's, 852's and 857's ¶ and §), which is that code.
 std::optional<std::uint8_t> fromUnicode(Page page, char32_t character);
 // A whole string of the page's bytes as UTF-8.
 std::string toUtf8(Page page, std::string_view text);
@@ -75,7 +76,7 @@ std::string toUtf8(Page page, std::string_view text);
 // incomplete sequence.
 std::string fromUtf8(Page page, std::string_view text, char replacement);
 
-// True where frame styles 3 and 4 are letters (850 and 852).
+// True where frame styles 3 and 4 are letters (850, 852 and 857).
 bool framesAreLetters(Page page);
 
 // The screen's page: what every display shows the bytes in and the key decoder types. Takes

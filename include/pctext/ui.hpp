@@ -79,8 +79,8 @@ Key readKey();
 
 // ---- Windows ------------------------------------------------------------------------------------
 
-// Frame styles 1 to 4 of WINDOMGR. Under code pages 850 and 852 (pctext/codepage.hpp), where the
-// bytes of the mixed frames are letters, a window asked for DoubleTop is drawn Double and one
+// Frame styles 1 to 4 of WINDOMGR. Under code pages 850, 852 and 857 (pctext/codepage.hpp), where
+// the bytes of the mixed frames are letters, a window asked for DoubleTop is drawn Double and one
 // asked for DoubleSides Single.
 enum class Frame : std::uint8_t { None, Single, Double, DoubleTop, DoubleSides };
 

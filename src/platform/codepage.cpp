@@ -197,8 +197,14 @@ std::string_view toUtf8(Page page, std::uint8_t code) {
 
 std::optional<std::uint8_t> fromUnicode(Page page, char32_t character) {
     if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);
+    if (character == 0x2302) return 0x7F; // the house, which 857's codes without a character show
+    // The upper half first: where a page has a control glyph's character as a letter of its own
+    // (850's 0xF4 and 0xF5 are the control glyphs' ¶ and §), the letter is the one typed.
     const Table& t = table(page);
-    for (int i = 1; i < 256; ++i) {
+    for (int i = 128; i < 256; ++i)
+        if (t.characters[static_cast<std::size_t>(i)] == character)
+            return static_cast<std::uint8_t>(i);
+    for (int i = 1; i < 128; ++i) {
         if (i >= 0x20 && i < 0x7F) continue;
         if (t.characters[static_cast<std::size_t>(i)] == character)
             return static_cast<std::uint8_t>(i);
@@ -234,7 +240,7 @@ std::string fromUtf8(Page page, std::string_view text, char replacement) {
 }
 
 bool framesAreLetters(Page page) {
-    return page == Page::Cp850 || page == Page::Cp852;
+    return page == Page::Cp850 || page == Page::Cp852 || page == Page::Cp857;
 }
 
 void setScreen(Page page) {

@@ -70,7 +70,7 @@ void centredLabel(const std::string& text, int row, int left, int right, std::ui
     PUTTEXT(shown, n16(row), n16(column), colour);
 }
 
-// Under code pages 850 and 852 the bytes of the mixed frames are letters: the nearest frame of
+// Under code pages 850, 852 and 857 the bytes of the mixed frames are letters: the nearest frame of
 // lines only, by its top line.
 Frame drawable(Frame frame) {
     if (!codepage::framesAreLetters(codepage::screen())) return frame;
