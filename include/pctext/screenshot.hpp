@@ -88,9 +88,10 @@ struct CursorLines {
 CursorLines cursorLines(Display display);
 
 // The emulated PC's visible screen now (emulator::rows() x emulator::columns() cells of the
-// displayed segment), its cursor and the screen's code page. The display follows the adapter class that detection found;
-// before detection has run, the class that the described adapter will be detected as (the matching
-// preset's class, else 1 for the monochrome port and 7 for the colour port).
+// displayed segment), its cursor and the screen's code page. The display follows the adapter class
+// that detection found; before detection has run, the class that the described adapter will be
+// detected as (the matching preset's class, else 1 for the monochrome port and 7 for the colour
+// port).
 Snapshot capture();
 
 // ---- Colours ------------------------------------------------------------------------------------

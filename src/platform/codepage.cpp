@@ -166,12 +166,11 @@ Page forLocale(std::string_view locale) {
     if (language == "sr") return latin ? Page::Cp852 : Page::Cp866;
     if (oneOf(language, {"ru", "uk", "be", "bg", "mk", "kk", "ky", "tg", "mn", "tt"}))
         return Page::Cp866;
-    if (oneOf(language,
-              {"pl", "cs", "sk", "hu", "sl", "hr", "bs", "ro", "sq", "hsb", "dsb"}))
+    if (oneOf(language, {"pl", "cs", "sk", "hu", "sl", "hr", "bs", "ro", "sq", "hsb", "dsb"}))
         return Page::Cp852;
-    if (oneOf(language, {"de", "fr", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no", "fi",
-                         "is", "ca", "gl", "eu", "ga", "gd", "cy", "br", "oc", "lb", "fo", "af",
-                         "wa", "fy", "rm"}))
+    if (oneOf(language,
+              {"de", "fr", "es", "it", "pt", "nl", "da", "sv", "nb", "nn", "no", "fi", "is", "ca",
+               "gl", "eu", "ga", "gd", "cy", "br", "oc", "lb", "fo", "af", "wa", "fy", "rm"}))
         return Page::Cp850;
     if (language == "el") return Page::Cp737;
     if (language == "tr") return Page::Cp857;

@@ -342,7 +342,7 @@ TEST(ScreenshotFonts, EveryPagesLettersHaveTheirGlyphsInEveryFont) {
 TEST_F(Screenshot, EveryFormatShowsTheScreensCodePage) {
     // Bytes a Russian program wrote, and a Polish one's; the letters from the pages' charts.
     emulator::setCodePage(codepage::Page::Cp866);
-    console::locate(std::nullopt, std::nullopt, 0); // no cursor in the pictures
+    console::locate(std::nullopt, std::nullopt, 0);                 // no cursor in the pictures
     PUTTEXT("\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!", 1, 1, 0x1F); // Привет, мир!
     PUTTEXT("AB", 2, 1, 0x1F);
     screenshot::Snapshot s = screenshot::capture();
@@ -366,8 +366,8 @@ TEST_F(Screenshot, EveryFormatShowsTheScreensCodePage) {
                 pixels.push_back(image.pixel((column - 1) * 9 + x, (row - 1) * 16 + y));
         return pixels;
     };
-    EXPECT_EQ(cell(cyrillic, 1, 1), cell(latin, 2, 1)); // А is A (row 2 holds "AB")
-    EXPECT_EQ(cell(cyrillic, 1, 2), cell(latin, 2, 2)); // В is B
+    EXPECT_EQ(cell(cyrillic, 1, 1), cell(latin, 2, 1));    // А is A (row 2 holds "AB")
+    EXPECT_EQ(cell(cyrillic, 1, 2), cell(latin, 2, 2));    // В is B
     EXPECT_NE(cell(cyrillic, 1, 1), cell(cyrillic, 1, 3)); // А is not а
     EXPECT_NE(cell(cyrillic, 1, 3), cell(latin, 1, 3));    // а is not 437's á
 }

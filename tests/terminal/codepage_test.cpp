@@ -40,7 +40,8 @@ std::optional<std::string> convert(const std::string& from, const std::string& t
 
 // The character iconv finds for one code of a page; 0 when it has none.
 char32_t iconvCharacter(Page page, std::uint8_t code) {
-    const auto utf32 = convert(iconvName(page), "UTF-32LE", std::string(1, static_cast<char>(code)));
+    const auto utf32 =
+        convert(iconvName(page), "UTF-32LE", std::string(1, static_cast<char>(code)));
     if (!utf32 || utf32->size() != 4) return 0;
     char32_t c = 0;
     for (int i = 3; i >= 0; --i) c = c << 8 | static_cast<std::uint8_t>((*utf32)[std::size_t(i)]);
@@ -119,7 +120,7 @@ TEST(CodePages, NamesAndLocales) {
     const struct {
         const char* name;
         std::optional<Page> page;
-    } names[] = {{"437", Page::Cp437}, {"866", Page::Cp866}, {"CP852", Page::Cp852},
+    } names[] = {{"437", Page::Cp437},   {"866", Page::Cp866},    {"CP852", Page::Cp852},
                  {"cp850", Page::Cp850}, {"IBM737", Page::Cp737}, {"ibm857", Page::Cp857},
                  {"", std::nullopt},     {"1251", std::nullopt},  {"cp", std::nullopt},
                  {"866x", std::nullopt}, {" 866", std::nullopt},  {"utf-8", std::nullopt}};
@@ -129,15 +130,15 @@ TEST(CodePages, NamesAndLocales) {
         const char* locale;
         Page page;
     } locales[] = {
-        {"ru_RU.UTF-8", Page::Cp866},  {"uk_UA.UTF-8", Page::Cp866}, {"bg_BG", Page::Cp866},
-        {"be_BY.UTF-8", Page::Cp866},  {"sr_RS", Page::Cp866},       {"sr_RS@latin", Page::Cp852},
-        {"pl_PL.UTF-8", Page::Cp852},  {"cs_CZ.UTF-8", Page::Cp852}, {"hu_HU", Page::Cp852},
-        {"ro_RO.UTF-8", Page::Cp852},  {"hr_HR.UTF-8", Page::Cp852}, {"sk_SK", Page::Cp852},
-        {"sl_SI.UTF-8", Page::Cp852},  {"de_DE.UTF-8", Page::Cp850}, {"fr_FR@euro", Page::Cp850},
-        {"es_ES.UTF-8", Page::Cp850},  {"pt_BR.UTF-8", Page::Cp850}, {"sv_SE", Page::Cp850},
-        {"el_GR.UTF-8", Page::Cp737},  {"tr_TR.UTF-8", Page::Cp857}, {"en_US.UTF-8", Page::Cp437},
-        {"en_GB.UTF-8", Page::Cp437},  {"C", Page::Cp437},           {"C.UTF-8", Page::Cp437},
-        {"POSIX", Page::Cp437},        {"ja_JP.UTF-8", Page::Cp437}, {"", Page::Cp437},
+        {"ru_RU.UTF-8", Page::Cp866}, {"uk_UA.UTF-8", Page::Cp866}, {"bg_BG", Page::Cp866},
+        {"be_BY.UTF-8", Page::Cp866}, {"sr_RS", Page::Cp866},       {"sr_RS@latin", Page::Cp852},
+        {"pl_PL.UTF-8", Page::Cp852}, {"cs_CZ.UTF-8", Page::Cp852}, {"hu_HU", Page::Cp852},
+        {"ro_RO.UTF-8", Page::Cp852}, {"hr_HR.UTF-8", Page::Cp852}, {"sk_SK", Page::Cp852},
+        {"sl_SI.UTF-8", Page::Cp852}, {"de_DE.UTF-8", Page::Cp850}, {"fr_FR@euro", Page::Cp850},
+        {"es_ES.UTF-8", Page::Cp850}, {"pt_BR.UTF-8", Page::Cp850}, {"sv_SE", Page::Cp850},
+        {"el_GR.UTF-8", Page::Cp737}, {"tr_TR.UTF-8", Page::Cp857}, {"en_US.UTF-8", Page::Cp437},
+        {"en_GB.UTF-8", Page::Cp437}, {"C", Page::Cp437},           {"C.UTF-8", Page::Cp437},
+        {"POSIX", Page::Cp437},       {"ja_JP.UTF-8", Page::Cp437}, {"", Page::Cp437},
         {"rus", Page::Cp437},
     };
     for (const auto& l : locales)

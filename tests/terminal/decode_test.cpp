@@ -226,17 +226,17 @@ TEST(Decode, TypedCharactersBecomeThePagesCodes) {
         const char* bytes;
         std::uint16_t key;
     } typedCases[] = {
-        {pctext::codepage::Page::Cp866, "\xd0\x90", 0x0080},     // А
-        {pctext::codepage::Page::Cp866, "\xd1\x8f", 0x00EF},     // я
-        {pctext::codepage::Page::Cp866, "\xd0\x81", 0x00F0},     // Ё
-        {pctext::codepage::Page::Cp866, "\xc3\xa9", 0x007F},     // é: not on the page
-        {pctext::codepage::Page::Cp852, "\xc5\x82", 0x0088},     // ł
-        {pctext::codepage::Page::Cp852, "\xc4\x85", 0x00A5},     // ą
-        {pctext::codepage::Page::Cp850, "\xc3\xb8", 0x009B},     // ø
-        {pctext::codepage::Page::Cp737, "\xce\xa9", 0x0097},     // Ω
-        {pctext::codepage::Page::Cp857, "\xc4\xb1", 0x008D},     // ı
-        {pctext::codepage::Page::Cp866, "\x1b[1103u", 0x00EF},    // я through CSI u
-        {pctext::codepage::Page::Cp866, "\xd0\x90x", 0x0080},    // the next key is its own
+        {pctext::codepage::Page::Cp866, "\xd0\x90", 0x0080},   // А
+        {pctext::codepage::Page::Cp866, "\xd1\x8f", 0x00EF},   // я
+        {pctext::codepage::Page::Cp866, "\xd0\x81", 0x00F0},   // Ё
+        {pctext::codepage::Page::Cp866, "\xc3\xa9", 0x007F},   // é: not on the page
+        {pctext::codepage::Page::Cp852, "\xc5\x82", 0x0088},   // ł
+        {pctext::codepage::Page::Cp852, "\xc4\x85", 0x00A5},   // ą
+        {pctext::codepage::Page::Cp850, "\xc3\xb8", 0x009B},   // ø
+        {pctext::codepage::Page::Cp737, "\xce\xa9", 0x0097},   // Ω
+        {pctext::codepage::Page::Cp857, "\xc4\xb1", 0x008D},   // ı
+        {pctext::codepage::Page::Cp866, "\x1b[1103u", 0x00EF}, // я through CSI u
+        {pctext::codepage::Page::Cp866, "\xd0\x90x", 0x0080},  // the next key is its own
     };
     for (const auto& c : typedCases) {
         const std::string s = c.bytes;
@@ -246,9 +246,9 @@ TEST(Decode, TypedCharactersBecomeThePagesCodes) {
     }
     // Not UTF-8: the byte is ISO 8859-1's character, then the page's code (é is 0x82 on 850).
     const std::string latin = "\xe9";
-    EXPECT_EQ(decode(bytes(latin), DecodeOptions{false, true, false, pctext::codepage::Page::Cp850})
-                  .key,
-              0x0082);
+    EXPECT_EQ(
+        decode(bytes(latin), DecodeOptions{false, true, false, pctext::codepage::Page::Cp850}).key,
+        0x0082);
 }
 
 TEST(Decode, NotUtf8ReadsLatin1) {

@@ -217,15 +217,18 @@ TEST(Render, TheScreensCodePageDecidesTheLettersAndAChangeOfItRepaints) {
         const char* utf8; // what the national PC showed of those bytes
         const char* ascii;
     } pages[] = {
-        {pctext::codepage::Page::Cp437, "\xC3\x85\xCE\xB1\xC2\xBF\xC3\xB3\xC3\x91\xCE\x93 "
-                                        "\xC3\xAA\xC3\x91\xC2\xA5",
-         "Aa?oNG eNY"},                                                    // Åα¿óÑΓ êÑ¥
-        {pctext::codepage::Page::Cp866, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
-                                        "\xD0\x98\xD0\xB5\xD0\xAD",
-         "Privet IeE"},                                                    // Привет ИеЭ
-        {pctext::codepage::Page::Cp852, "\xC4\x86\xC3\x93\xC4\x98\xC3\xB3\xC4\x85\xC3\x94 "
-                                        "\xC5\x82\xC4\x85\xC5\x81",
-         "COEoaO laL"},                                                    // ĆÓĘóąÔ łąŁ
+        {pctext::codepage::Page::Cp437,
+         "\xC3\x85\xCE\xB1\xC2\xBF\xC3\xB3\xC3\x91\xCE\x93 "
+         "\xC3\xAA\xC3\x91\xC2\xA5",
+         "Aa?oNG eNY"}, // Åα¿óÑΓ êÑ¥
+        {pctext::codepage::Page::Cp866,
+         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+         "\xD0\x98\xD0\xB5\xD0\xAD",
+         "Privet IeE"}, // Привет ИеЭ
+        {pctext::codepage::Page::Cp852,
+         "\xC4\x86\xC3\x93\xC4\x98\xC3\xB3\xC4\x85\xC3\x94 "
+         "\xC5\x82\xC4\x85\xC5\x81",
+         "COEoaO laL"}, // ĆÓĘóąÔ łąŁ
     };
     Caps ascii = xterm();
     ascii.utf8 = false;

@@ -411,10 +411,11 @@ TEST_F(Cli, TheLocaleOrAnOptionChoosesTheScreensCodePage) {
         const char* out;
     };
     const Case cases[] = {
-        {"v=$(LC_ALL= LC_CTYPE= LANG=ru_RU.UTF-8 $PCTEXT" + menu + ")" + shown + "'Москва  столица' " +
-             shot,
+        {"v=$(LC_ALL= LC_CTYPE= LANG=ru_RU.UTF-8 $PCTEXT" + menu + ")" + shown +
+             "'Москва  столица' " + shot,
          "0:Киев\n1\n"},
-        {"v=$(LC_ALL= LC_CTYPE=uk_UA.UTF-8 LANG=C $PCTEXT" + menu + ")" + shown + "'Город?' " + shot,
+        {"v=$(LC_ALL= LC_CTYPE=uk_UA.UTF-8 LANG=C $PCTEXT" + menu + ")" + shown + "'Город?' " +
+             shot,
          "0:Киев\n1\n"},
         {"v=$(LC_ALL=pl_PL.UTF-8 LANG=ru_RU.UTF-8 $PCTEXT" + polish + ")" + shown +
              "'Łódź    łódzkie' " + shot,

@@ -9,7 +9,7 @@ std::string text(const Snapshot& snapshot) {
     for (int row = 1; row <= snapshot.rows; ++row) {
         for (int column = 1; column <= snapshot.columns; ++column)
             out += codepage::toUtf8(snapshot.page,
-                                   static_cast<std::uint8_t>(snapshot.at(row, column) & 0xFF));
+                                    static_cast<std::uint8_t>(snapshot.at(row, column) & 0xFF));
         out += '\n';
     }
     return out;
