@@ -289,6 +289,8 @@ void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std:
            const std::int16_t& masked) {
     Editor e{maxLength, displayWidth, key,         text,  exitKeys,
              colour,    allowedChars, exitAtEdges, masked};
+    // A field of no cells has nowhere to show its cursor; stopped before anything changes.
+    if (displayWidth < 1) console::illegalFunctionCall();
     text = TRIMEND(text);
     e.originRow = console::cursorRow();
     e.originColumn = console::cursorColumn();

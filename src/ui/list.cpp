@@ -73,7 +73,11 @@ std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* ma
     std::size_t widest = setup.title.size() + 2;
     for (const MenuItem& item : items)
         widest = std::max(widest, item.text.size() + markOf(setup.kind, false).size());
-    const int textWidth = setup.width > 0 ? setup.width : static_cast<int>(widest);
+    // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
+    // that no sum below overflows whatever the host gives.
+    widest = std::min<std::size_t>(widest, 80);
+    const int textWidth = setup.width > 0 ? std::min(setup.width, 80) : static_cast<int>(widest);
+    const int top = std::min(setup.top, 25), left = std::min(setup.left, 80);
     const int framed = setup.look.frame == Frame::None ? 0 : 2;
     const int wantRows = setup.rows > 0 ? std::min<int>(setup.rows, static_cast<int>(count))
                                         : static_cast<int>(count);
@@ -82,8 +86,8 @@ std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* ma
                           (framed == 0 && !setup.help.empty() ? 1 : 0);
     const int outerColumns = textWidth + 2 + framed;
     Rect rect = centred(outerRows, outerColumns);
-    if (setup.top > 0) rect = {setup.top, rect.left, setup.top + outerRows - 1, rect.right};
-    if (setup.left > 0) rect = {rect.top, setup.left, rect.bottom, setup.left + outerColumns - 1};
+    if (top > 0) rect = {top, rect.left, top + outerRows - 1, rect.right};
+    if (left > 0) rect = {rect.top, left, rect.bottom, left + outerColumns - 1};
 
     const HiddenCursor hidden;
     Window window(windowIn(setup.look, rect, setup.title, setup.help));

@@ -74,8 +74,9 @@ std::uint16_t displaySegment() {
 }
 
 std::uint16_t cell(int row, int column) {
-    const auto offset =
-        static_cast<std::uint16_t>((row - 1) * machine().columns * 2 + (column - 1) * 2);
+    // In 64 bits, as any int may come: the offset wraps within the segment as the routines' do.
+    const auto offset = static_cast<std::uint16_t>((std::int64_t{row} - 1) * machine().columns * 2 +
+                                                   (std::int64_t{column} - 1) * 2);
     return peekWord(displaySegment(), offset);
 }
 
