@@ -275,20 +275,16 @@ std::uint32_t lastKeyPaste() {
     return theMachine.lastKeyPaste;
 }
 
-void waitForKey() {
-    if (!theMachine.biosBuffer.empty()) return;
+bool waitForKey(std::optional<std::uint32_t> milliseconds) {
+    if (!theMachine.biosBuffer.empty()) return true;
     backend().present();
     if (keyWaitObserver) {
         const std::function<void()> observer = keyWaitObserver; // it may replace itself
         observer();
     }
+    if (milliseconds) return backend().waitForKeyFor(*milliseconds);
     backend().waitForKey();
-}
-
-bool waitForKeyFor(std::uint32_t milliseconds) {
-    if (keyWaiting()) return true;
-    backend().present();
-    return backend().waitForKeyFor(milliseconds);
+    return !theMachine.biosBuffer.empty();
 }
 
 Cursor cursor() {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace pctext::platform {
 
@@ -99,12 +100,12 @@ std::uint16_t readKey(); // function 00h: takes the next key, waiting for one if
 // The bracketed paste that the key readKey() last gave came in: 0 for a typed key, else the
 // paste's number (1 for the program's first); the keys of one paste share it.
 std::uint32_t lastKeyPaste();
-// Wait until the BIOS buffer holds a key: the one wait through which every key wait passes.
-void waitForKey();
-// The same for at most `milliseconds`; true when a key waits. A timed wait is a key wait too (the
-// emulated PC's key-wait hook runs), but on the emulated PC it takes virtual time: the clock
-// advances by the time waited, up to the timeout.
-bool waitForKeyFor(std::uint32_t milliseconds);
+// The one wait through which every key wait passes: until the BIOS buffer holds a key, for at
+// most `milliseconds` (nullopt: for ever); true when a key waits. It returns at once when one
+// already waits; else the display is brought up to date, the key-wait observer and the emulated
+// PC's key-wait hook run (on timed waits as on untimed ones), and then it sleeps. On the emulated
+// PC a timed wait takes virtual time: the clock advances by the time waited, up to the timeout.
+bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
 struct Cursor {

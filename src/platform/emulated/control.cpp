@@ -17,6 +17,7 @@ using platform::selectEmulated;
 
 void powerCycle() {
     selectEmulated();
+    platform::leaveToProgram();
     platform::resetMachine();
     platform::runResets();
 }
@@ -127,14 +128,17 @@ void append(std::deque<platform::Machine::BufferedKey>& to, const std::vector<st
 
 void typeAhead(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     append(machine().biosBuffer, keys, 0, false);
 }
 void scriptKeys(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     append(machine().script, keys, 0, true);
 }
 void scriptPaste(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     platform::Machine& m = machine();
     ++m.pastes;
     append(m.script, keys, m.pastes, true);
