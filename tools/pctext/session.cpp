@@ -7,6 +7,7 @@
 
 #include "cli.hpp"
 #include "pctext/codepage.hpp"
+#include "pctext/cp437.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/screenshot.hpp"
@@ -123,7 +124,7 @@ void startSession(const Session& session) {
         try {
             // The script is typed as a terminal types it: UTF-8, each character the page's code.
             keys =
-                emulator::parseKeys(codepage::fromUtf8(codepage::screen(), session.keys, '\x7F'));
+                emulator::parseKeys(codepage::fromUtf8(codepage::screen(), session.keys, static_cast<char>(cp437::standIn)));
         } catch (const std::invalid_argument& e) {
             throw UsageError(std::string("--keys: ") + e.what());
         }

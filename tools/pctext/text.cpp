@@ -4,6 +4,7 @@
 
 #include "cli.hpp"
 #include "pctext/codepage.hpp"
+#include "pctext/cp437.hpp"
 
 namespace pctext::cli {
 
@@ -28,7 +29,7 @@ void chooseCodePage(const std::vector<std::string>& args) {
 }
 
 std::string fromUtf8(std::string_view text) {
-    return codepage::fromUtf8(codepage::screen(), text, '?');
+    return codepage::fromUtf8(codepage::screen(), text, static_cast<char>(cp437::standIn));
 }
 
 std::string textArgument(std::string_view text) {
@@ -43,7 +44,7 @@ std::string textArgument(std::string_view text) {
             joined += text[i];
         }
     }
-    return codepage::fromUtf8(codepage::screen(), joined, '?');
+    return codepage::fromUtf8(codepage::screen(), joined, static_cast<char>(cp437::standIn));
 }
 
 std::string printable(std::string_view argument) {
