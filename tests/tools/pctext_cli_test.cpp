@@ -435,6 +435,13 @@ TEST_F(Cli, TheLocaleOrAnOptionChoosesTheScreensCodePage) {
          "--keys '{Down}{Enter}' --screenshot " +
              shot + ")" + shown + "'İstanbul  Boğaziçi' " + shot,
          "0:İzmir\n1\n"},
+        // Typed letters are the page's: one it lacks (ż on 866) is refused.
+        {"v=$(LC_ALL=pl_PL.UTF-8 $PCTEXT input 'Imię?' 8 40 'Łódź ' --headless --keys "
+         "'żółć{Enter}'); echo \"$?:$v\"",
+         "0:Łódź żółć\n"},
+        {"v=$(LC_ALL=ru_RU.UTF-8 $PCTEXT input 'Имя?' 8 40 a --headless --keys 'Жżя{Enter}'); "
+         "echo \"$?:$v\"",
+         "0:aЖя\n"},
         {"LC_ALL=C PCTEXT_CODEPAGE=1251 $PCTEXT --msgbox Hi 8 40 --headless; echo $?", "2\n"},
         {"LC_ALL=C $PCTEXT --msgbox Hi 8 40 --headless --codepage koi8; echo $?", "2\n"},
         {"LC_ALL=C $PCTEXT --msgbox Hi 8 40 --headless --codepage; echo $?", "2\n"},

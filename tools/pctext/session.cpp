@@ -123,8 +123,8 @@ void startSession(const Session& session) {
     if (session.headless) {
         try {
             // The script is typed as a terminal types it: UTF-8, each character the page's code.
-            keys =
-                emulator::parseKeys(codepage::fromUtf8(codepage::screen(), session.keys, static_cast<char>(cp437::standIn)));
+            keys = emulator::parseKeys(codepage::fromUtf8(codepage::screen(), session.keys,
+                                                          static_cast<char>(cp437::standIn)));
         } catch (const std::invalid_argument& e) {
             throw UsageError(std::string("--keys: ") + e.what());
         }
