@@ -61,8 +61,4 @@ std::string printable(std::string_view argument) {
     return out;
 }
 
-std::string toUtf8Text(std::string_view cp437Text) {
-    return codepage::toUtf8(codepage::screen(), cp437Text);
-}
-
 } // namespace pctext::cli
