@@ -120,6 +120,16 @@ void harnessKeyWait();
 // Runs every reset given to registerReset (platform.hpp).
 void runResets();
 
+// What the layers above registered for the emulated PC's inspection (platform.hpp); null until
+// registered.
+struct Inspectors {
+    emulator::ScreenState (*screenState)() = nullptr;
+    emulator::WindowManagerState (*windowManager)() = nullptr;
+    std::size_t (*storageInUse)() = nullptr;
+    void (*limitStorage)(std::optional<std::size_t>) = nullptr;
+};
+const Inspectors& inspectors();
+
 // The segment on show: the one given to showSegment, or the one the CRT port byte points to.
 std::uint16_t shownSegment();
 
