@@ -80,6 +80,9 @@ Key readKey();
 
 // ---- Windows ------------------------------------------------------------------------------------
 
+// Frame styles 1 to 4 of WINDOMGR. Under code pages 850, 852 and 857 (pctext/codepage.hpp), where
+// the bytes of the mixed frames are letters, a window asked for DoubleTop is drawn Double and one
+// asked for DoubleSides Single.
 enum class Frame : std::uint8_t { None, Single, Double, DoubleTop, DoubleSides };
 
 // A rectangle of the screen, inclusive.
@@ -107,13 +110,12 @@ struct WindowOptions {
 //   ui::Window w({.rect = ui::centred(7, 40), .title = "Hello"});
 //   w.put(2, 3, "Inside the frame, clipped to it");
 //
-// Automatic windows are a stack: a window may only be closed while it is the most recently opened
-// one still open, and closing any other stops with "Window closed out of order" (a Stopped in the
-// throwing mode; nothing is closed then; from a destructor that runs while another exception
-// unwinds, the throw ends the program through std::terminate). Windows opened with WINDOMGR 0 by
-// hand between them are not seen by this check. At most ten are open at once (WINDOMGR's
-// automatic slots): an eleventh stops with "Too many windows" and draws nothing. A power cycle of
-// the emulated PC closes every window as far as the stack goes (their objects close nothing).
+// The windows are WINDOMGR's automatic windows, a stack: closing one that is not the most recently
+// opened one still open first closes the windows above it (theirs and those opened with WINDOMGR 0
+// by hand), newest first, so that each gives back what lay under it; their objects then close
+// nothing. Closing never stops. At most ten are open at once (WINDOMGR's automatic slots, hand-made
+// ones included): an eleventh stops with "Too many windows" and draws nothing. A power cycle of the
+// emulated PC closes every window as far as the stack goes (their objects close nothing).
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
@@ -125,14 +127,15 @@ struct WindowOptions {
 class Window {
   public:
     explicit Window(const WindowOptions& options);
-    ~Window() noexcept(false);
+    ~Window();
     Window(Window&& other) noexcept;
     Window& operator=(Window&&) = delete;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void close();
-    bool isOpen() const { return level_ != 0; }
+    void close() noexcept;
+    // Whether this object's window is open; false once closed through another (see above) too.
+    bool isOpen() const;
 
     // The window as drawn (after pulling it into the screen) and its inner area, on the screen.
     Rect rect() const { return rect_; }
@@ -158,8 +161,8 @@ class Window {
     Rect rect_, inner_;
     std::uint8_t colour_ = 0;
     Frame frame_ = Frame::None;
-    int level_ = 0;           // place in the stack of open windows, 0 once closed
-    unsigned generation_ = 0; // of the emulated PC's power cycles, when it was opened
+    int level_ = 0;              // its slot (WINDOMGR's counter after its open), 0 once closed
+    std::uint32_t opening_ = 0; // the opening that filled the slot (told apart from a later one)
 };
 
 // ---- Colours of the widgets ---------------------------------------------------------------------
@@ -373,8 +376,9 @@ std::optional<Key> waitKey(std::chrono::milliseconds timeout);
 // inserted at the cursor, Backspace erases the character before it and Delete the one under
 // it, Left, Right, Home and End move it. Any character of the screen's code page can be typed
 // (a letter beyond ASCII typed in a terminal, e.g. UTF-8 "é", arrives as the page's code) and
-// is kept as UTF-8. A character refused (not among `allowed`, or the field full) sounds the
-// refusal tone (SPKTONE(40, 5)) and changes nothing.
+// is kept as UTF-8. A character refused (not among `allowed`, or the field full, or one the page
+// lacks, which arrives as the key of code 127) sounds the refusal tone (SPKTONE(40, 5)) and
+// changes nothing.
 //
 // No byte of the text is lost: the text is kept as the characters it came in, each as its own
 // bytes, so an unedited text comes back byte for byte (trailing blanks too), and an edited one
@@ -552,8 +556,9 @@ struct GaugeOptions {
     std::string title = {};
     std::string text = {}; // wrapped at words to the bar's width
     int percent = 0;
-    int width = 60;   // the bar's width, 4-72
-    int textRows = 0; // rows kept for the text; 0: as many as the first text needs (1-15)
+    int width = 60;        // the bar's width, 4-72
+    int textRows = 0;      // rows kept for the text; 0: as many as the first text needs (1-15)
+    int top = 0, left = 0; // the window's top left corner; 0: centred on the screen
     Look look = {};
 };
 

@@ -127,6 +127,7 @@ void resetMachine() {
     m.cursor = Cursor{1, 1, true};
     m.segmentOnShow = 0;
     video.damage.all = true;
+    m.page = codepage::Page::Cp437;
 }
 
 namespace {

@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "pctext/codepage.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/platform.hpp"
@@ -97,6 +100,7 @@ struct Machine {
 
     Cursor cursor{1, 1, true};
     std::uint16_t segmentOnShow = 0; // 0 until the screen layer has told it (showSegment)
+    codepage::Page page = codepage::Page::Cp437; // what the bytes of video memory show as
 };
 
 Machine& machine();
@@ -115,6 +119,12 @@ void leaveToProgram();
 void harnessKeyWait();
 // A key wait with no scripted key left: the run's end.
 [[noreturn]] void scriptRanOut();
+
+// An environment variable's value; empty when it is not set.
+inline std::string_view env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
 
 // Runs every reset given to registerReset (platform.hpp).
 void runResets();

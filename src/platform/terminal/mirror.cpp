@@ -66,6 +66,7 @@ std::string Mirror::update() {
     const std::uint8_t* video = platform::segmentMemory(emulator::displaySegment());
     const platform::Cursor c = m.cursor;
     std::string out;
+    copy_->image.page = m.page;
     const std::size_t size = static_cast<std::size_t>(m.rows) * m.columns * 2;
     terminal::render(copy_->image, video, changes(copy_->previous, video, m.rows, m.columns),
                      terminal::CursorState{c.row, c.column, c.visible}, copy_->caps, out,

@@ -72,10 +72,6 @@ struct Sequence {
 
 } // namespace
 
-std::uint32_t pcColour(int index) {
-    return palette[index & 15];
-}
-
 void sgr(Escape& e, int from, std::uint8_t to, const Caps& caps) {
     if (from == to) return;
     const bool full = from < 0;

@@ -130,7 +130,7 @@ struct Renderer {
     // ---- Cells -------------------------------------------------------------------------------
     void putCell(std::uint8_t c, std::uint8_t a) {
         setPen(attributeFor(c, a));
-        out += glyph(c, caps.utf8);
+        out += glyph(c, caps.utf8, im.pageShown);
         advance(1);
         ++frame.cells;
     }
@@ -147,7 +147,7 @@ struct Renderer {
                 n += e.size;
                 pen = want;
             }
-            n += glyph(c, caps.utf8).size();
+            n += glyph(c, caps.utf8, im.pageShown).size();
         }
         return n;
     }
@@ -220,7 +220,7 @@ struct Renderer {
                     continue;
                 }
             }
-            const std::string_view bytes = glyph(c, caps.utf8);
+            const std::string_view bytes = glyph(c, caps.utf8, im.pageShown);
             Escape rep; // REP always carries its count
             rep.add("\x1b[");
             rep.number(static_cast<unsigned>(n - 1));
@@ -350,6 +350,11 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
     for (int i = 0; i < damage.runCount; ++i)
         spans[count++] = damage.runs[static_cast<std::size_t>(i)];
     if (!damage.run.empty()) spans[count++] = damage.run;
+    if (im.page != im.pageShown) {
+        // The same bytes show other characters now.
+        im.pageShown = im.page;
+        forgetRows(im);
+    }
     const int viewRows = std::min(im.rows, im.terminalRows);
     const int viewColumns = std::min(im.columns, im.terminalColumns);
     if (count > 0) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pctext/codepage.hpp"
 #include "platform/platform.hpp"
 
 namespace pctext::terminal {
@@ -59,6 +60,10 @@ struct Image {
     int pen = -1;                          // attribute in effect; -1 unknown, -2 default
     bool clearFirst = true;                // the next presentation starts with a clear
     bool noticeShown = false;              // the too-small notice is on the terminal
+    // The code page to show the cells in (the caller sets it) and the one the terminal shows
+    // them in: when they differ every row is written again.
+    codepage::Page page = codepage::Page::Cp437;
+    codepage::Page pageShown = codepage::Page::Cp437;
 };
 
 // Sets the sizes and forgets everything the terminal shows: the next presentation repaints all.
@@ -102,8 +107,8 @@ int fitView(int origin, int size, int total, int first, int last, int cursor);
 // The notice's text wrapped at word ends to `width` columns (longer words cut), a line each.
 std::vector<std::string> wrap(const std::string& text, int width);
 
-// The bytes of code page 437 `code` on this terminal: UTF-8, or the ASCII fallback.
-std::string_view glyph(std::uint8_t code, bool utf8);
+// The bytes of `code` under `page` on this terminal: UTF-8, or the ASCII fallback.
+std::string_view glyph(std::uint8_t code, bool utf8, codepage::Page page);
 // Blanks: codes 0, 32 and 255.
 inline bool blank(std::uint8_t code) {
     return code == 0 || code == 32 || code == 255;
@@ -148,8 +153,6 @@ inline int attributeFor(std::uint8_t code, std::uint8_t attribute, int pen, cons
     const int background = caps.blinkBright ? 0xF0 : 0x70;
     return (pen & ~background & 0xFF) | (attribute & background);
 }
-// The PC's 16 colours as 0xRRGGBB.
-std::uint32_t pcColour(int index);
 // The ANSI colour number (0-7) of a PC colour number (0-7): red and blue bits swap.
 inline int ansiColour(int pc) {
     return (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2;
