@@ -3,14 +3,16 @@
 the same on a loaded machine (CPU times do not), so that they can be compared across days.
 
     python3 bench/instruction_counts.py [--build build] [--shared DIR] [--program NAME=PATH ...]
-                                        [--runs 1] [t2 t3]
+                                        [t1 t2 t3 repaint]
 
 Each workload runs long and short under the shared pty harness, inside valgrind's callgrind
 (instructions executed in user space: the program, the C++ runtime and libc, the dynamic loader)
 and inside strace -f -c (system calls), and the figure per step is (long - short) / extra steps,
 so that start-up and exit drop out:
+  T1  50 rounds of the windows against 1 round: 784 extra presented steps
   T2  the field keys five times over (perkey/t2x5.keys, 456 keys) against a lone Enter: 455
   T3  20 prompts against 1 prompt: 19 extra prompts
+  repaint  101 full-screen repaints (every cell changed) against 1: 100
 ncurses_workloads (build it as bench/README.md says) is counted the same way when it is there.
 """
 import argparse
@@ -23,6 +25,8 @@ import tempfile
 
 WORKLOADS = {
     # name: (long args, long keys, short args, short keys, extra steps, quiet ms)
+    "t1": (["t1", "50"], None, ["t1", "1"], None, 784, 15),
+    "repaint": (["repaint", "101"], None, ["repaint", "1"], None, 100, 15),
     "t2": (["t2"], "perkey/t2x5.keys", ["t2"], "perkey/enter.keys", 455, 15),
     "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "perkey/enter.keys", 19, 700),
 }
@@ -36,9 +40,10 @@ def find_shared(checkout):
 
 
 def in_pty(shared, keys, quiet_ms, command, expect_output=False):
-    cmd = [sys.executable, os.path.join(shared, "tools", "ptyrun.py"),
-           "--keys-file", os.path.join(shared, "bench", keys), "--quiet-ms", str(quiet_ms),
+    cmd = [sys.executable, os.path.join(shared, "tools", "ptyrun.py"), "--quiet-ms", str(quiet_ms),
            "--max-wait-ms", "20000", "--start-wait-ms", "20000", "--exit-timeout-ms", "60000"]
+    if keys:
+        cmd += ["--keys-file", os.path.join(shared, "bench", keys)]
     if expect_output:
         cmd.append("--expect-output")
     cmd += ["--"] + command
@@ -85,7 +90,7 @@ def main():
     p.add_argument("--shared", default=find_shared(here))
     p.add_argument("--program", action="append", default=[],
                    help="NAME=PATH: another build's term_workloads (or a peer) to count")
-    p.add_argument("workloads", nargs="*", default=["t2", "t3"])
+    p.add_argument("workloads", nargs="*", default=["t1", "t2", "t3"])
     a = p.parse_args()
     programs = [("pctext", os.path.join(a.build, "bench", "term_workloads"))]
     ncurses = os.path.join(a.build, "ncurses_workloads")
