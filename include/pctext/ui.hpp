@@ -158,7 +158,7 @@ class Window {
     Rect rect_, inner_;
     std::uint8_t colour_ = 0;
     Frame frame_ = Frame::None;
-    int level_ = 0;              // its slot (WINDOMGR's counter after its open), 0 once closed
+    int level_ = 0;             // its slot (WINDOMGR's counter after its open), 0 once closed
     std::uint32_t opening_ = 0; // the opening that filled the slot (told apart from a later one)
 };
 
