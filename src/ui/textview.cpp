@@ -38,36 +38,26 @@ void appendExpanded(std::string& buffer, std::string_view line) {
     }
 }
 
-// The line [start, end) of the buffer in pieces of at most `width`, broken after the last blank
-// that fits (the blank is dropped), or cut where there is none. Unlike wrap(), blanks inside a
-// piece stay as they are, so that indentation and columns of a text survive. Each piece looks
-// back at most `width` bytes from its end, so a line costs time in proportion to its length.
-void breakLine(Layout& layout, std::size_t start, std::size_t end, std::size_t width) {
-    const std::string& b = layout.buffer;
-    while (end - start > width) {
-        std::size_t blank = start + width;
-        while (blank > start && b[blank] != ' ') --blank;
-        const bool atBlank = blank > start; // a blank at the piece's first byte does not count
-        const std::size_t cut = atBlank ? blank - start : width;
-        layout.lines.push_back({start, cut});
-        start += atBlank ? cut + 1 : cut;
-    }
-    layout.lines.push_back({start, end - start});
-}
-
 Layout layOut(std::string_view text, bool wrapped, int width) {
     Layout layout;
     layout.buffer.reserve(text.size());
+    std::string line;
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::size_t first = layout.buffer.size();
-        appendExpanded(layout.buffer, text.substr(start, end - start));
-        if (wrapped)
-            breakLine(layout, first, layout.buffer.size(), static_cast<std::size_t>(width));
-        else
+        if (wrapped) {
+            line.clear();
+            appendExpanded(line, text.substr(start, end - start));
+            detail::wrapLine(line, width, [&](std::string_view piece) {
+                layout.lines.push_back({layout.buffer.size(), piece.size()});
+                layout.buffer.append(piece);
+            });
+        } else {
+            const std::size_t first = layout.buffer.size();
+            appendExpanded(layout.buffer, text.substr(start, end - start));
             layout.lines.push_back({first, layout.buffer.size() - first});
+        }
         if (end >= text.size()) break;
         start = end + 1;
     }

@@ -121,16 +121,16 @@ TEST_F(BadInput, SizesArgumentsAndTextsTheScriptGot) {
         {"no arguments", "$PCTEXT msgbox", 2, "msgbox"},
         {"an item without its text", "$PCTEXT menu T 0 0 0 tag" + headless, 2, "pairs"},
         {"an option without its value", "$PCTEXT input --max", 2, "--max"},
-        {"ESC in a number", "$PCTEXT input --row $'\\e[31m'", 2, "\\x1B[31m"},
-        {"OSC in a percentage", "$PCTEXT gauge T 0 0 $'\\e]0;owned\\a'", 2, "\\x1B]0;owned\\x07"},
-        {"C1 CSI as UTF-8", "$PCTEXT input --row $'\\xc2\\x9b2J'", 2, "\\xC2\\x9B2J"},
-        {"C1 CSI alone", "$PCTEXT input --max $'\\x9b2J'", 2, "\\x9B2J"},
-        {"DEL and a backspace", "$PCTEXT input --width $'1\\x7f\\b'", 2, "1\\x7F\\x08"},
-        {"a backslash stays readable", "$PCTEXT input --row 'a\\x1B'", 2, "a\\\\x1B"},
-        {"invalid UTF-8 in a message", "$PCTEXT input --row $'\\xff\\xfe'", 2, "\\xFF\\xFE"},
+        {"ESC in a number", "$PCTEXT input --row $'\\e[31m'", 2, "\\x1b[31m"},
+        {"OSC in a percentage", "$PCTEXT gauge T 0 0 $'\\e]0;owned\\a'", 2, "\\x1b]0;owned\\x07"},
+        {"C1 CSI as UTF-8", "$PCTEXT input --row $'\\xc2\\x9b2J'", 2, "\\xc2\\x9b2J"},
+        {"C1 CSI alone", "$PCTEXT input --max $'\\x9b2J'", 2, "\\x9b2J"},
+        {"DEL and a backspace", "$PCTEXT input --width $'1\\x7f\\b'", 2, "1\\x7f\\x08"},
+        {"a backslash stays readable", "$PCTEXT input --row 'a\\x1b'", 2, "a\\\\x1b"},
+        {"invalid UTF-8 in a message", "$PCTEXT input --row $'\\xff\\xfe'", 2, "\\xff\\xfe"},
         {"UTF-8 in a message stays", "$PCTEXT input --row 'fünf'", 2, "fünf"},
         {"ESC in a file name", "$PCTEXT textbox $'no\\e[2Jfile' 0 0" + headless, 2,
-         "no\\x1B[2Jfile"},
+         "no\\x1b[2Jfile"},
         {"invalid UTF-8 shown", "$PCTEXT msgbox $'\\xff\\xfe' 0 0" + headless, 0, ""},
         {"a text of 100 kB",
          "$PCTEXT msgbox \"$(head -c 100000 /dev/zero | tr '\\0' x)\" 0 0" + headless, 0, ""},
@@ -217,7 +217,8 @@ TEST_F(BadInput, NulBytesShowAsQuestionMarks) {
 TEST_F(BadInput, AGaugeShowsOnlyWhatChanges) {
     const std::string input = "5\n5\n5\n7\n7\nXXX\n7\nT\nXXX\nXXX\n9\nT\nXXX\n9\n";
     std::ofstream(dir / "in.txt") << input;
-    const Ran r = runScript(dir, "$PCTEXT gauge T 0 0 5 --headless --frames f --screenshot s.txt <in.txt");
+    const Ran r =
+        runScript(dir, "$PCTEXT gauge T 0 0 5 --headless --frames f --screenshot s.txt <in.txt");
     EXPECT_EQ(r.status, 0) << r.err;
     // The start at 5%, then 7%, then 9%.
     EXPECT_TRUE(fs::exists(dir / "f" / "0003.txt"));

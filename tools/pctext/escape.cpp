@@ -39,7 +39,7 @@ std::size_t printableSequence(std::string_view s, std::size_t i) {
 } // namespace
 
 std::string escapedForMessage(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
