@@ -196,20 +196,20 @@ TEST_F(BadInput, EndlessAndHugeInput) {
     for (const Case& c : cases) expectOutcome(c, runScript(dir, c.script));
 }
 
-// A NUL byte is an ordinary character, shown as ? as invalid UTF-8 is; a line with one is no
-// percentage.
-TEST_F(BadInput, NulBytesShowAsQuestionMarks) {
+// A NUL byte is an ordinary character, shown as the stand-in glyph (code 127) as invalid UTF-8
+// is; a line with one is no percentage.
+TEST_F(BadInput, NulBytesShowAsTheStandIn) {
     const Ran g = runScript(dir, "printf 'XXX\\n40\\na\\0b\\nXXX\\n6\\0\\n' | $PCTEXT gauge T 0 0 "
                                  "0 --headless --screenshot g.txt");
     EXPECT_EQ(g.status, 0) << g.err;
     const std::string gauge = slurp(dir / "g.txt");
-    EXPECT_NE(gauge.find("a?b"), std::string::npos) << gauge;
+    EXPECT_NE(gauge.find("a\u2302b"), std::string::npos) << gauge;
     EXPECT_NE(gauge.find(" 40%"), std::string::npos) << gauge; // not 6%
     std::ofstream(dir / "nul.txt", std::ios::binary) << std::string("one\0two\n", 8);
     const Ran t = runScript(dir, "$PCTEXT textbox nul.txt 0 0 --screenshot t.txt" + headless);
     EXPECT_EQ(t.status, 0) << t.err;
     const std::string box = slurp(dir / "t.txt");
-    EXPECT_NE(box.find("one?two"), std::string::npos) << box;
+    EXPECT_NE(box.find("one\u2302two"), std::string::npos) << box;
 }
 
 // Lines that change nothing show nothing: no frame for a repeated percentage or an unchanged

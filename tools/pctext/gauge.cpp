@@ -18,7 +18,7 @@ constexpr const char* gaugeHelp =
     "line with a whole number 0 to 100 moves the bar; lines between two lines of XXX replace\n"
     "the text (the first of them may be a new percentage). Exit status 0 at the end of input.\n"
     "A line of more than 65536 bytes, or a text of more, stops it (status 3); a NUL byte is an\n"
-    "ordinary character (shown as ?, as invalid UTF-8 is).\n"
+    "ordinary character (shown as the stand-in glyph, as invalid UTF-8 is).\n"
     "examples:\n"
     "  for i in 0 25 50 75 100; do echo $i; sleep 1; done | pctext gauge Copying... 0 0 0\n"
     "  printf 'XXX\\n50\\nHalf way\\nXXX\\n' | pctext gauge Working 0 0 0\n";

@@ -15,7 +15,8 @@ constexpr const char* textboxHelp =
     "usage: pctext textbox FILE HEIGHT WIDTH [COMMON OPTIONS]\n"
     "Shows FILE (UTF-8 text) in a box: Up, Down, PgUp, PgDn, Home and End scroll it, long\n"
     "lines are wrapped. Enter closes it (status 0), Escape too (status 255). A file of more\n"
-    "than 32 MiB is refused (status 2); a NUL byte shows as ?, as invalid UTF-8 does.\n"
+    "than 32 MiB is refused (status 2); a NUL byte shows as the stand-in glyph,\n"
+    "as invalid UTF-8 does.\n"
     "examples:\n"
     "  pctext textbox /etc/motd 0 0\n"
     "  pctext --title Licence --textbox COPYING 20 70\n";
