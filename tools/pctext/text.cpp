@@ -23,8 +23,4 @@ std::string textArgument(std::string_view text) {
     return cp437::fromUtf8(joined);
 }
 
-std::string toUtf8Text(std::string_view cp437Text) {
-    return cp437::toUtf8(cp437Text);
-}
-
 } // namespace pctext::cli
