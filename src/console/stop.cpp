@@ -15,8 +15,15 @@ namespace {
 StopHandler handler = nullptr;
 StopFunction function;
 bool throwing = false;
+const char* context = nullptr; // setStopContext
+char withContext[320];         // no allocation: a stop for want of memory composes it too
 
 [[noreturn]] void stop(const char* message) {
+    if (context != nullptr) {
+        std::snprintf(withContext, sizeof withContext, "%s: %s", context, message);
+        message = withContext;
+        context = nullptr; // a stop inside the handler is its own
+    }
     if (throwing) throw Stopped(message);
     if (function) {
         function(message);
@@ -65,6 +72,11 @@ void outOfMemory() {
 }
 void stopWith(const char* message) {
     stop(message);
+}
+const char* setStopContext(const char* function) {
+    const char* previous = context;
+    context = function;
+    return previous;
 }
 
 } // namespace pctext::console
