@@ -22,7 +22,8 @@
 // In the terminal the PC screen (80 x 25 in video memory) shows on the alternate screen, as
 // much of it as fits:
 //   - a terminal at least as large shows all of it at the top left, or centred with
-//     PCTEXT_PLACE=centre (the space around it in the terminal's own colours);
+//     PCTEXT_PLACE=centre or placeCentred() below (the space around it in the terminal's own
+//     colours);
 //   - a smaller one (80 x 24, 100 x 20, 60 x 30) shows a view of its own size onto the PC
 //     screen. On each axis the view moves as little as it must, at each presentation: first so
 //     that it holds the cells drawn since the last presentation (where they fit; of more, it
@@ -112,6 +113,12 @@ void present();
 // Ctrl+C: by default it ends the program through SIGINT, with the terminal given back. With
 // `asKey` true it arrives as a key instead: character 3 (GETKEY returns 3).
 void receiveCtrlC(bool asKey);
+
+// Where a terminal larger than the PC screen shows it: centred (true) or at the top left (false),
+// above PCTEXT_PLACE; the terminal is repainted there at the next presentation. Before the first
+// use of the routines it is kept for when the display is chosen. Nothing changes on the emulated
+// PC.
+void placeCentred(bool centred);
 
 // Gives the terminal back now (to run a shell command, say, or to write on standard output);
 // the next routine that shows or reads anything takes it again and repaints it all.

@@ -264,6 +264,11 @@ struct MessageBox {
     std::vector<std::string> buttons = {"OK"};
     std::size_t defaultButton = 0;
     int width = 0; // the text's line width; 0: up to 70
+    // The box's size, frame included, as whiptail's HEIGHT and WIDTH (0: sized to the text): the
+    // text wrapped at `columns` - 4 from the third row, the buttons on the last row inside,
+    // lines beyond those left for the text cut. At most 24 x 78, at least what the buttons need.
+    int rows = 0, columns = 0;
+    int top = 0, left = 0; // the box's top left corner; 0: centred on the screen
     Look look = {.colour = 0x70,
                  .bar = 0x1F,
                  .hot = 0x74,
@@ -279,8 +284,14 @@ struct MessageBox {
 std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons = Buttons::Ok,
                                       std::string_view title = {});
 
-// Wraps `text` at blanks into lines of at most `width` columns (at least 1): line breaks start a
-// new line, blanks at the ends of wrapped lines are dropped, a word longer than `width` is cut.
+// Wraps `text` (one character a cell) at blanks into lines of at most `width` columns (at least
+// 1), as whiptail wraps: a line break starts a new line (a last one adds none); a word goes on
+// the line with the blanks before it when both fit, else it starts the next line and those
+// blanks are dropped; a line's leading blanks and runs of blanks inside it stay; a word longer
+// than `width` is cut. A tab is 8 blanks where the line before it is 0-7, 16-23, ... columns long
+// and 1 where it is 8-15, 24-31, ... (whiptail's count; it gives none there, joining the words).
+//
+//   ui::wrap("  - one item\nand more text", 10) // {"  - one", "item", "and more", "text"}
 std::vector<std::string> wrap(std::string_view text, int width);
 
 // ---- Waiting for a key --------------------------------------------------------------------------
@@ -404,8 +415,8 @@ struct Form {
 // A long text in a window: Up and Down scroll a line, PgUp and PgDn a window of lines, Home and
 // End go to the start and the end, Left and Right sideways (when lines are cut); Enter or Escape
 // ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140").
-// Lines longer than the window are broken after their last blank that fits (`wrap`; blanks inside
-// a line stay as they are) or cut; tabs go to the next multiple of eight columns.
+// Tabs go to the next multiple of eight columns; then lines longer than the window are wrapped
+// (`wrap`: indents and blanks inside a line stay) or cut.
 //
 //   if (auto text = ui::TextView::readFile("/etc/motd")) ui::TextView{.text = *text}.run();
 //

@@ -150,6 +150,28 @@ void runResets() {
     for (void (*reset)() : resetList()) reset();
 }
 
+namespace {
+// Constant-initialised (plain pointers), so registrations at static initialisation find it ready.
+Inspectors registered;
+} // namespace
+
+bool registerInspector(emulator::ScreenState (*screenState)()) {
+    registered.screenState = screenState;
+    return true;
+}
+bool registerInspector(emulator::WindowManagerState (*windowManager)()) {
+    registered.windowManager = windowManager;
+    return true;
+}
+bool registerStorageControl(std::size_t (*inUse)(), void (*limit)(std::optional<std::size_t>)) {
+    registered.storageInUse = inUse;
+    registered.limitStorage = limit;
+    return true;
+}
+const Inspectors& inspectors() {
+    return registered;
+}
+
 void showSegment(std::uint16_t segment) {
     theMachine.segmentOnShow = segment;
 }

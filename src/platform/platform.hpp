@@ -8,8 +8,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "pctext/emulator.hpp"
 
 namespace pctext::platform {
 
@@ -19,6 +22,16 @@ namespace pctext::platform {
 // initialisation, so only modules that are linked in take part; there is no limit on their number.
 // Always returns true (for use as the initialiser of a namespace-scope constant).
 bool registerReset(void (*reset)());
+
+// --- Inspection ---------------------------------------------------------------------------------
+// The emulated PC's controls (pctext/emulator.hpp) also report, and limit, what the layers above
+// keep. Each such layer registers its part here as its reset is registered, so that the platform
+// never reaches up to it; a part whose module is not linked in reads as at program start (and a
+// limit given to it has nothing to limit). Each always returns true.
+bool registerInspector(emulator::ScreenState (*screenState)());          // screen
+bool registerInspector(emulator::WindowManagerState (*windowManager)()); // components
+bool registerStorageControl(std::size_t (*inUse)(),
+                            void (*limit)(std::optional<std::size_t> bytes)); // console
 
 // --- Video memory -------------------------------------------------------------------------------
 // What every cell-addressing call asks of the machine: both text segments, the number of columns
@@ -42,6 +55,18 @@ extern Video video;
 inline std::uint8_t* segmentMemory(std::uint16_t segment) {
     video.written = true;
     return segment == 0xB000 ? video.mono.data() : video.colour.data();
+}
+
+// A word of a segment at a 16-bit offset, character (low) byte first; the word at 0xFFFF wraps, its
+// high byte being the segment's first.
+inline void storeWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t word) {
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    memory[offset] = static_cast<std::uint8_t>(word);
+    memory[high] = static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint16_t loadWord(const std::uint8_t* memory, std::uint16_t offset) {
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
 }
 
 // The segment that detection chose, told by the screen layer once it has chosen: the one a backend

@@ -342,4 +342,112 @@ TEST_F(Dialogs, TextboxAndForm) {
     EXPECT_EQ(run({"textbox", (dir / "missing").string(), "0", "0", "--headless"}).status, 2);
 }
 
+// HEIGHT and WIDTH as whiptail takes them, and its wrap: whiptail 0.52 in tmux showed each text
+// below in a box of exactly HEIGHT x WIDTH, its lines as here (36 columns in a box 40 wide).
+TEST_F(Dialogs, SizedBoxesWrapAsWhiptail) {
+    const std::string hello = "Hello world this is a somewhat long text that should wrap at the "
+                              "width of the box given here ok";
+    const std::vector<Row> helloBox = {
+        {8, "                   ╔══════════════════════════════════════╗"},
+        {9, "                   ║                                      ║"},
+        {10, "                   ║ Hello world this is a somewhat long  ║"},
+        {11, "                   ║ text that should wrap at the width   ║"},
+        {12, "                   ║ of the box given here ok             ║"},
+        {17, "                   ╚══════════════════════════════════════╝"},
+    };
+    const std::string list = "Choose one:\n  - first item\n  - second item, which is long enough "
+                             "to wrap\nThen go on.";
+    const std::string e5 = "ééééé";
+    check(*this,
+          {
+              {{"msgbox", hello, "10", "40"}, "{Enter}", "", 0, helloBox},
+              {{"yesno", hello, "10", "40"}, "n", "", 1, helloBox},
+              // An indented list keeps its indent.
+              {{"yesno", list, "12", "40"},
+               "y",
+               "",
+               0,
+               {{7, "                   ╔══════════════════════════════════════╗"},
+                {9, "                   ║ Choose one:                          ║"},
+                {10, "                   ║   - first item                       ║"},
+                {11, "                   ║   - second item, which is long       ║"},
+                {12, "                   ║ enough to wrap                       ║"},
+                {13, "                   ║ Then go on.                          ║"},
+                {18, "                   ╚══════════════════════════════════════╝"}}},
+              // Characters beyond ASCII are one column each (whiptail under C.UTF-8).
+              {{"msgbox",
+                e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5,
+                "10", "40"},
+               "{Enter}",
+               "",
+               0,
+               {{10, "                   ║ ééééé ééééé ééééé ééééé ééééé ééééé  ║"},
+                {11, "                   ║ ééééé ééééé                          ║"}}},
+              // The menu's text too.
+              {{"menu", hello, "14", "40", "3", "a", "Apple", "b", "Banana"},
+               "{Enter}",
+               "a\n",
+               0,
+               {{7, "                   ║ Hello world this is a somewhat long  ║"},
+                {8, "                   ║ text that should wrap at the width   ║"},
+                {9, "                   ║ of the box given here ok             ║"}}},
+              // --topleft: the box at the top left.
+              {{"msgbox", "hello", "8", "30", "--topleft"},
+               "{Enter}",
+               "",
+               0,
+               {{1, "╔════════════════════════════╗"},
+                {3, "║ hello                      ║"},
+                {8, "╚════════════════════════════╝"}}},
+          });
+}
+
+// --noitem as whiptail reads it: a menu's TAG ITEM pairs, a check list's TAG STATUS pairs; the
+// tags shown alone.
+TEST_F(Dialogs, NoItem) {
+    check(*this,
+          {
+              {{"menu", "T", "10", "40", "3", "a", "", "b", "", "c", "", "--noitem"},
+               "{Down}{Enter}",
+               "b\n",
+               0},
+              {{"menu", "T", "10", "40", "3", "a", "Apple", "b", "Banana", "--noitem"},
+               "{Enter}",
+               "a\n",
+               0,
+               {{12, "                   ║ │ a                                │ ║"},
+                {13, "                   ║ │ b                                │ ║"}}},
+              {{"checklist", "T", "10", "40", "3", "a", "on", "b", "off", "c", "off", "--noitem"},
+               "{Down} {Enter}",
+               "a\nb\n",
+               0},
+          });
+}
+
+// An unknown command or option: one line naming it (control bytes shown, not sent) and where
+// help is, status 2.
+TEST_F(Dialogs, UnknownCommandsAndOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"bogus"}, "pctext: unknown command bogus (pctext --help lists the commands)\n"},
+        {{"bo\x1b[2Jgus"},
+         "pctext: unknown command bo\\x1b[2Jgus (pctext --help lists the "
+         "commands)\n"},
+        {{"msgbox", "--bogus", "hi", "0", "0"},
+         "pctext: msgbox: unknown option --bogus (pctext msgbox --help)\n"},
+        {{"--bogus", "--msgbox", "hi", "0", "0"},
+         "pctext: msgbox: unknown option --bogus (pctext msgbox --help)\n"},
+        {{"--bogus\t"}, "pctext: unknown option --bogus\\x09 (pctext --help)\n"},
+        {{"demo", "--x\x7f"}, "pctext: demo: unknown option --x\\x7f (pctext demo --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 } // namespace

@@ -139,8 +139,11 @@ int editMain(const Arguments& args, Options& options, bool password) {
                      : std::min<int>(76, std::max({shown + 2, static_cast<int>(title.size()) + 4,
                                                    longest + 2})));
     const auto windowWidth = static_cast<i16>(inner + 2);
-    const i16 fieldRow = row.value_or(static_cast<i16>(12 + (textRows + 1) / 2));
-    const i16 fieldColumn = column.value_or(static_cast<i16>((80 - windowWidth - 2) / 2 + 3));
+    // Centred, or at the top left with --topleft.
+    const i16 fieldRow =
+        row.value_or(static_cast<i16>(options.topLeft ? 3 + textRows : 12 + (textRows + 1) / 2));
+    const i16 fieldColumn =
+        column.value_or(static_cast<i16>(options.topLeft ? 3 : (80 - windowWidth - 2) / 2 + 3));
     const auto top = static_cast<i16>(fieldRow - 2 - textRows),
                left = static_cast<i16>(fieldColumn - 2);
     const auto bottom = static_cast<i16>(fieldRow + 2),

@@ -77,8 +77,9 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int listHeight =
         countArgument(name, kind == Kind::Menu ? "MENU-HEIGHT" : "LIST-HEIGHT", box.rest.front());
     box.rest.erase(box.rest.begin());
-    // --noitem: the arguments hold tags alone (and statuses).
-    const std::size_t per = (kind == Kind::Menu ? 2u : 3u) - (noItem ? 1u : 0u);
+    // --noitem, as whiptail reads it: a menu's arguments still come in TAG ITEM pairs (the
+    // items unseen), a list's in TAG STATUS pairs.
+    const std::size_t per = kind == Kind::Menu ? 2u : noItem ? 2u : 3u;
     if (box.rest.size() % per != 0)
         throw UsageError(std::string(name) + ": the items come in " +
                          (per == 1   ? "single tags"
@@ -143,7 +144,7 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
     startSession(options.session);
     drawBacktitle(options);
-    const ui::Window outer({.rect = ui::centred(rows, columns),
+    const ui::Window outer({.rect = boxRect(options, rows, columns),
                             .colour = boxColour(options),
                             .frame = ui::Frame::Double,
                             .shadow = true,

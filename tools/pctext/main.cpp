@@ -92,6 +92,8 @@ int runWhiptailForm(const Arguments& args) {
         std::fputs(usage().c_str(), stdout);
         return exitOk;
     }
+    Options options; // an unknown option is named before the missing box
+    parseArguments("", args, options, nullptr);
     throw UsageError("no box option (--msgbox, --yesno, --menu, ...) and no command; "
                      "pctext --help lists them");
 }
@@ -112,8 +114,12 @@ int run(int argc, char** argv) {
         Options options;
         return c.run(Arguments(argv + 2, argv + argc), options);
     }
-    std::fputs(usage().c_str(), stderr);
-    return exitUsage;
+    if (argc < 2) {
+        std::fputs(usage().c_str(), stderr);
+        return exitUsage;
+    }
+    // One line naming it: the whole usage would push the mistake off the screen.
+    throw UsageError("unknown command " + printable(first) + " (pctext --help lists the commands)");
 }
 
 } // namespace

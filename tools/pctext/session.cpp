@@ -135,6 +135,10 @@ void startSession(const Session& session) {
         }
     }
     if (!session.headless) {
+        if (session.asWhiptail) {
+            display::receiveCtrlC(true);
+            display::placeCentred(!session.topLeft);
+        }
         if (!session.screenshot.empty()) display::onKeyWait(atKeyWait);
         if (!session.record.empty()) {
             seen.recording = startTerminalCast(session.record);

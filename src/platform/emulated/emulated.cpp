@@ -96,6 +96,7 @@ constexpr Backend emulated{
     .routineDone = nothing,
     .shutdown = nothing,
     .ctrlCMode = noMode,
+    .placeCentred = noMode,
     .hostPresents = nothing,
     .statistics = noStatistics,
 };
