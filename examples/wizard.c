@@ -44,7 +44,7 @@ int main(void) {
     enum step step = WELCOME;
     while (step != DONE && step != LEFT) {
         int r;
-        char question[80];
+        char question[160];
         switch (step) {
         case WELCOME: {
             const char* text = "Welcome to the pretend installer.\n\nIt asks a few questions, then "
