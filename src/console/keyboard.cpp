@@ -4,19 +4,7 @@
 
 namespace pctext::console {
 
-namespace {
-KeyFilter keyFilter = nullptr;
-const bool registered = platform::registerReset([] { keyFilter = nullptr; });
-} // namespace
-
-KeyFilter setKeyFilter(KeyFilter filter) {
-    const KeyFilter previous = keyFilter;
-    keyFilter = filter;
-    return previous;
-}
-
 std::string keyString(std::uint16_t word) {
-    if (keyFilter != nullptr) word = keyFilter(word);
     const auto character = static_cast<char>(word & 0xFF);
     if (character != '\0') return std::string(1, character);
     return std::string{'\0', static_cast<char>(word >> 8)};

@@ -79,13 +79,18 @@ TEST_F(MessageBoxTest, KeysPressAButtonOrCancel) {
         {"{Enter}", Buttons::YesNo, 0, 0},
         {"{Right}{Enter}", Buttons::YesNo, 0, 1},
         {"{Tab}{Enter}", Buttons::YesNo, 0, 1},
-        {"{Left}{Enter}", Buttons::YesNo, 0, 1}, // round from the first to the last
-        {"{Right}{Right}{Enter}", Buttons::YesNo, 0, 0},
+        // Left and Right stop at the ends, as whiptail's yes/no has them; Tab goes round.
+        {"{Left}{Enter}", Buttons::YesNo, 0, 0},
+        {"{Right}{Right}{Enter}", Buttons::YesNo, 0, 1},
+        {"{Tab}{Tab}{Enter}", Buttons::YesNo, 0, 0},
+        {"{Down}{Enter}", Buttons::YesNo, 0, 1},
+        {"{Right} ", Buttons::YesNo, 0, 1}, // Space presses
         {"{Shift-Tab}{Enter}", Buttons::OkCancel, 1, 0},
         {"n", Buttons::YesNo, 0, 1}, // hot keys, either case
         {"Y", Buttons::YesNo, 1, 0},
         {"c", Buttons::OkCancel, 0, 1},
-        {"x{Up}{Enter}", Buttons::OkCancel, 0, 0}, // other keys do nothing
+        {"x{Up}{Enter}", Buttons::OkCancel, 1, 0}, // Up: the one before
+        {"x{F1}{Enter}", Buttons::OkCancel, 0, 0}, // other keys do nothing
         {"{Enter}", Buttons::YesNo, 1, 1},
         {"{Enter}", Buttons::YesNo, 5, 0}, // a default out of range: the first
         {"{Esc}", Buttons::YesNo, 1, std::nullopt},

@@ -60,7 +60,7 @@ std::vector<std::string> parseArguments(const std::string& command,
         } else if (a == "--defaultno") {
             options.defaultNo = true;
         } else if (a == "--default-item") {
-            options.defaultItem = fromUtf8(value());
+            options.defaultItem = value(); // compared with the tags as they came
         } else if (a == "--nocancel") {
             options.noCancel = true;
         } else if (a == "--scrolltext") {
