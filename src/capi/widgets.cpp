@@ -22,13 +22,10 @@ namespace {
 using namespace pctext;
 using namespace pctext::capi;
 
-// The host's UTF-8 as the widgets take it, and what they give back as UTF-8: the one conversion
-// of the project (cp437.hpp).
+// The host's UTF-8 as the widgets take it (the one conversion of the project, cp437.hpp). Fields
+// take and give UTF-8 themselves.
 std::string shown(const std::string& utf8) {
     return cp437::fromUtf8(utf8);
-}
-std::string given(const std::string& text) {
-    return cp437::toUtf8(text);
 }
 
 // Lines of a string ("Open\nSave"), the last one without its line break.
@@ -76,7 +73,7 @@ void checkValue(const char* value, std::size_t capacity, int maxLength, const ch
 }
 
 void giveValue(char* value, std::size_t capacity, const std::string& text) {
-    const std::string utf8 = given(text);
+    const std::string& utf8 = text;
     const std::size_t n = std::min(utf8.size(), capacity - 1);
     std::memcpy(value, utf8.data(), n);
     value[n] = '\0';
@@ -89,7 +86,7 @@ int editBox(const char* text, const char* title, char* value, std::size_t capaci
     ui::InputBox box{.text = shown(string(text)),
                      .title = shown(string(title)),
                      .help = "Enter accept  Esc cancel",
-                     .field = {.maxLength = maxLength, .masked = masked, .text = shown(value)}};
+                     .field = {.maxLength = maxLength, .masked = masked, .text = value}};
     const std::optional<std::string> edited = box.run();
     if (!edited) return PCTEXT_ESCAPE;
     giveValue(value, capacity, *edited);
@@ -195,9 +192,9 @@ int pctext_form(const char* title, pctext_FormField* fields, size_t count) {
                 const std::string label = shown(string(f.label));
                 ui::FormField field{.label = label,
                                     .field = {.maxLength = f.maxLength,
-                                              .allowed = shown(string(f.allowed)),
+                                              .allowed = string(f.allowed),
                                               .masked = f.masked != 0,
-                                              .text = shown(f.value)}};
+                                              .text = f.value}};
                 const bool required = f.required != 0;
                 const bool ranged = f.minimum < f.maximum;
                 const long minimum = f.minimum, maximum = f.maximum;
