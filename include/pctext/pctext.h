@@ -34,9 +34,12 @@
  * its message. An exception thrown by the stop handler itself passes through as it came.
  *
  * Headless runs: when the scripted keys of the emulated PC run out while a routine waits for a
- * key, the program ends with "pctext: the key script ran out while the program waited for a key"
- * on standard error and exit status 3. A C host runs headless from the environment with no code
- * of its own, as every host does (PCTEXT_DISPLAY=emulated PCTEXT_KEYS=...; pctext/display.hpp).
+ * key, the call stops with "the key script ran out while the program waited for a key" (by
+ * default: "pctext_GETKEY: the key script ran out ..." on standard error and exit status 3). The
+ * machine's own stops (pctext/display.hpp: no terminal, a bad PCTEXT_DISPLAY, the terminal gone)
+ * take the same ways; docs/errors.md lists every stop. A C host runs headless from the
+ * environment with no code of its own, as every host does (PCTEXT_DISPLAY=emulated
+ * PCTEXT_KEYS=...; pctext/display.hpp).
  */
 #ifndef PCTEXT_PCTEXT_H
 #define PCTEXT_PCTEXT_H
@@ -228,10 +231,10 @@ int pctext_radioList(const char* title, const char* items, int marked);
 int pctext_textView(const char* title, const char* text, size_t length);
 
 /* A gauge: a window with a text and a progress bar, open from pctext_gaugeOpen until
- * pctext_gaugeClose (which gives back the screen under it; close gauges in the reverse order of
- * opening, as every window: closing another stops with "Window closed out of order", and the gauge
- * stays open). percent outside 0-100 is taken as 0 or 100. Open returns NULL when it stopped; a
- * NULL gauge stops Set and SetText and is ignored by Close. */
+ * pctext_gaugeClose, which gives back the screen under it and frees it (as every window, closing
+ * one first closes the windows opened after it: a gauge closed so is then only freed by its own
+ * close). percent outside 0-100 is taken as 0 or 100. Open returns NULL when it stopped; a NULL
+ * gauge stops Set and SetText and is ignored by Close. */
 typedef struct pctext_Gauge pctext_Gauge;
 pctext_Gauge* pctext_gaugeOpen(const char* title, const char* text, int percent);
 void pctext_gaugeSet(pctext_Gauge* gauge, int percent);

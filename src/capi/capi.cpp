@@ -95,12 +95,10 @@ State& state() {
 
 namespace {
 
-// A C host cannot catch C++ exceptions: running out of scripted keys ends the run here, as the
-// headless settings end it.
+// A C host cannot catch C++ exceptions: running out of scripted keys is a stop here, told as the
+// headless settings tell it.
 [[noreturn]] void endRun() {
-    platform::shutdown();
-    std::fputs("pctext: the key script ran out while the program waited for a key\n", stderr);
-    std::exit(3);
+    console::stopWith("the key script ran out while the program waited for a key");
 }
 
 } // namespace

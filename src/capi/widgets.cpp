@@ -283,7 +283,7 @@ void pctext_gaugeSetText(pctext_Gauge* gauge, const char* text) {
 void pctext_gaugeClose(pctext_Gauge* gauge) {
     guarded(__func__, [&] {
         if (gauge == nullptr) return;
-        gauge->gauge.close(); // out of order it stops, and the gauge stays open
+        gauge->gauge.close(); // closed already when a window below it was closed: nothing
         delete gauge;
     });
 }

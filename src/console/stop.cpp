@@ -1,6 +1,5 @@
-// The error stop of the console services.
+// The error stop of the console services, and the host's choice for every stop (docs/errors.md).
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "console/console.hpp"
@@ -18,23 +17,25 @@ bool throwing = false;
 const char* context = nullptr; // setStopContext
 char withContext[320];         // no allocation: a stop for want of memory composes it too
 
-[[noreturn]] void stop(const char* message) {
-    if (context != nullptr) {
-        std::snprintf(withContext, sizeof withContext, "%s: %s", context, message);
-        message = withContext;
-        context = nullptr; // a stop inside the handler is its own
-    }
+// What the host chose, for the routines' stops and the machine's alike; a handler that returns
+// falls through to the default stop.
+void hostChoice(const char* message) {
     if (throwing) throw Stopped(message);
     if (function) {
         function(message);
     } else if (handler != nullptr) {
         handler(message);
     }
-    // A handler that returns falls through to the default stop.
-    platform::shutdown();
-    std::fprintf(stderr, "%s\n", message);
-    std::fflush(stderr);
-    std::exit(3);
+}
+const bool choiceRegistered = platform::registerStopChoice(&hostChoice);
+
+[[noreturn]] void stop(const char* message) {
+    if (context != nullptr) {
+        std::snprintf(withContext, sizeof withContext, "%s: %s", context, message);
+        message = withContext;
+        context = nullptr; // a stop inside the handler is its own
+    }
+    platform::stop(message, platform::Ending::Stop);
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST(CInterfaceDeath, RunningOutOfScriptedKeysEndsTheRun) {
             pctext_GETKEY();
         },
         ::testing::ExitedWithCode(3),
-        "^pctext: the key script ran out while the program waited for a key\n$");
+        "^pctext_GETKEY: the key script ran out while the program waited for a key\n$");
 }
 
 // ---- Stops that return, checks before copies, and the widgets --------------------------------
@@ -398,6 +398,17 @@ TEST_F(CStops, InTheReturningModeAStoppedCallReturnsAndTellsWhy) {
     EXPECT_STREQ(pctext_lastStop(), "pctext_MESSAGE: length is NULL");
     EXPECT_EQ(pctext_setStopMode(7), PCTEXT_STOP_RETURN); // unknown: nothing changes
     EXPECT_EQ(pctext_setStopMode(PCTEXT_STOP_EXIT), PCTEXT_STOP_RETURN);
+}
+
+// Running out of scripted keys is a stop like any other: in the returning mode the call returns.
+TEST_F(CStops, RunningOutOfScriptedKeysReturnsInTheReturningMode) {
+    pctext_setStopMode(PCTEXT_STOP_RETURN);
+    pctext_emulator_powerCycle();
+    EXPECT_EQ(pctext_GETKEY(), 0);
+    ASSERT_NE(pctext_lastStop(), nullptr);
+    // Said once, with the function's name (no doubled prefix).
+    EXPECT_STREQ(pctext_lastStop(),
+                 "pctext_GETKEY: the key script ran out while the program waited for a key");
 }
 
 // A field of no cells stops before anything changes; a C++ exception from the host's own hook
@@ -689,12 +700,13 @@ TEST_F(CWidgets, TextViewAndGauge) {
     const std::string shown = wholeScreen();
     EXPECT_TRUE(has(shown, "50%"));
     EXPECT_TRUE(has(shown, "file 2"));
-    // Gauges close in the reverse order of opening; another order closes nothing.
+    // Closing a gauge closes those opened after it, as windows close; their own close then
+    // only frees them.
     pctext_Gauge* inner = pctext_gaugeOpen("Inner", "", 0);
+    ASSERT_NE(inner, nullptr);
     pctext_gaugeClose(g);
-    EXPECT_STREQ(pctext_lastStop(), "pctext_gaugeClose: Window closed out of order");
+    EXPECT_EQ(pctext_lastStop(), nullptr);
     pctext_gaugeClose(inner);
-    pctext_gaugeClose(g);
     EXPECT_EQ(pctext_lastStop(), nullptr);
     std::string blank;
     for (int r = 0; r < 25; ++r) blank += std::string(80, ' ') + "\n";
