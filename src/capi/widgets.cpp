@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capi/capi.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.h"
 #include "pctext/ui.hpp"
@@ -22,10 +23,10 @@ namespace {
 using namespace pctext;
 using namespace pctext::capi;
 
-// The host's UTF-8 as the widgets take it (the one conversion of the project, cp437.hpp). Fields
-// take and give UTF-8 themselves.
+// The host's UTF-8 in the screen's code page, as the widgets take it (the one conversion of the
+// project, codepage.hpp). Fields take and give UTF-8 themselves.
 std::string shown(const std::string& utf8) {
-    return cp437::fromUtf8(utf8);
+    return codepage::fromUtf8(codepage::screen(), utf8, static_cast<char>(cp437::standIn));
 }
 
 // Lines of a string ("Open\nSave"), the last one without its line break.
