@@ -34,6 +34,12 @@ inline constexpr int exitEscape = 255; // Escape
 // byte or sequence of a script's argument reaches the terminal. Every message goes through it.
 std::string escapedForMessage(std::string_view text);
 
+// For the whole run of a masked entry: the process is not dumpable (no core file, no debugger
+// attaching), so that what is typed cannot be read from outside.
+void keepSecret();
+// Overwrites a string's bytes, its whole capacity, and empties it.
+void wipe(std::string& secret);
+
 // Colours: decimal, 0x hexadecimal, or names such as "white-on-blue", "yellow-on-red",
 // "blink-white-on-red". Returns the attribute byte.
 std::int16_t parseColour(std::string_view text);
@@ -133,7 +139,8 @@ void writeFileChecked(const std::string& path, const std::string& content);
 void chooseCodePage(const std::vector<std::string>& args);
 // Command-line text (UTF-8) to the screen's code page for the screen, with the stand-in glyph
 // (cp437::standIn) for each character it lacks. Only for showing: results are made of the
-// arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break.
+// arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break; a letter
+// that a line break cuts into two (a caller that wraps by bytes) shows whole before the break.
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
 
