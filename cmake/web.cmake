@@ -50,4 +50,13 @@ function(pctext_add_page target)
     -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     "SHELL:--shell-file ${PAGE_SHELL}" "SHELL:--pre-js ${web_dir}/page.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PAGE_SHELL} ${web_dir}/page.js)
+  # Debian's emscripten links with node and Debian's acorn, which node finds only on NODE_PATH.
+  if(EXISTS /usr/share/nodejs/acorn)
+    set(node_path /usr/share/nodejs)
+    if(DEFINED ENV{NODE_PATH})
+      string(APPEND node_path ":$ENV{NODE_PATH}")
+    endif()
+    set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
+                                                               NODE_PATH=${node_path})
+  endif()
 endfunction()
