@@ -30,13 +30,6 @@ bool cursorVisible();
 // then the scan code); the grey keys of an enhanced keyboard come back like their keypad twins.
 // Keeps keys typed ahead; never waits.
 std::string inkey();
-// A filter of the key read: while one is set, every key word that inkey() (and so ALPHA, which
-// reads through it) takes from the keyboard passes through it, and the word it gives back is the
-// key read. nullptr, the default, is none: nothing changes. The widgets of pctext/ui.hpp set one
-// while a field lists Escape as an exit key, handing Escape (0x011B) to ALPHA as the extended key
-// 0x0100. GETKEY does not read through it. Returns the filter it replaces.
-using KeyFilter = std::uint16_t (*)(std::uint16_t word);
-KeyFilter setKeyFilter(KeyFilter filter);
 // The mark of the key that inkey() (or GETKEY) last read: 0 for a key typed, else the number of
 // the bracketed paste it came in (1 for the program's first paste), the same for all keys of one
 // paste. Headless runs have no pastes (emulator::scriptPaste stands for one).

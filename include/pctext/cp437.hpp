@@ -13,6 +13,12 @@
 
 namespace pctext::cp437 {
 
+// The one glyph shown for a character the screen's code page lacks (and for bytes that are no
+// UTF-8): code 127, the "house", which no key types, so that a stand-in is never mistaken for a
+// character the user could have entered. What it stands for is kept: the widgets and the dialog
+// command give every such character back as it came.
+inline constexpr std::uint8_t standIn = 0x7F;
+
 // The character that the PC's ROM font shows for a code: the complete table, with the glyphs of
 // codes 1 to 31 and 127 (smileys, card suits, arrows, ...). Code 0 shows as a blank (U+0020) and
 // code 255 as a no-break space (U+00A0).
@@ -40,8 +46,8 @@ struct Utf8Char {
 };
 Utf8Char decodeUtf8(std::string_view bytes);
 // UTF-8 text to code page 437: each character the code that shows it, code 1 to 31 for the
-// control characters U+0001 to U+001F, and `replacement` for a character that code page 437 lacks
-// and for each invalid or incomplete sequence.
-std::string fromUtf8(std::string_view text, char replacement = '?');
+// control characters U+0001 to U+001F, and `replacement` (the stand-in glyph unless given) for a
+// character that code page 437 lacks and for each invalid or incomplete sequence.
+std::string fromUtf8(std::string_view text, char replacement = static_cast<char>(standIn));
 
 } // namespace pctext::cp437

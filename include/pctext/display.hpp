@@ -22,7 +22,8 @@
 // In the terminal the PC screen (80 x 25 in video memory) shows on the alternate screen, as
 // much of it as fits:
 //   - a terminal at least as large shows all of it at the top left, or centred with
-//     PCTEXT_PLACE=centre (the space around it in the terminal's own colours);
+//     PCTEXT_PLACE=centre or placeCentred() below (the space around it in the terminal's own
+//     colours);
 //   - a smaller one (80 x 24, 100 x 20, 60 x 30) shows a view of its own size onto the PC
 //     screen. On each axis the view moves as little as it must, at each presentation: first so
 //     that it holds the cells drawn since the last presentation (where they fit; of more, it
@@ -113,6 +114,12 @@ void present();
 // `asKey` true it arrives as a key instead: character 3 (GETKEY returns 3).
 void receiveCtrlC(bool asKey);
 
+// Where a terminal larger than the PC screen shows it: centred (true) or at the top left (false),
+// above PCTEXT_PLACE; the terminal is repainted there at the next presentation. Before the first
+// use of the routines it is kept for when the display is chosen. Nothing changes on the emulated
+// PC.
+void placeCentred(bool centred);
+
 // Gives the terminal back now (to run a shell command, say, or to write on standard output);
 // the next routine that shows or reads anything takes it again and repaints it all.
 void release();
@@ -126,6 +133,7 @@ struct Statistics {
     std::uint64_t fullRepaints;  // start, resizes, resumes
     std::uint64_t reads;         // read() calls on the terminal
     std::uint64_t renders;       // presentations that compared video memory with the terminal
+    std::uint64_t polls;         // poll() calls: timed waits, the rest of a key, tick waits
 };
 Statistics statistics();
 
@@ -157,6 +165,45 @@ void onOutput(std::function<void(std::string_view bytes)> tap);
 // program drew (an empty function removes it). It sees the screen as the user sees it while the
 // program waits: the command's screenshots and frames are taken there.
 void onKeyWait(std::function<void()> observer);
+
+// ---- Headless runs of any host -----------------------------------------------------------------
+
+// Any program linked with pctext runs headless from its environment, as the pctext command does
+// with --headless, without code of its own:
+//
+//   PCTEXT_DISPLAY=emulated PCTEXT_KEYS='1Alice{Tab}{F10}' PCTEXT_SCREENSHOT=out.png ./myhost
+//
+// The settings are read at the first use of pctext, when the emulated PC is the display because
+// PCTEXT_DISPLAY=emulated asked for it or there is no terminal, and the program has not set up
+// the emulated PC itself (a call of emulator::powerCycle, scriptKeys, scriptPaste or typeAhead,
+// before or after, leaves the run to the program):
+//   PCTEXT_KEYS        the key script (the key names of emulator::parseKeys), typed one key at a
+//                      time as the program waits;
+//   PCTEXT_SCREENSHOT  the screen as last seen at a key wait (the screen at the end, if the run
+//                      never waited), written when the run ends: .png, .txt, .ans or .html;
+//   PCTEXT_FRAMES      a folder (made if missing; its parent must exist) that gets the screen at
+//                      every key wait, 0001.png, 0002.png, ... (the extension of
+//                      PCTEXT_SCREENSHOT when that is set).
+// The run ends where the program ends it, or when the program waits for a key and the script has
+// none left: then the screenshot is written, "pctext: the key script ran out while the program
+// waited for a key" goes to standard error and the status is 3, whatever the program would have
+// done (with no key script at all the first key wait ends it so).
+// Pictures need the program linked with pctext::screenshot (pkg-config pctext-screenshot);
+// linking it is enough. Without it, or with a setting that cannot be served (an unknown key
+// name, an unknown picture format), the run ends before the program draws anything, with a
+// message on standard error and status 2; a picture whose folder does not exist or is not
+// writable, status 3.
+
+// What pctext::screenshot supplies to headless runs: pctext itself draws no pictures. Each may
+// throw std::exception (a picture that cannot be written); the run then ends with status 3.
+struct Pictures {
+    void (*note)();                        // keep the screen as it is now
+    void (*writeNoted)(const char* path);  // write the screen kept last (or, if none, now)
+    void (*writeNow)(const char* path);    // write the screen as it is now
+    bool (*knownFormat)(const char* path); // the extension names a format
+};
+// Called by pctext::screenshot as the program starts (static initialisation).
+void supplyPictures(const Pictures& pictures);
 
 // The real terminal's size (rows, columns); 25 x 80 on the emulated PC.
 struct Size {

@@ -23,6 +23,9 @@
  * To survive a stop, a C host sets the returning stop mode (pctext_setStopMode): a call that stops
  * then returns at once, where it stopped (what it had drawn stays, what it writes back keeps what
  * it had), giving 0 (or -1 where the function says so), and pctext_lastStop() tells the message.
+ * No C++ exception leaves a C function: running out of memory is the "Out of memory" stop, and an
+ * exception from the host's own C++ code run inside a call (a key-wait hook) stops the call with
+ * its message. An exception thrown by the stop handler itself passes through as it came.
  *
  * Headless runs: when the scripted keys of the emulated PC run out while a routine waits for a
  * key, the program ends with a message on standard error and exit status 3.

@@ -156,7 +156,8 @@ void MESSAGE(std::string&& text, const std::int16_t& colour);
 //  - A first `key` that is an exit key ends the editing right after the entry steps (the text
 //    trimmed and, when not empty, drawn): `key` is returned as it came, and the cursor is neither
 //    placed nor shown, so it stays where the caller put it.
-//  - The caller keeps maxLength and displayWidth at least 1, the shown field within the row, and
+//  - A displayWidth below 1 stops with "Illegal function call" before anything changes.
+//  - The caller keeps maxLength at least 1, the shown field within the row, and
 //    the trimmed text no longer than maxLength. A longer text is neither cut nor refused: it comes
 //    back unchanged unless edited, nothing can be inserted until deletions bring it below
 //    maxLength, and only its first maxLength (maxLength + 1 when scrolling) characters can ever

@@ -70,7 +70,9 @@ struct Snapshot {
     int cursorColumn = 0;
     bool cursorVisible = false;
 
-    std::uint16_t at(int row, int column) const; // 1-based
+    // The cell at a 1-based row and column; outside 1-rows or 1-columns (or for more cells than
+    // the snapshot holds) it throws std::out_of_range.
+    std::uint16_t at(int row, int column) const;
 };
 
 // The scan lines (0 at the top of a cell) that the text cursor covers, as the adapters' BIOS

@@ -1,6 +1,7 @@
 // pctext/ui.hpp: windows, menus, lists, message boxes, text views, gauges, fields and forms for C++
 // hosts, built on the routines of pctext.hpp (which stay the layer below: every widget draws with
-// WINDOMGR, PUTTEXT, FILLRECT, PAINTRCT and ALPHA, and reads keys with the console's key read).
+// WINDOMGR, PUTTEXT, FILLRECT and PAINTRCT, edits text with its own line editor, LineEdit, and
+// reads keys with the console's key read).
 //
 // pctext is single-threaded: call it from one thread only (its signal handlers touch only the
 // terminal state). The widgets work on the 80 x 25 screen; rows and columns count from 1.
@@ -175,6 +176,33 @@ struct Look {
     bool shadow = true;
 };
 
+// ---- Buttons ------------------------------------------------------------------------------------
+
+// A row of buttons, as message boxes, lists, forms and the dialog command show them: each label
+// in a face "< OK >", two columns apart, the row centred in a row of a window. One button is
+// selected; while the row has the focus it is drawn in the look's bar colour (its first letter in
+// hotBar), the others, and every button while the focus is elsewhere, in the button colour (first
+// letters in hot). Left and Up select the one before, Right and Down the one after, both
+// stopping at the ends (Tab and Shift+Tab are the caller's: they pass the focus on).
+//
+//   ui::ButtonRow row{.labels = {"OK", "Cancel"}};
+//   row.draw(window, window.rows(), look, true);
+//   if (key == ui::Key::Right) row.move(key);
+struct ButtonRow {
+    std::vector<std::string> labels = {};
+    std::size_t selected = 0;
+
+    // Columns from the first button's "<" to the last one's ">".
+    int width() const;
+    // Clears `row` of the window's inner area and draws the buttons centred in it (cut where the
+    // row is too narrow); or on the screen row `area.top`, between area.left and area.right,
+    // cleared in the look's colour.
+    void draw(const Window& window, int row, const Look& look, bool focused) const;
+    void draw(Rect area, const Look& look, bool focused) const;
+    // Left, Up, Right, Down as above: true when the key was one of them.
+    bool move(Key key);
+};
+
 // ---- Menus and lists ----------------------------------------------------------------------------
 
 struct MenuItem {
@@ -195,6 +223,20 @@ struct MenuItem {
 //
 // Bad input: an empty menu returns nullopt at once without drawing or waiting; a default item out
 // of range starts on the first item; item texts are cut to the screen.
+//
+// With `buttons` (a ButtonRow's labels, e.g. {"OK", "Cancel"}) the lists show them on their
+// window's last inner row, below the items, and the focus moves as in a dialog: Tab goes from
+// the list to the first button, on to the next, and from the last back to the list (Shift+Tab
+// the other way); on the buttons Left, Right, Up and Down move between them, Enter or Space
+// presses the selected one; in the list Enter presses the first. runPressed() tells which
+// button ended it (nullopt: Escape), with the item under the bar (and the marks) as they stand.
+//
+//   auto r = ui::Menu{.items = {{"Install"}, {"Quit"}}, .buttons = {"OK", "Finish"}}.runPressed();
+//   if (r.button == 1) ...; // Finish pressed
+template <class Value> struct Pressed {
+    Value value;
+    std::optional<std::size_t> button; // nullopt: Escape
+};
 struct Menu {
     std::vector<MenuItem> items = {};
     std::string title = {};
@@ -204,8 +246,19 @@ struct Menu {
     int width = 0;         // inner width; 0: the widest item or title
     int top = 0, left = 0; // the window's top left corner; 0: centred
     Look look = {};
+    std::vector<std::string> buttons = {};
+    // Where the buttons go: the screen row area.top, centred between area.left and area.right
+    // (a dialog that holds the list in a box of its own puts them on the box's lower rows);
+    // default: the list window's last inner row, below a blank row after the items.
+    std::optional<Rect> buttonArea = {};
+    // false: a hot key only moves the bar to its item (Enter then picks), as the dialog command
+    // has it.
+    bool hotKeysPick = true;
 
+    // The item picked; nullopt when cancelled (with buttons: also when another than the first
+    // button was pressed).
     std::optional<std::size_t> run() const;
+    Pressed<std::size_t> runPressed() const;
 };
 
 // A menu whose items carry a mark, shown as "[X]" or "[ ]" (radio: "(*)" or "( )") before the
@@ -223,8 +276,11 @@ struct CheckList {
     std::size_t defaultItem = 0;
     int rows = 0, width = 0, top = 0, left = 0;
     Look look = {};
+    std::vector<std::string> buttons = {}; // as Menu's
+    std::optional<Rect> buttonArea = {};
 
     std::optional<std::vector<bool>> run() const;
+    Pressed<std::vector<bool>> runPressed() const;
 };
 // The radio list: returns the marked item (nullopt when cancelled, or when none is marked).
 //   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
@@ -236,8 +292,11 @@ struct RadioList {
     std::size_t defaultItem = 0;
     int rows = 0, width = 0, top = 0, left = 0;
     Look look = {};
+    std::vector<std::string> buttons = {}; // as Menu's
+    std::optional<Rect> buttonArea = {};
 
     std::optional<std::size_t> run() const;
+    Pressed<std::optional<std::size_t>> runPressed() const;
 };
 
 // ---- Message boxes ------------------------------------------------------------------------------
@@ -248,10 +307,11 @@ std::vector<std::string> labels(Buttons buttons);
 
 // A text in a centred window sized to it, with a row of buttons. The text is wrapped at blanks (a
 // line break starts a new line; a word longer than a line is cut into pieces), in lines of at most
-// 70 columns (`width` if given); more lines than the screen holds are cut. Left, Right, Tab and
-// Shift+Tab move between the buttons, a button's hot key (the first letter of its label, case
-// ignored) presses it (one shared by several buttons only moves to the next of them), Enter
-// presses the highlighted one, Escape cancels (nullopt). Returns the button's index.
+// 70 columns (`width` if given); more lines than the screen holds are cut. The buttons are a
+// ButtonRow: Left, Up, Right and Down move between them stopping at the ends, Tab and Shift+Tab
+// go round; a button's hot key (the first letter of its label, case ignored) presses it (one
+// shared by several buttons only moves to the next of them), Enter or Space presses the
+// highlighted one, Escape cancels (nullopt). Returns the button's index.
 //
 //   if (ui::MessageBox{.text = "Delete the file?", .buttons = ui::labels(ui::Buttons::YesNo),
 //                      .defaultButton = 1}.run() == 0) ...
@@ -264,6 +324,11 @@ struct MessageBox {
     std::vector<std::string> buttons = {"OK"};
     std::size_t defaultButton = 0;
     int width = 0; // the text's line width; 0: up to 70
+    // The box's size, frame included, as whiptail's HEIGHT and WIDTH (0: sized to the text): the
+    // text wrapped at `columns` - 4 from the third row, the buttons on the last row inside,
+    // lines beyond those left for the text cut. At most 24 x 78, at least what the buttons need.
+    int rows = 0, columns = 0;
+    int top = 0, left = 0; // the box's top left corner; 0: centred on the screen
     Look look = {.colour = 0x70,
                  .bar = 0x1F,
                  .hot = 0x74,
@@ -279,8 +344,14 @@ struct MessageBox {
 std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons = Buttons::Ok,
                                       std::string_view title = {});
 
-// Wraps `text` at blanks into lines of at most `width` columns (at least 1): line breaks start a
-// new line, blanks at the ends of wrapped lines are dropped, a word longer than `width` is cut.
+// Wraps `text` (one character a cell) at blanks into lines of at most `width` columns (at least
+// 1), as whiptail wraps: a line break starts a new line (a last one adds none); a word goes on
+// the line with the blanks before it when both fit, else it starts the next line and those
+// blanks are dropped; a line's leading blanks and runs of blanks inside it stay; a word longer
+// than `width` is cut. A tab is 8 blanks where the line before it is 0-7, 16-23, ... columns long
+// and 1 where it is 8-15, 24-31, ... (whiptail's count; it gives none there, joining the words).
+//
+//   ui::wrap("  - one item\nand more text", 10) // {"  - one", "item", "and more", "text"}
 std::vector<std::string> wrap(std::string_view text, int width);
 
 // ---- Waiting for a key --------------------------------------------------------------------------
@@ -297,31 +368,97 @@ std::optional<Key> waitKey(std::chrono::milliseconds timeout);
 
 // ---- Fields -------------------------------------------------------------------------------------
 
-// One line edited with ALPHA (pctext.hpp says how it edits): the options of its nine arguments,
-// with the exit keys as Keys, and the result as {text, key}.
+// The line editor of the widgets: one line of UTF-8 text edited in place, as the entry fields
+// of dialog programs edit. The cursor starts after the initial text; a typed character is
+// inserted at the cursor, Backspace erases the character before it and Delete the one under
+// it, Left, Right, Home and End move it. Any character of the screen's code page can be typed
+// (a letter beyond ASCII typed in a terminal, e.g. UTF-8 "é", arrives as the page's code) and
+// is kept as UTF-8. A character refused (not among `allowed`, or the field full) sounds the
+// refusal tone (SPKTONE(40, 5)) and changes nothing.
+//
+// No byte of the text is lost: the text is kept as the characters it came in, each as its own
+// bytes, so an unedited text comes back byte for byte (trailing blanks too), and an edited one
+// gives back every character it kept as it came, in order. A character the code page lacks (or
+// a byte that is no UTF-8) is shown as cp437::standIn and counts as one character.
+//
+// The field is drawn in `colour` over `width` cells from (row, column): the text, or one mark
+// (code 254) a character when masked, then blanks; a text wider than the field scrolls sideways
+// to keep the cursor in view. It is a state: draw() and handle(Key) let a dialog put it among
+// other widgets (ui::edit runs one on its own).
+//
+//   ui::LineEdit name({.row = 10, .column = 30, .width = 20, .text = "Alice"});
+//   for (;;) { name.draw(true); const ui::Key k = ui::readKey(); if (!name.handle(k)) break; }
+//
+// Bad input: the field is kept within its row (a width reaching past column 80 is cut, a place
+// off the screen stops with "Illegal function call"); a text longer than maxLength is cut to it.
+struct LineEditOptions {
+    int row = 1, column = 1;
+    int width = 20;
+    int maxLength = 0;        // the most characters; 0: no limit
+    std::string text = {};    // UTF-8 (any bytes are kept)
+    std::string allowed = {}; // UTF-8: the characters that may be typed; empty: every one
+    bool masked = false;
+    std::uint8_t colour = 0x70;
+};
+class LineEdit {
+  public:
+    explicit LineEdit(const LineEditOptions& options);
+
+    // Draws the field; `focused` also puts the cursor on it and shows it.
+    void draw(bool focused) const;
+    // Edits with the key: true when the field took it (a character, Backspace, Delete, Left,
+    // Right, Home, End, also when refused with the tone); false for every other key, left to the
+    // caller (Enter, Escape, Tab, Up, ...).
+    bool handle(Key key);
+    // The text as UTF-8, each kept character's bytes as they came.
+    std::string text() const;
+    void clear();
+    std::size_t length() const { return characters_.size(); }
+    std::size_t cursor() const { return cursor_; }
+    int row() const { return row_; }
+    int column() const { return column_; }
+
+  private:
+    struct Character {
+        std::string bytes;
+        std::uint8_t glyph;
+    };
+    std::vector<Character> characters_;
+    std::vector<std::string> allowed_;
+    std::size_t cursor_ = 0;
+    mutable std::size_t first_ = 0; // the first character shown, kept across draws
+    int row_, column_, width_;
+    std::size_t maxLength_;
+    bool masked_;
+    std::uint8_t colour_;
+};
+
+// One line edited with the line editor above (LineEdit, not ALPHA: the text is UTF-8 and the
+// cursor starts after it), with ALPHA's options: the exit keys as Keys, the result as {text, key}.
 //
 //   auto [name, key] = ui::edit({.row = 10, .column = 30, .maxLength = 20,
 //                                .exitKeys = {ui::Key::F10, ui::Key::Escape}});
 //
-// ALPHA stays as it is: Escape empties the field and goes on, and only extended keys end it.
-// Listing Escape as an exit key sets the console's key filter (console.hpp) while the field is
-// edited, so that Escape reaches ALPHA as the extended key of scan code 1 and ends the editing
-// with the text unchanged; the result's key is then Key::Escape.
-// Enter and Tab always end the editing (returned as Enter); listing them changes nothing.
+// Enter and Tab always end the editing (returned as Enter); listing them changes nothing. An
+// extended key among the exit keys ends it; with `exitAtEdges`, Left and Home end it only with
+// the cursor at the start of the text, Right and End only at its end (unlisted, or without
+// exitAtEdges, they move the cursor). Escape listed ends it with the text as it stands (the key
+// is Key::Escape); unlisted, Escape empties the field and editing goes on, as in ALPHA.
 // Bad input: another character key among the exit keys stops with "Illegal function call"; so
-// does a place off the screen. maxLength is kept within 1-255, the shown width within the row
-// (a field that would reach past column 80 scrolls sideways instead), and a longer text is cut to
-// maxLength. The cursor is shown while editing and hidden afterwards when it was hidden before.
+// does a place off the screen. maxLength is kept within 1-255 characters, the shown width within
+// the row (a field that would reach past column 80 scrolls sideways instead), and a longer text
+// is cut to maxLength. The cursor is shown while editing and hidden afterwards when it was
+// hidden before.
 struct Field {
     int row = 0, column = 0; // where the field starts; 0: the cursor's row or column
     int maxLength = 20;
     int width = 0;            // cells shown; 0 (or maxLength or more): maxLength, and no scrolling
-    std::string allowed = {}; // allowed characters; empty: all printable ones
+    std::string allowed = {}; // allowed characters (UTF-8); empty: all printable ones
     bool masked = false;
     std::vector<Key> exitKeys = {};
     bool exitAtEdges = false;
     std::uint8_t colour = 0x70;
-    std::string text = {};
+    std::string text = {}; // UTF-8
 };
 struct Edited {
     std::string text;
@@ -353,6 +490,13 @@ Edited edit(const Field& field);
 // column are the form's to choose and are ignored; fields beyond the rows of the screen (more than
 // 20 framed) are neither shown nor edited and keep their values; fields wider than the screen
 // scroll sideways.
+//
+// Each field is edited with the line editor (LineEdit): values in and out are UTF-8, kept byte
+// for byte. With `buttons` (a ButtonRow's labels) they are drawn below the fields, and Tab (and
+// Enter, Down) from the last field goes to the first button, on to the next, and from the last
+// back to the first field (Shift+Tab and Up the other way); on the buttons Left and Right move
+// between them, Enter or Space presses the selected one: the first accepts (as `accept`,
+// validating), any other cancels. The result's `button` tells which was pressed.
 struct FormField {
     std::string label = {};
     Field field = {};
@@ -366,9 +510,12 @@ struct Form {
     Look look = {};
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
+    std::vector<std::string> buttons = {};
+
     struct Result {
         std::vector<std::string> values;
         Ended ended;
+        std::optional<std::size_t> button = {}; // the button pressed, if one was
     };
     Result run() const;
     // "Tab next  Shift+Tab back  F10 accept  Esc cancel", with the accept key's name.
@@ -380,8 +527,8 @@ struct Form {
 // A long text in a window: Up and Down scroll a line, PgUp and PgDn a window of lines, Home and
 // End go to the start and the end, Left and Right sideways (when lines are cut); Enter or Escape
 // ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140").
-// Lines longer than the window are broken after their last blank that fits (`wrap`; blanks inside
-// a line stay as they are) or cut; tabs go to the next multiple of eight columns.
+// Tabs go to the next multiple of eight columns; then lines longer than the window are wrapped
+// (`wrap`: indents and blanks inside a line stay) or cut.
 //
 //   if (auto text = ui::TextView::readFile("/etc/motd")) ui::TextView{.text = *text}.run();
 //

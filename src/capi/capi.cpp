@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -97,19 +99,57 @@ int stopMode = PCTEXT_STOP_EXIT;
 bool lastCallStopped = false;
 std::string lastStopMessage;
 
-// Runs a C function's body. In the returning stop mode a stop throws Stopped, which ends the body
-// where it stopped (C++ frames unwind, copies are freed); the call then returns `stoppedResult`.
+// The C host's stop handler, run through runCHandler so that an exception it throws (a C++ host
+// of the C interface may) is told apart from the library's own and passes through as it came.
+pctext_StopHandler cHandler = nullptr;
+bool inCHandler = false;
+void runCHandler(const char* message) {
+    inCHandler = true;
+    cHandler(message);
+    inCHandler = false;
+}
+
+// An exception that reached the C interface, as a stop: running out of memory is the "Out of
+// memory" stop, the end of the scripted keys ends the run as documented, anything else stops with
+// its message.
+[[noreturn]] void stopFor(const std::exception_ptr& caught) {
+    try {
+        std::rethrow_exception(caught);
+    } catch (const emulator::KeyScriptExhausted& e) {
+        endRun(e);
+    } catch (const std::bad_alloc&) {
+        console::outOfMemory();
+    } catch (const std::exception& e) {
+        console::stopWith(e.what());
+    } catch (...) {
+        console::stopWith("Unknown error");
+    }
+}
+
+// Runs a C function's body; no exception crosses into C. In the returning stop mode a stop throws
+// Stopped, which ends the body where it stopped (C++ frames unwind, copies are freed); the call
+// then returns `stoppedResult`.
 template <typename F, typename R = decltype(std::declval<F&>()())>
 R guarded(F&& body, R stoppedResult = R()) {
     lastCallStopped = false;
-    if (stopMode != PCTEXT_STOP_RETURN) return body();
     struct Restore {
-        bool before = throwOnStop(true);
+        bool before = throwOnStop(stopMode == PCTEXT_STOP_RETURN);
         ~Restore() { throwOnStop(before); }
     } restore;
     try {
-        return body();
+        try {
+            return body();
+        } catch (const Stopped&) {
+            throw;
+        } catch (...) {
+            if (inCHandler) {
+                inCHandler = false;
+                throw;
+            }
+            stopFor(std::current_exception());
+        }
     } catch (const Stopped& s) {
+        if (stopMode != PCTEXT_STOP_RETURN) throw; // from a C++ host's own stop function
         lastCallStopped = true;
         lastStopMessage = s.what();
     }
@@ -164,11 +204,7 @@ void pctext_MESSAGE(char* text, size_t* length, size_t capacity, const int16_t* 
         check(w, 0);
         const std::int16_t& c = in(colour);
         std::string s = take(w);
-        try {
-            MESSAGE(s, c);
-        } catch (const emulator::KeyScriptExhausted& e) {
-            endRun(e);
-        }
+        MESSAGE(s, c);
         give(w, s);
     });
 }
@@ -192,11 +228,7 @@ void pctext_ALPHA(const int16_t* maxLength, const int16_t* displayWidth, char* k
         std::string textString = take(t);
         const std::string exits = copy(exitKeys, exitKeysLength);
         const std::string allowed = copy(allowedChars, allowedCharsLength);
-        try {
-            ALPHA(longest, width, keyString, textString, exits, c, allowed, edges, mask);
-        } catch (const emulator::KeyScriptExhausted& e) {
-            endRun(e);
-        }
+        ALPHA(longest, width, keyString, textString, exits, c, allowed, edges, mask);
         give(k, keyString);
         give(t, textString);
     });
@@ -265,13 +297,7 @@ void pctext_RESTRECT(const int16_t* topRow, const int16_t* leftColumn, const int
 }
 
 int16_t pctext_GETKEY(void) {
-    return guarded([] {
-        try {
-            return GETKEY();
-        } catch (const emulator::KeyScriptExhausted& e) {
-            endRun(e);
-        }
-    });
+    return guarded([] { return GETKEY(); });
 }
 
 void pctext_SPKTONE(const int16_t* frequency, const int16_t* ticks) {
@@ -308,7 +334,10 @@ int16_t pctext_FINDANY(const int16_t* start, const char* s, size_t length, const
 }
 
 pctext_StopHandler pctext_setStopHandler(pctext_StopHandler handler) {
-    return setStopHandler(handler);
+    const pctext_StopHandler before = setStopHandler(handler != nullptr ? runCHandler : nullptr);
+    const pctext_StopHandler previous = before == runCHandler ? cHandler : before;
+    cHandler = handler;
+    return previous;
 }
 
 int pctext_setStopMode(int mode) {
@@ -332,11 +361,7 @@ int pctext_messageBox(const char* text, size_t textLength, const char* title, si
                                .title = copy(title, titleLength),
                                .buttons = lines(copy(buttons, buttonsLength)),
                                .defaultButton = defaultButton};
-            try {
-                return indexOrCancel(box.run());
-            } catch (const emulator::KeyScriptExhausted& e) {
-                endRun(e);
-            }
+            return indexOrCancel(box.run());
         },
         -1);
 }
@@ -358,11 +383,7 @@ int pctext_menu(const char* title, size_t titleLength, const char* items, size_t
                 }
                 menu.items.push_back({line, hot});
             }
-            try {
-                return indexOrCancel(menu.run());
-            } catch (const emulator::KeyScriptExhausted& e) {
-                endRun(e);
-            }
+            return indexOrCancel(menu.run());
         },
         -1);
 }
@@ -384,7 +405,7 @@ int16_t pctext_cursorColumn(void) {
 }
 
 void pctext_emulator_powerCycle(void) {
-    emulator::powerCycle();
+    guarded([] { emulator::powerCycle(); });
 }
 
 int pctext_emulator_setAdapter(const char* preset, size_t length) {
@@ -398,14 +419,14 @@ int pctext_emulator_setAdapter(const char* preset, size_t length) {
 
 int pctext_emulator_setColumns(int columns) {
     if (columns < 1 || columns > 255) return -1;
-    emulator::setColumns(columns);
+    guarded([&] { emulator::setColumns(columns); });
     return 0;
 }
 void pctext_emulator_setRows(uint16_t rows) {
-    emulator::setRows(rows);
+    guarded([&] { emulator::setRows(rows); });
 }
 uint16_t pctext_emulator_adapterClass(void) {
-    return emulator::screenState().adapterClass;
+    return guarded([] { return emulator::screenState().adapterClass; });
 }
 
 int pctext_emulator_scriptKeys(const char* keys, size_t length) {
@@ -415,21 +436,21 @@ int pctext_emulator_typeAhead(const char* keys, size_t length) {
     return guarded([&] { return ::keys(keys, length, emulator::typeAhead); });
 }
 size_t pctext_emulator_scriptedKeysLeft(void) {
-    return emulator::scriptedKeysLeft();
+    return guarded([] { return emulator::scriptedKeysLeft(); });
 }
 
 uint16_t pctext_emulator_cell(int row, int column) {
-    return emulator::cell(row, column);
+    return guarded([&] { return emulator::cell(row, column); });
 }
 uint32_t pctext_emulator_ticks(void) {
-    return emulator::ticks();
+    return guarded([] { return emulator::ticks(); });
 }
 
 size_t pctext_emulator_screenText(char* out, size_t capacity) {
-    return copyOut(emulator::screenText(), out, capacity);
+    return guarded([&] { return copyOut(emulator::screenText(), out, capacity); });
 }
 size_t pctext_emulator_screenDump(char* out, size_t capacity) {
-    return copyOut(emulator::screenDump(), out, capacity);
+    return guarded([&] { return copyOut(emulator::screenDump(), out, capacity); });
 }
 
 } // extern "C"

@@ -270,15 +270,9 @@ void handle(Editor& e) {
     }
 }
 
-// Waits through the console's one key wait instead of spinning on the non-blocking read.
+// The console's one key wait: keys typed ahead first, then a sleep until the next one.
 std::string nextKey() {
-    // The wait first: it returns at once when the buffer holds a key, and a read before it
-    // would cost the terminal one more read of nothing per key.
-    for (;;) {
-        console::waitForKey();
-        std::string k = console::inkey();
-        if (!k.empty()) return k;
-    }
+    return console::keyString(*console::nextKey());
 }
 
 } // namespace
@@ -289,6 +283,8 @@ void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std:
            const std::int16_t& masked) {
     Editor e{maxLength, displayWidth, key,         text,  exitKeys,
              colour,    allowedChars, exitAtEdges, masked};
+    // A field of no cells has nowhere to show its cursor; stopped before anything changes.
+    if (displayWidth < 1) console::illegalFunctionCall();
     text = TRIMEND(text);
     e.originRow = console::cursorRow();
     e.originColumn = console::cursorColumn();

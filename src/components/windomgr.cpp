@@ -1,7 +1,6 @@
 // WINDOMGR: windows in ten slots or as a stack, with what lay under them given back on close.
 #include <limits>
 
-#include "components/components.hpp"
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
@@ -152,10 +151,29 @@ void WINDOMGR(const std::int16_t& windowNumber, const std::int16_t& action,
 
 } // namespace pctext
 
-namespace pctext::components {
+namespace pctext {
 
-WindowTable windowTable() {
-    return {manager.initialised, manager.counter, &manager.table, manager.buffers};
+namespace {
+
+// The emulated PC's view of the table (emulator::windowManager).
+emulator::WindowManagerState inspect() {
+    emulator::WindowManagerState out{};
+    out.initialised = manager.initialised == -1;
+    out.counter = manager.counter;
+    const console::IntArray& t = manager.table;
+    if (t.dimensions == 2) {
+        const auto fields = static_cast<std::size_t>(t.upper[1] - t.lower[1] + 1);
+        for (std::size_t k = 0; k <= 10; ++k)
+            for (std::size_t f = 0; f <= 4; ++f) out.table[k][f] = t.elements[k * fields + f];
+    }
+    for (std::size_t k = 0; k <= 10; ++k) {
+        out.slotOpen[k] = manager.buffers[k].dimensions != 0;
+        out.buffer[k] = manager.buffers[k].elements;
+    }
+    return out;
 }
+const bool inspectorRegistered = platform::registerInspector(&inspect);
 
-} // namespace pctext::components
+} // namespace
+
+} // namespace pctext

@@ -114,4 +114,8 @@ void limitStorage(std::optional<std::size_t> bytes) {
     storage.limit = bytes;
 }
 
+namespace {
+const bool storageRegistered = platform::registerStorageControl(&storageInUse, &limitStorage);
+} // namespace
+
 } // namespace pctext::console

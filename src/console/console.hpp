@@ -28,10 +28,14 @@ namespace pctext::console {
 // progress while the host works without calling pctext.
 void presentNow();
 
-// The one wait of the console layer: returns when a key waits in the keyboard buffer.
-void waitForKey();
-// The same for at most `milliseconds`: true when a key waits (the emulated PC's clock advances).
-bool waitForKeyFor(std::uint32_t milliseconds);
+// The next key, waiting for it first: the one key wait of every key read (ALPHA, GETKEY and the
+// widgets'). A key typed ahead comes at once; else the display is brought up to date and the
+// wait lasts until a key comes or `milliseconds` have passed (nullopt: for ever). The key word
+// as the BIOS gives it (no key filter), or nullopt when none came in time.
+std::optional<std::uint16_t> nextKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
+// A key word as inkey() gives it: through the key filter, one character or code 0 and the scan
+// code.
+std::string keyString(std::uint16_t word);
 
 // ---- Dynamic arrays of 16-bit integers ----------------------------------------------------------
 struct IntArray {

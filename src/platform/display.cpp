@@ -19,6 +19,7 @@ const Backend* active = nullptr;
 enum class Request : std::uint8_t { None, Terminal, Emulated };
 Request requested = Request::None;
 bool ctrlCAsKey = false; // display::receiveCtrlC, kept for a backend not chosen yet
+int centredAsked = -1;   // display::placeCentred (0 or 1), the same; -1: never asked
 
 [[noreturn]] void noTerminal(const char* why) {
     std::fprintf(stderr, "pctext: %s\n", why);
@@ -31,7 +32,10 @@ const Backend& choose() {
     if (!wanted) {
         const char* env = std::getenv("PCTEXT_DISPLAY");
         const std::string_view value = env ? env : "";
-        if (value == "emulated") return emulatedBackend();
+        if (value == "emulated") {
+            startHarness(true);
+            return emulatedBackend();
+        }
         if (value == "terminal") {
             wanted = true;
         } else if (!value.empty()) {
@@ -50,6 +54,7 @@ const Backend& choose() {
                    "(/dev/tty, and a TERM that can place the cursor)");
     // Nothing to show the screen on: the first key wait ends the program (emulated.cpp).
     machine().noTerminal = true;
+    startHarness(false);
     return emulatedBackend();
 #endif
 }
@@ -71,6 +76,7 @@ const Backend& backend() {
         active = &choose();
         video.quietRoutines = active == &emulatedBackend(); // its routineDone does nothing
         if (ctrlCAsKey) active->ctrlCMode(true);
+        if (centredAsked >= 0) active->placeCentred(centredAsked == 1);
     }
     return *active;
 }
@@ -99,6 +105,11 @@ void present() {
 void receiveCtrlC(bool asKey) {
     platform::ctrlCAsKey = asKey;
     if (platform::active != nullptr) platform::active->ctrlCMode(asKey);
+}
+
+void placeCentred(bool centred) {
+    platform::centredAsked = centred ? 1 : 0;
+    if (platform::active != nullptr) platform::active->placeCentred(centred);
 }
 
 void release() {

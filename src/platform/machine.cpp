@@ -150,6 +150,28 @@ void runResets() {
     for (void (*reset)() : resetList()) reset();
 }
 
+namespace {
+// Constant-initialised (plain pointers), so registrations at static initialisation find it ready.
+Inspectors registered;
+} // namespace
+
+bool registerInspector(emulator::ScreenState (*screenState)()) {
+    registered.screenState = screenState;
+    return true;
+}
+bool registerInspector(emulator::WindowManagerState (*windowManager)()) {
+    registered.windowManager = windowManager;
+    return true;
+}
+bool registerStorageControl(std::size_t (*inUse)(), void (*limit)(std::optional<std::size_t>)) {
+    registered.storageInUse = inUse;
+    registered.limitStorage = limit;
+    return true;
+}
+const Inspectors& inspectors() {
+    return registered;
+}
+
 void showSegment(std::uint16_t segment) {
     theMachine.segmentOnShow = segment;
 }
@@ -274,20 +296,16 @@ std::uint32_t lastKeyPaste() {
     return theMachine.lastKeyPaste;
 }
 
-void waitForKey() {
-    if (!theMachine.biosBuffer.empty()) return;
+bool waitForKey(std::optional<std::uint32_t> milliseconds) {
+    if (!theMachine.biosBuffer.empty()) return true;
     backend().present();
     if (keyWaitObserver) {
         const std::function<void()> observer = keyWaitObserver; // it may replace itself
         observer();
     }
+    if (milliseconds) return backend().waitForKeyFor(*milliseconds);
     backend().waitForKey();
-}
-
-bool waitForKeyFor(std::uint32_t milliseconds) {
-    if (keyWaiting()) return true;
-    backend().present();
-    return backend().waitForKeyFor(milliseconds);
+    return !theMachine.biosBuffer.empty();
 }
 
 Cursor cursor() {

@@ -36,6 +36,8 @@ struct Backend {
     // display::receiveCtrlC: Ctrl+C as the key 3 (true) or as SIGINT. Called when the host
     // changes it, and right after the backend is chosen when the host asked for it before.
     void (*ctrlCMode)(bool asKey);
+    // display::placeCentred, called as ctrlCMode is.
+    void (*placeCentred)(bool centred);
     // display::present: show video memory now; the host keeps the timing from now on, so
     // routineDone presents nothing any more.
     void (*hostPresents)();
@@ -104,8 +106,29 @@ void observeKeyWaits(std::function<void()> observer);
 // Puts the machine (not the routines' state) into its program-start state.
 void resetMachine();
 
+// Headless runs from the environment (display.hpp): started when the emulated PC becomes the
+// display without the program asking for it (`asked`: PCTEXT_DISPLAY=emulated; otherwise there is
+// no terminal); left to the program once it sets up the emulated PC itself.
+void startHarness(bool asked);
+bool harnessOn();
+void leaveToProgram();
+// At every key wait of the emulated PC, before a scripted key is taken.
+void harnessKeyWait();
+// A key wait with no scripted key left: the run's end.
+[[noreturn]] void scriptRanOut();
+
 // Runs every reset given to registerReset (platform.hpp).
 void runResets();
+
+// What the layers above registered for the emulated PC's inspection (platform.hpp); null until
+// registered.
+struct Inspectors {
+    emulator::ScreenState (*screenState)() = nullptr;
+    emulator::WindowManagerState (*windowManager)() = nullptr;
+    std::size_t (*storageInUse)() = nullptr;
+    void (*limitStorage)(std::optional<std::size_t>) = nullptr;
+};
+const Inspectors& inspectors();
 
 // The segment on show: the one given to showSegment, or the one the CRT port byte points to.
 std::uint16_t shownSegment();

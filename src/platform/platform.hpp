@@ -8,7 +8,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "pctext/emulator.hpp"
 
 namespace pctext::platform {
 
@@ -18,6 +22,16 @@ namespace pctext::platform {
 // initialisation, so only modules that are linked in take part; there is no limit on their number.
 // Always returns true (for use as the initialiser of a namespace-scope constant).
 bool registerReset(void (*reset)());
+
+// --- Inspection ---------------------------------------------------------------------------------
+// The emulated PC's controls (pctext/emulator.hpp) also report, and limit, what the layers above
+// keep. Each such layer registers its part here as its reset is registered, so that the platform
+// never reaches up to it; a part whose module is not linked in reads as at program start (and a
+// limit given to it has nothing to limit). Each always returns true.
+bool registerInspector(emulator::ScreenState (*screenState)());          // screen
+bool registerInspector(emulator::WindowManagerState (*windowManager)()); // components
+bool registerStorageControl(std::size_t (*inUse)(),
+                            void (*limit)(std::optional<std::size_t> bytes)); // console
 
 // --- Video memory -------------------------------------------------------------------------------
 // What every cell-addressing call asks of the machine: both text segments, the number of columns
@@ -41,6 +55,18 @@ extern Video video;
 inline std::uint8_t* segmentMemory(std::uint16_t segment) {
     video.written = true;
     return segment == 0xB000 ? video.mono.data() : video.colour.data();
+}
+
+// A word of a segment at a 16-bit offset, character (low) byte first; the word at 0xFFFF wraps, its
+// high byte being the segment's first.
+inline void storeWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t word) {
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    memory[offset] = static_cast<std::uint8_t>(word);
+    memory[high] = static_cast<std::uint8_t>(word >> 8);
+}
+inline std::uint16_t loadWord(const std::uint8_t* memory, std::uint16_t offset) {
+    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
+    return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
 }
 
 // The segment that detection chose, told by the screen layer once it has chosen: the one a backend
@@ -99,12 +125,12 @@ std::uint16_t readKey(); // function 00h: takes the next key, waiting for one if
 // The bracketed paste that the key readKey() last gave came in: 0 for a typed key, else the
 // paste's number (1 for the program's first); the keys of one paste share it.
 std::uint32_t lastKeyPaste();
-// Wait until the BIOS buffer holds a key: the one wait through which every key wait passes.
-void waitForKey();
-// The same for at most `milliseconds`; true when a key waits. A timed wait is a key wait too (the
-// emulated PC's key-wait hook runs), but on the emulated PC it takes virtual time: the clock
-// advances by the time waited, up to the timeout.
-bool waitForKeyFor(std::uint32_t milliseconds);
+// The one wait through which every key wait passes: until the BIOS buffer holds a key, for at
+// most `milliseconds` (nullopt: for ever); true when a key waits. It returns at once when one
+// already waits; else the display is brought up to date, the key-wait observer and the emulated
+// PC's key-wait hook run (on timed waits as on untimed ones), and then it sleeps. On the emulated
+// PC a timed wait takes virtual time: the clock advances by the time waited, up to the timeout.
+bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
 struct Cursor {

@@ -68,13 +68,10 @@ inline std::uint16_t cellOffset(const Target& t, std::int16_t row, std::int16_t 
 // A cell word lies low byte first, as on the PC, whatever the host's byte order. The byte after
 // offset 0xFFFF is offset 0 of the segment.
 inline void rawWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t word) {
-    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
-    memory[offset] = static_cast<std::uint8_t>(word);
-    memory[high] = static_cast<std::uint8_t>(word >> 8);
+    platform::storeWord(memory, offset, word);
 }
 inline std::uint16_t rawReadWord(const std::uint8_t* memory, std::uint16_t offset) {
-    const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
-    return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
+    return platform::loadWord(memory, offset);
 }
 // The same for a word that does not wrap: one 16-bit access on a little-endian host.
 inline void putWord(std::uint8_t* p, std::uint16_t word) {

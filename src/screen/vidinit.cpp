@@ -12,7 +12,11 @@ void resetState() {
 
 namespace {
 const bool resetRegistered = platform::registerReset(&resetState);
+emulator::ScreenState inspect() {
+    return {state.videoSegment, state.retracePort, state.adapterClass};
 }
+const bool inspectorRegistered = platform::registerInspector(&inspect);
+} // namespace
 
 } // namespace pctext::screen
 

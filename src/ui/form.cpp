@@ -3,6 +3,7 @@
 #include <string>
 
 #include "list.hpp"
+#include "pctext/console.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
@@ -15,14 +16,6 @@ int shownWidth(const Field& f) {
     return f.width > 0 ? std::min(f.width, maxLength) : maxLength;
 }
 
-void drawField(const Field& f, const std::string& text, int row, int column, int room) {
-    const int width = std::min(shownWidth(f), room);
-    if (width < 1) return;
-    std::string shown = f.masked ? std::string(text.size(), '\xFE') : text;
-    shown.resize(static_cast<std::size_t>(width), ' ');
-    PUTTEXT(shown, static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), f.colour);
-}
-
 } // namespace
 
 std::string Form::defaultHelp(Key accept) {
@@ -31,9 +24,7 @@ std::string Form::defaultHelp(Key accept) {
 
 Form::Result Form::run() const {
     Result result{{}, Form::Ended::Cancelled};
-    for (const FormField& f : fields)
-        result.values.push_back(f.field.text.substr(
-            0, static_cast<std::size_t>(std::clamp(f.field.maxLength, 1, 255))));
+    for (const FormField& f : fields) result.values.push_back(f.field.text);
     if (fields.empty()) return result; // nothing to fill in: no window, no wait
 
     std::size_t labelWidth = 0;
@@ -42,33 +33,49 @@ Form::Result Form::run() const {
         labelWidth = std::max(labelWidth, f.label.size());
         widest = std::max(widest, shownWidth(f.field));
     }
+    ButtonRow buttonRow{.labels = buttons};
+    const int buttonRows = buttons.empty() ? 0 : 2; // a blank row, then the buttons
     const std::string helpLine = help.empty() ? defaultHelp(accept) : help;
     const int framed = look.frame == Frame::None ? 0 : 2;
     // Two blank columns each side, two between labels and fields, one for the cursor after a full
     // field; a blank row above and below the fields.
-    const int columns = std::max(2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2,
-                                 static_cast<int>(std::max(title.size(), helpLine.size())) + 4) +
+    const int columns = std::max({2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2,
+                                  static_cast<int>(std::max(title.size(), helpLine.size())) + 4,
+                                  buttonRow.width() + 4}) +
                         framed;
-    const int rows = static_cast<int>(fields.size()) + 2 + framed;
+    const int rows = static_cast<int>(fields.size()) + 2 + buttonRows + framed;
 
     const detail::HiddenCursor hidden;
     Window window(detail::windowIn(look, centred(rows, columns), title, helpLine));
     const Rect inner = window.inner();
     const int fieldColumn = inner.left + 2 + static_cast<int>(labelWidth) + 2;
     const int room = inner.right - fieldColumn; // the last column is the cursor's
-    const int shownFields = std::min(static_cast<int>(fields.size()), window.rows() - 2);
+    const int shownFields =
+        std::min(static_cast<int>(fields.size()), window.rows() - 2 - buttonRows);
     if (shownFields < 1 || room < 1) return result;
+    std::vector<LineEdit> lines;
     for (int i = 0; i < shownFields; ++i) {
-        const auto& f = fields[static_cast<std::size_t>(i)];
-        window.put(i + 2, 3, f.label, look.hot);
-        drawField(f.field, result.values[static_cast<std::size_t>(i)], inner.top + 1 + i,
-                  fieldColumn, room);
+        const Field& f = fields[static_cast<std::size_t>(i)].field;
+        window.put(i + 2, 3, fields[static_cast<std::size_t>(i)].label, look.hot);
+        lines.emplace_back(LineEditOptions{.row = inner.top + 1 + i,
+                                           .column = fieldColumn,
+                                           .width = std::min(shownWidth(f), room),
+                                           .maxLength = std::clamp(f.maxLength, 1, 255),
+                                           .text = f.text,
+                                           .allowed = f.allowed,
+                                           .masked = f.masked,
+                                           .colour = f.colour});
+        lines.back().draw(false);
     }
+    const int buttonsAt = window.rows();
+    auto values = [&] {
+        for (std::size_t i = 0; i < lines.size(); ++i) result.values[i] = lines[i].text();
+    };
 
-    // The first field (in order from `from`) whose value is refused, with the refusal.
+    // The field's refusal of its value, if it has one.
     auto refusal = [&](std::size_t i) -> std::optional<std::string> {
         if (!fields[i].validate) return std::nullopt;
-        return fields[i].validate(result.values[i]);
+        return fields[i].validate(lines[i].text());
     };
     bool showingRefusal = false;
     // In the help line when it fits there (with a blank each side); else as a message prompt.
@@ -82,19 +89,65 @@ Form::Result Form::run() const {
         }
     };
 
-    const auto count = static_cast<std::size_t>(shownFields);
+    const std::size_t count = lines.size();
     std::size_t current = 0;
+    bool onButtons = false;
+    // Accepting: every field's value is checked; the first refused one takes the editing.
+    auto tryAccept = [&]() -> bool {
+        std::size_t i = 0;
+        while (i < count && !refusal(i)) ++i;
+        if (i == count) return true;
+        refuse(*refusal(i));
+        current = i;
+        onButtons = false;
+        return false;
+    };
     for (;;) {
-        const FormField& f = fields[current];
-        Field field = f.field;
-        field.row = inner.top + 1 + static_cast<int>(current);
-        field.column = fieldColumn;
-        field.width = std::min(shownWidth(f.field), room);
-        field.text = result.values[current];
-        field.exitKeys = {Key::Up, Key::Down, Key::ShiftTab, accept, Key::Escape};
-        const Edited edited = edit(field);
-        result.values[current] = edited.text;
-        if (edited.key == Key::Escape) return result;
+        if (!buttons.empty()) buttonRow.draw(window, buttonsAt, look, onButtons);
+        if (onButtons) {
+            console::locate(std::nullopt, std::nullopt, 0);
+            const Key key = readKey();
+            if (key == Key::Escape) break;
+            if (key == Key::Enter || key == Key::Space || key == accept) {
+                const std::size_t pressed = key == accept ? 0 : buttonRow.selected;
+                if (pressed != 0) {
+                    result.button = pressed;
+                    break;
+                }
+                if (tryAccept()) {
+                    result.ended = Form::Ended::Accepted;
+                    result.button = 0;
+                    break;
+                }
+            } else if (key == Key::Tab) {
+                if (buttonRow.selected + 1 < buttons.size()) {
+                    ++buttonRow.selected;
+                } else {
+                    onButtons = false;
+                    current = 0;
+                }
+            } else if (key == Key::ShiftTab) {
+                if (buttonRow.selected > 0) {
+                    --buttonRow.selected;
+                } else {
+                    onButtons = false;
+                    current = count - 1;
+                }
+            } else {
+                buttonRow.move(key);
+            }
+            continue;
+        }
+
+        LineEdit& line = lines[current];
+        line.draw(true);
+        const Key key = readKey();
+        if (key == Key::Escape) break;
+        if (line.handle(key)) continue;
+        const bool forward = key == Key::Enter || key == Key::Tab || key == Key::Down;
+        const bool back = key == Key::Up || key == Key::ShiftTab;
+        if (!forward && !back && key != accept) continue;
+        line.draw(false);
 
         if (const auto refused = refusal(current)) {
             refuse(*refused);
@@ -104,21 +157,27 @@ Form::Result Form::run() const {
             window.setHelp(helpLine);
             showingRefusal = false;
         }
-        if (edited.key == accept) {
-            std::size_t i = 0;
-            while (i < count && !refusal(i)) ++i;
-            if (i == count) {
+        if (key == accept) {
+            if (tryAccept()) {
                 result.ended = Form::Ended::Accepted;
-                return result;
+                break;
             }
-            refuse(*refusal(i));
-            current = i;
-        } else if (edited.key == Key::Up || edited.key == Key::ShiftTab) {
-            current = current == 0 ? count - 1 : current - 1;
-        } else { // Enter, Tab, Down
+        } else if (back) {
+            if (current == 0 && !buttons.empty()) {
+                onButtons = true;
+                buttonRow.selected = buttons.size() - 1;
+            } else {
+                current = current == 0 ? count - 1 : current - 1;
+            }
+        } else if (current + 1 == count && !buttons.empty()) {
+            onButtons = true;
+            buttonRow.selected = 0;
+        } else {
             current = current + 1 == count ? 0 : current + 1;
         }
     }
+    values();
+    return result;
 }
 
 } // namespace pctext::ui

@@ -65,33 +65,42 @@ HiddenCursor::~HiddenCursor() {
     console::locate(std::nullopt, std::nullopt, visible_ ? 1 : 0);
 }
 
-std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* marks) {
+ListEnd runList(const ListSetup& setup, std::vector<bool>* marks) {
     const auto& items = setup.items;
     const std::size_t count = items.size();
-    if (count == 0) return std::nullopt; // nothing to choose: no window, no wait
+    if (count == 0) return {}; // nothing to choose: no window, no wait
+    ButtonRow buttonRow{.labels = setup.buttons};
+    // Buttons in the list's own window: a blank row after the items, then theirs.
+    const int ownButtonRows = !setup.buttons.empty() && !setup.buttonArea ? 2 : 0;
 
     std::size_t widest = setup.title.size() + 2;
     for (const MenuItem& item : items)
         widest = std::max(widest, item.text.size() + markOf(setup.kind, false).size());
-    const int textWidth = setup.width > 0 ? setup.width : static_cast<int>(widest);
+    if (ownButtonRows > 0) widest = std::max(widest, static_cast<std::size_t>(buttonRow.width()));
+    // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
+    // that no sum below overflows whatever the host gives.
+    widest = std::min<std::size_t>(widest, 80);
+    const int textWidth = setup.width > 0 ? std::min(setup.width, 80) : static_cast<int>(widest);
+    const int top = std::min(setup.top, 25), left = std::min(setup.left, 80);
     const int framed = setup.look.frame == Frame::None ? 0 : 2;
     const int wantRows = setup.rows > 0 ? std::min<int>(setup.rows, static_cast<int>(count))
                                         : static_cast<int>(count);
     // The inner area holds a blank column each side of the items.
     const int outerRows = wantRows + framed + (framed == 0 && !setup.title.empty() ? 1 : 0) +
-                          (framed == 0 && !setup.help.empty() ? 1 : 0);
+                          (framed == 0 && !setup.help.empty() ? 1 : 0) + ownButtonRows;
     const int outerColumns = textWidth + 2 + framed;
     Rect rect = centred(outerRows, outerColumns);
-    if (setup.top > 0) rect = {setup.top, rect.left, setup.top + outerRows - 1, rect.right};
-    if (setup.left > 0) rect = {rect.top, setup.left, rect.bottom, setup.left + outerColumns - 1};
+    if (top > 0) rect = {top, rect.left, top + outerRows - 1, rect.right};
+    if (left > 0) rect = {rect.top, left, rect.bottom, left + outerColumns - 1};
 
     const HiddenCursor hidden;
     Window window(windowIn(setup.look, rect, setup.title, setup.help));
-    const int visible = std::max(1, window.rows());
+    const int visible = std::max(1, window.rows() - ownButtonRows);
     const int width = window.columns();
 
     std::size_t selected = setup.defaultItem < count ? setup.defaultItem : 0;
     std::size_t first = 0;
+    bool onButtons = false;
 
     auto draw = [&] {
         if (selected < first) first = selected;
@@ -115,6 +124,12 @@ std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* ma
         // The signs that more items lie above or below.
         const Rect outer = window.rect(), inner = window.inner();
         const bool above = first > 0, below = first + static_cast<std::size_t>(visible) < count;
+        if (!setup.buttons.empty()) {
+            if (setup.buttonArea)
+                buttonRow.draw(*setup.buttonArea, setup.look, onButtons);
+            else
+                buttonRow.draw(window, window.rows(), setup.look, onButtons);
+        }
         if (framed != 0) {
             const char line = frameHorizontal(setup.look.frame);
             if (outer.right - outer.left >= 2) {
@@ -134,8 +149,27 @@ std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* ma
         draw();
         const Key key = readKey();
         const auto page = static_cast<std::size_t>(visible);
-        if (key == Key::Escape) return std::nullopt;
-        if (key == Key::Enter) return selected;
+        if (key == Key::Escape) return {selected, std::nullopt};
+        if (!setup.buttons.empty() && (key == Key::Tab || key == Key::ShiftTab)) {
+            // The focus goes round: the list, the first button, ..., the last, the list.
+            const bool forward = key == Key::Tab;
+            const std::size_t last = setup.buttons.size() - 1;
+            if (!onButtons) {
+                onButtons = true;
+                buttonRow.selected = forward ? 0 : last;
+            } else if (forward ? buttonRow.selected == last : buttonRow.selected == 0) {
+                onButtons = false;
+            } else {
+                buttonRow.selected = forward ? buttonRow.selected + 1 : buttonRow.selected - 1;
+            }
+            continue;
+        }
+        if (onButtons) {
+            if (key == Key::Enter || key == Key::Space) return {selected, buttonRow.selected};
+            buttonRow.move(key);
+            continue;
+        }
+        if (key == Key::Enter) return {selected, 0};
         if (key == Key::Up) {
             selected = selected == 0 ? count - 1 : selected - 1;
         } else if (key == Key::Down) {
@@ -157,7 +191,8 @@ std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* ma
             }
         } else if (key.isCharacter()) {
             const auto found = hotMatches(items, static_cast<char>(key.code()));
-            if (found.size() == 1 && setup.kind == ListKind::Menu) return found.front();
+            if (found.size() == 1 && setup.kind == ListKind::Menu && setup.hotKeysPick)
+                return {found.front(), 0};
             if (!found.empty()) {
                 // The next item with this hot key after the bar, round to the first.
                 const auto next = std::find_if(found.begin(), found.end(),

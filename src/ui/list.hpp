@@ -19,11 +19,21 @@ struct ListSetup {
     std::size_t defaultItem;
     int rows, width, top, left;
     const Look& look;
+    const std::vector<std::string>& buttons;
+    const std::optional<Rect>& buttonArea;
+    bool hotKeysPick = true;
 };
 
-// Runs the list; `marks` (Check and Radio, one per item) is changed in place. Returns the item
-// picked (Menu) or the item under the bar when accepted (Check, Radio); nullopt when cancelled.
-std::optional<std::size_t> runList(const ListSetup& setup, std::vector<bool>* marks);
+// How a list ended: the item picked (Menu) or under the bar (Check, Radio), and the button
+// pressed (0 for Enter in the list, also without buttons); no button: cancelled with Escape.
+struct ListEnd {
+    std::size_t item = 0;
+    std::optional<std::size_t> button;
+};
+
+// Runs the list; `marks` (Check and Radio, one per item) is changed in place. An empty list ends
+// at once, cancelled.
+ListEnd runList(const ListSetup& setup, std::vector<bool>* marks);
 
 // The cursor hidden while a widget waits for keys, given back as it was.
 class HiddenCursor {

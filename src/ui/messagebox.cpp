@@ -15,10 +15,6 @@ constexpr int widestLine = 78 - 2 - 2 * padding;
 // Frame, blank row, the text, blank row, the buttons, frame: within 24 rows.
 constexpr int mostLines = 24 - 5;
 
-std::string face(const std::string& label) {
-    return "< " + label + " >";
-}
-
 } // namespace
 
 std::vector<std::string> labels(Buttons buttons) {
@@ -35,48 +31,49 @@ std::vector<std::string> labels(Buttons buttons) {
 
 std::optional<std::size_t> MessageBox::run() const {
     const std::vector<std::string> shown = buttons.empty() ? labels(Buttons::Ok) : buttons;
-    const int lineWidth = std::clamp(width > 0 ? width : 70, 1, widestLine);
+    const int framed = look.frame == Frame::None ? 0 : 2;
+    ButtonRow buttonRow{.labels = shown,
+                        .selected = defaultButton < shown.size() ? defaultButton : 0};
+    // A size given is the box's, frame included, as whiptail takes it: one blank column each
+    // side of the text, and room for the buttons at least.
+    const int pad = columns > 0 ? 1 : padding;
+    const int boxColumns =
+        columns > 0 ? std::clamp(columns, buttonRow.width() + 2 + framed, 78) : 0;
+    const int boxRows = rows > 0 ? std::clamp(rows, 4 + framed, 24) : 0;
+    const int lineWidth = boxColumns > 0 ? std::max(1, boxColumns - framed - 2 * pad)
+                                         : std::clamp(width > 0 ? width : 70, 1, widestLine);
     std::vector<std::string> lines = wrap(text, lineWidth);
-    if (static_cast<int>(lines.size()) > mostLines) lines.resize(mostLines);
+    const int most = boxRows > 0 ? boxRows - framed - 3 : mostLines;
+    if (static_cast<int>(lines.size()) > most) lines.resize(static_cast<std::size_t>(most));
 
-    int buttonRow = 0;
-    for (const std::string& label : shown) buttonRow += static_cast<int>(face(label).size()) + 2;
-    buttonRow -= 2;
-    int widest = buttonRow;
+    int widest = buttonRow.width();
     for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
     widest = std::max(widest, static_cast<int>(title.size()) + 2);
-    const int framed = look.frame == Frame::None ? 0 : 2;
-    const int rows = static_cast<int>(lines.size()) + 3 + framed;
-    const int columns = widest + 2 * padding + framed;
+    const int wanted = boxRows > 0 ? boxRows : static_cast<int>(lines.size()) + 3 + framed;
+    const int across = boxColumns > 0 ? boxColumns : widest + 2 * padding + framed;
 
     const detail::HiddenCursor hidden;
-    Window window(detail::windowIn(look, centred(rows, columns), title, {}));
+    Rect rect = centred(wanted, across);
+    if (top > 0 && left > 0)
+        rect = {top, left, top + rect.bottom - rect.top, left + rect.right - rect.left};
+    Window window(detail::windowIn(look, rect, title, {}));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        window.put(static_cast<int>(i) + 2, padding + 1, lines[i]);
+        window.put(static_cast<int>(i) + 2, pad + 1, lines[i]);
 
     std::vector<MenuItem> hot; // the buttons' hot keys, as a menu's
     for (const std::string& label : shown) hot.push_back({label, label.empty() ? '\0' : label[0]});
-    std::size_t selected = defaultButton < shown.size() ? defaultButton : 0;
-    const int row = static_cast<int>(lines.size()) + 3;
-    const int first = std::max(1, (window.columns() - buttonRow) / 2 + 1);
+    std::size_t& selected = buttonRow.selected;
+    const int row = boxRows > 0 ? window.rows() : static_cast<int>(lines.size()) + 3;
 
     for (;;) {
-        window.clearRow(row);
-        int column = first;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const bool bar = i == selected;
-            const std::string f = face(shown[i]);
-            window.put(row, column, f, bar ? look.bar : look.button);
-            if (!shown[i].empty())
-                window.put(row, column + 2, shown[i].substr(0, 1), bar ? look.hotBar : look.hot);
-            column += static_cast<int>(f.size()) + 2;
-        }
+        buttonRow.draw(window, row, look, true);
         const Key key = readKey();
         if (key == Key::Escape) return std::nullopt;
-        if (key == Key::Enter) return selected;
-        if (key == Key::Left || key == Key::ShiftTab) {
+        if (key == Key::Enter || key == Key::Space) return selected;
+        if (buttonRow.move(key)) continue;
+        if (key == Key::ShiftTab) {
             selected = selected == 0 ? shown.size() - 1 : selected - 1;
-        } else if (key == Key::Right || key == Key::Tab) {
+        } else if (key == Key::Tab) {
             selected = selected + 1 == shown.size() ? 0 : selected + 1;
         } else if (key.isCharacter()) {
             const auto found = detail::hotMatches(hot, static_cast<char>(key.code()));

@@ -1,4 +1,4 @@
-// The widgets' key read: the console's non-blocking read and its one key wait.
+// The widgets' key read: the console's one key wait.
 #include "console/console.hpp"
 #include "pctext/ui.hpp"
 
@@ -6,9 +6,8 @@ namespace pctext::ui {
 
 Key readKey() {
     for (;;) {
-        const Key key = Key::fromKeyString(console::inkey());
+        const Key key = Key::fromKeyString(console::keyString(*console::nextKey()));
         if (key.valid()) return key;
-        console::waitForKey();
     }
 }
 

@@ -25,22 +25,6 @@ std::string expanded(std::string_view line) {
     return out;
 }
 
-// A line in pieces of at most `width`, broken after the last blank that fits (the blank is
-// dropped), or cut where there is none. Unlike wrap(), blanks inside a piece stay as they are, so
-// that indentation and columns of a text survive.
-std::vector<std::string> broken(std::string line, int width) {
-    const auto w = static_cast<std::size_t>(width);
-    std::vector<std::string> pieces;
-    while (line.size() > w) {
-        const std::size_t blank = line.find_last_of(' ', w);
-        const std::size_t cut = blank == std::string::npos || blank == 0 ? w : blank;
-        pieces.push_back(line.substr(0, cut));
-        line.erase(0, cut == blank ? cut + 1 : cut);
-    }
-    pieces.push_back(std::move(line));
-    return pieces;
-}
-
 std::vector<std::string> layOut(std::string_view text, bool wrapped, int width) {
     std::vector<std::string> lines;
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
@@ -49,7 +33,7 @@ std::vector<std::string> layOut(std::string_view text, bool wrapped, int width) 
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string line = expanded(text.substr(start, end - start));
         if (wrapped) {
-            for (std::string& piece : broken(line, width)) lines.push_back(std::move(piece));
+            for (std::string& piece : ui::wrap(line, width)) lines.push_back(std::move(piece));
         } else {
             lines.push_back(line);
         }

@@ -1,4 +1,4 @@
-// waitKey: the widgets' key read with a timeout, on the platform's timed key wait.
+// waitKey: the widgets' key read with a timeout, on the console's one key wait.
 #include <algorithm>
 #include <limits>
 
@@ -8,13 +8,17 @@
 namespace pctext::ui {
 
 std::optional<Key> waitKey(std::chrono::milliseconds timeout) {
-    Key key = Key::fromKeyString(console::inkey());
-    if (key.valid()) return key;
-    if (timeout.count() <= 0) return std::nullopt; // a look, no wait
+    // A look: the keys in hand, no wait (so no key-wait hook, and no scripted key arrives).
+    if (timeout.count() <= 0) {
+        const Key key = Key::fromKeyString(console::inkey());
+        if (!key.valid()) return std::nullopt;
+        return key;
+    }
     const auto ms = static_cast<std::uint32_t>(std::min<std::chrono::milliseconds::rep>(
         timeout.count(), std::numeric_limits<std::uint32_t>::max()));
-    if (!console::waitForKeyFor(ms)) return std::nullopt;
-    key = Key::fromKeyString(console::inkey());
+    const std::optional<std::uint16_t> word = console::nextKey(ms);
+    if (!word) return std::nullopt;
+    const Key key = Key::fromKeyString(console::keyString(*word));
     if (!key.valid()) return std::nullopt;
     return key;
 }

@@ -1,5 +1,6 @@
 // Window: an automatically numbered window that closes itself, and centred().
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "console/console.hpp"
@@ -130,7 +131,7 @@ void Window::put(int row, int column, std::string_view text,
                  std::optional<std::uint8_t> colour) const {
     if (row < 1 || row > rows() || text.empty()) return;
     if (column < 1) {
-        const auto skip = static_cast<std::size_t>(1 - column);
+        const auto skip = static_cast<std::size_t>(1 - std::int64_t{column});
         if (skip >= text.size()) return;
         text.remove_prefix(skip);
         column = 1;
@@ -144,8 +145,11 @@ void Window::put(int row, int column, std::string_view text,
 
 void Window::paint(int row, int column, int count, std::uint8_t colour) const {
     if (row < 1 || row > rows()) return;
-    const int first = std::max(column, 1), last = std::min(column + count - 1, columns());
-    if (last < first) return;
+    // In 64 bits: any column and count may come.
+    const int first = std::max(column, 1);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{column} + count - 1, columns());
+    if (end < first) return;
+    const auto last = static_cast<int>(end);
     const i16 r = n16(inner_.top + row - 1);
     PAINTRCT(r, n16(inner_.left + first - 1), r, n16(inner_.left + last - 1), colour);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,43 @@ TEST_F(CStops, InTheReturningModeAStoppedCallReturnsAndTellsWhy) {
     EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
     EXPECT_EQ(pctext_setStopMode(7), PCTEXT_STOP_RETURN); // unknown: nothing changes
     EXPECT_EQ(pctext_setStopMode(PCTEXT_STOP_EXIT), PCTEXT_STOP_RETURN);
+}
+
+// A field of no cells stops before anything changes; a C++ exception from the host's own hook
+// stops the call with its message instead of crossing into C.
+TEST_F(CStops, NoExceptionCrossesIntoC) {
+    pctext_setStopMode(PCTEXT_STOP_RETURN);
+    const int16_t maxLength = 10, colour = 0x70, zero = 0;
+    for (const int16_t width : {int16_t{0}, int16_t{-1}, int16_t{-32768}}) {
+        SCOPED_TRACE(width);
+        pctext_emulator_powerCycle();
+        ASSERT_EQ(script("{End}{Enter}"), 0);
+        char text[10] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+        char key[2];
+        size_t textLength = 8, keyLength = 0;
+        pctext_ALPHA(&maxLength, &width, key, &keyLength, sizeof key, text, &textLength,
+                     sizeof text, nullptr, 0, &colour, nullptr, 0, &zero, &zero);
+        EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+        EXPECT_EQ(std::string(text, textLength), "xxxxxxxx");
+        EXPECT_EQ(keyLength, 0u);
+        EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 2u);
+        EXPECT_EQ(pctext_emulator_cell(1, 1), 0x0720);
+    }
+    emulator::onKeyWait([] { throw std::runtime_error("host hook failed"); });
+    script("{Enter}");
+    EXPECT_EQ(pctext_menu("", 0, "a", 1, 0), -1);
+    emulator::onKeyWait({});
+    EXPECT_STREQ(pctext_lastStop(), "host hook failed");
+}
+
+TEST_F(CInterface, AlphaOfNoCellsStopsThroughTheHandler) {
+    const int16_t maxLength = 10, width = 0, colour = 0x70, zero = 0;
+    ASSERT_EQ(script("{End}{Enter}"), 0);
+    char text[10] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+    char key[2];
+    size_t textLength = 8, keyLength = 0;
+    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, sizeof key, text, &textLength,
+                                sizeof text, nullptr, 0, &colour, nullptr, 0, &zero, &zero));
 }
 
 TEST_F(CStops, MenuAndMessageBox) {

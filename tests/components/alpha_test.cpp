@@ -638,14 +638,12 @@ TEST_F(Alpha, KeyReadMarksPastedKeys) {
     emulator::scriptPaste(keys("e"));
     const std::uint32_t want[] = {0, 1, 1, 0, 2};
     for (const std::uint32_t paste : want) {
-        console::waitForKey();
-        ASSERT_FALSE(console::inkey().empty());
+        ASSERT_TRUE(console::nextKey());
         EXPECT_EQ(console::lastKeyPaste(), paste);
     }
     emulator::powerCycle();
     emulator::scriptPaste(keys("x"));
-    console::waitForKey();
-    console::inkey();
+    ASSERT_TRUE(console::nextKey());
     EXPECT_EQ(console::lastKeyPaste(), 1u) << "the power cycle starts the count again";
 }
 

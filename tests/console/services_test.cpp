@@ -196,10 +196,11 @@ TEST_F(InkeyTest, NeverTakesAScriptedKeyAndNeverWaits) {
     EXPECT_EQ(emulator::scriptedKeysLeft(), 2u);
     EXPECT_EQ(waits, 0);
 
-    console::waitForKey(); // the one wait: a scripted key arrives
+    const std::optional<std::uint16_t> word = console::nextKey(); // the one wait: a scripted key
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(emulator::scriptedKeysLeft(), 1u);
-    EXPECT_EQ(console::inkey(), "x");
+    ASSERT_TRUE(word);
+    EXPECT_EQ(console::keyString(*word), "x");
     EXPECT_EQ(console::inkey(), "");
     EXPECT_EQ(emulator::ticks(), 0u); // key waits take no ticks
 }
@@ -207,14 +208,15 @@ TEST_F(InkeyTest, NeverTakesAScriptedKeyAndNeverWaits) {
 TEST_F(InkeyTest, WaitReturnsAtOnceWhenAKeyIsTypedAhead) {
     emulator::typeAhead(emulator::parseKeys("q"));
     emulator::scriptKeys(emulator::parseKeys("z"));
-    console::waitForKey();
+    const std::optional<std::uint16_t> word = console::nextKey();
     EXPECT_EQ(emulator::scriptedKeysLeft(), 1u);
-    EXPECT_EQ(console::inkey(), "q");
+    ASSERT_TRUE(word);
+    EXPECT_EQ(console::keyString(*word), "q");
 }
 
 TEST_F(InkeyTest, WaitWithAnExhaustedScriptFailsClearly) {
     try {
-        console::waitForKey();
+        console::nextKey();
         FAIL() << "the wait returned without a key";
     } catch (const emulator::KeyScriptExhausted& e) {
         EXPECT_NE(std::string(e.what()).find("key script is exhausted"), std::string::npos);

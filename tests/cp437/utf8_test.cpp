@@ -60,10 +60,11 @@ TEST(Utf8, TextToCodePage437) {
         {"\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97", "\xC9\xCD\xBB"}, // ╔═╗
         {"\xE2\x98\xBA", "\x01"},                                 // ☺ is code 1
         {"a\nb", "a\nb"},                                         // line breaks pass
-        {"\xE2\x82\xAC", "?"},                                    // € is not in code page 437
-        {"x\x80y", "x?y"},                                        // a stray byte
-        {"x\xE2\x95", "x?"},                                      // cut at the end
-        {"\xF0\x9F\x98\x80!", "?!"},                              // outside the code page
+        {"\xE2\x82\xAC", "\x7F"},                                 // € is not in code page 437
+        {"x\x80y", "x\x7Fy"},                                     // a stray byte
+        {"x\xE2\x95", "x\x7F"},                                   // cut at the end
+        {"\xF0\x9F\x98\x80!", "\x7F!"},                           // outside the code page
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\x7F\x7F"},                 // 日本: one stand-in each
     };
     for (const Case& c : cases) EXPECT_EQ(pctext::cp437::fromUtf8(c.utf8), c.cp437) << c.utf8;
     EXPECT_EQ(pctext::cp437::fromUtf8("\xE2\x82\xAC", '#'), "#");

@@ -94,6 +94,26 @@ screenshot_pc() {
     LD_LIBRARY_PATH="$prefix/lib" "$work/shot" "$work/shot.png" | grep -x "consumer: ok"
 }
 
+harness_pc() {
+    # The headless settings work in a host built from the package: the screenshot library's
+    # pictures come with linking it (pkg-config), with no call of it.
+    # shellcheck disable=SC2046
+    c++ "$root/examples/wizard.cpp" -o "$work/wizard" $(pc --cflags --libs pctext-screenshot)
+    local status=0
+    PCTEXT_KEYS='{Enter}' PCTEXT_SCREENSHOT="$work/wizard.txt" LD_LIBRARY_PATH="$prefix/lib" \
+        "$work/wizard" 2>"$work/wizard.err" || status=$?
+    [ "$status" -eq 3 ]
+    grep -x "pctext: the key script ran out while the program waited for a key" "$work/wizard.err" >/dev/null
+    grep "Install type" "$work/wizard.txt" >/dev/null
+    # CMake: pctext::screenshot does the same.
+    status=0
+    PCTEXT_KEYS='{Esc}' PCTEXT_SCREENSHOT="$work/wizard.png" "$work/consumer/wizard" \
+        >"$work/wizard.out" || status=$?
+    [ "$status" -eq 1 ]
+    grep -x left "$work/wizard.out" >/dev/null
+    [ -s "$work/wizard.png" ]
+}
+
 cxx_pc() {
     # A widget host from pkg-config pctext++ alone; the C flags stay free of C++ ones.
     pc --cflags pctext++ | grep -- "-std=c++20" >/dev/null
@@ -122,6 +142,7 @@ if [ "$failed" -eq 0 ]; then
     check c-example-static c_static
     check screenshot-pkg-config screenshot_pc
     check cxx-pkg-config cxx_pc
+    check harness harness_pc
     check cmake-components cmake_components
 fi
 echo "package: $passed passed, $failed failed"

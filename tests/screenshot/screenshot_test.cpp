@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 #include <png.h>
@@ -127,6 +129,18 @@ TEST_F(Screenshot, TextIsTheScreenAsUtf8) {
     EXPECT_EQ(s.columns, 80);
     EXPECT_EQ(screenshot::text(s), expectedKnownText()) << emulator::screenDump();
     EXPECT_EQ(screenshot::text(s), emulator::screenText());
+}
+
+TEST_F(Screenshot, CellsOutsideTheSnapshotAreRefused) {
+    drawKnownScreen();
+    const screenshot::Snapshot s = screenshot::capture();
+    EXPECT_EQ(s.at(1, 1), 0x1E00 | 'H');
+    EXPECT_EQ(s.at(25, 80), 0x0701);
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const int outside[][2] = {{0, 1},     {1, 0},     {26, 1},      {1, 81}, {2, -79},
+                              {least, 1}, {1, least}, {most, most}, {-1, -1}};
+    for (const auto& cell : outside)
+        EXPECT_THROW((void)s.at(cell[0], cell[1]), std::out_of_range) << cell[0] << ", " << cell[1];
 }
 
 TEST_F(Screenshot, DisplayFollowsTheAdapterClass) {

@@ -16,10 +16,10 @@ using pctext::terminal::test::Emulator;
 namespace {
 
 struct Count {
-    long reads, renders, writes;
+    long reads, renders, writes, polls;
 };
 
-// The " reads/renders/writes" items of the host's "counts:" line, one per key wait.
+// The " reads/renders/writes/polls" items of the host's "counts:" line, one per key wait.
 std::vector<Count> countsOf(const std::string& output) {
     std::vector<Count> out;
     const std::size_t at = output.find("counts:");
@@ -28,7 +28,8 @@ std::vector<Count> countsOf(const std::string& output) {
     std::string item;
     while (in >> item) {
         Count c{};
-        if (std::sscanf(item.c_str(), "%ld/%ld/%ld", &c.reads, &c.renders, &c.writes) == 3)
+        if (std::sscanf(item.c_str(), "%ld/%ld/%ld/%ld", &c.reads, &c.renders, &c.writes,
+                        &c.polls) == 4)
             out.push_back(c);
     }
     return out;
@@ -58,14 +59,14 @@ void costPerKey(const char* scenario, const std::vector<std::string>& keys, cons
     const std::vector<Count> counts = countsOf(c.output);
     ASSERT_EQ(counts.size(), keys.size() + 1) << "one wait before each key and before the last";
     for (std::size_t i = 1; i < counts.size(); ++i)
-        perKey.push_back({counts[i].reads - counts[i - 1].reads,
-                          counts[i].renders - counts[i - 1].renders,
-                          counts[i].writes - counts[i - 1].writes});
+        perKey.push_back(
+            {counts[i].reads - counts[i - 1].reads, counts[i].renders - counts[i - 1].renders,
+             counts[i].writes - counts[i - 1].writes, counts[i].polls - counts[i - 1].polls});
 }
 
-// From one key wait to the next, each key costs the terminal one read (of the key: the wait comes
-// first, so no read finds nothing), one render (the cursor placement after the field is drawn; the
-// presentation that opens the next wait finds nothing new and compares nothing) and one write.
+// From one key wait to the next, each key costs the terminal one read (of the key: the wait sleeps
+// in it, so no poll comes before it and no read finds nothing), one render (at the next wait) and
+// one write.
 TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
     std::vector<Count> perKey;
     costPerKey("count", {"a", "b", "c", "\x1b[D", "\x1b[D", "x", "\x7f", "\x1b[F"}, "\r", perKey);
@@ -75,11 +76,13 @@ TEST(KeyCost, OneReadOneRenderOneWritePerKey) {
         EXPECT_EQ(perKey[i].reads, 1);
         EXPECT_EQ(perKey[i].renders, 1);
         EXPECT_EQ(perKey[i].writes, 1);
+        EXPECT_EQ(perKey[i].polls, 0);
     }
 }
 
-// GETKEY drops typed-ahead keys with a read that finds nothing, then waits and reads the key: two
-// reads a key (not a third right after the first), one render and one write for its answer.
+// GETKEY drops typed-ahead keys with a read that finds nothing, then sleeps in the read of the
+// key: two reads a key (not a third right after the first), no poll, one render and one write
+// for its answer.
 TEST(KeyCost, GetkeyReadsTwicePerKey) {
     std::vector<Count> perKey;
     costPerKey("count-getkey", {"a", "b", "\x1b[A", "c"}, "q", perKey);
@@ -89,6 +92,7 @@ TEST(KeyCost, GetkeyReadsTwicePerKey) {
         EXPECT_EQ(perKey[i].reads, 2);
         EXPECT_EQ(perKey[i].renders, 1);
         EXPECT_EQ(perKey[i].writes, 1);
+        EXPECT_EQ(perKey[i].polls, 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
@@ -428,3 +429,21 @@ TEST(View, CentredInALargerTerminalWithTheTerminalsOwnColoursAround) {
 }
 
 } // namespace
+
+// 410 rows of 80 columns need 65,600 bytes: the last row runs past the end of the segment and,
+// as the routines' offsets do, wraps to its start.
+TEST(Mirror, AScreenLargerThanTheSegmentWrapsWithinIt) {
+    emulator::powerCycle();
+    emulator::setRows(410);
+    emulator::pokeWord(0xB800, 0, 0x1E41);     // 'A', row 1 column 1
+    emulator::pokeWord(0xB800, 2, 0x1E42);     // 'B', row 1 column 2
+    emulator::pokeWord(0xB800, 65534, 0x1E5A); // 'Z', row 410 column 48
+    display::Mirror mirror(410, 80);
+    Emulator e(410, 80);
+    e.feed(mirror.update());
+    EXPECT_EQ(e.look(409, 47).character, U'Z');
+    EXPECT_EQ(e.look(409, 48).character, U'A'); // offset 65536: 0
+    EXPECT_EQ(e.look(409, 49).character, U'B');
+    EXPECT_EQ(e.look(409, 50).character, U' ');
+    emulator::powerCycle();
+}

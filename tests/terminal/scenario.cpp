@@ -65,15 +65,16 @@ void toggleHelp(bool& open) {
     open = !open;
 }
 
-// At every key wait, appends the terminal's reads, renders and writes so far to `counts`, as
-// " reads/renders/writes".
+// At every key wait, appends the terminal's reads, renders, writes and polls so far to `counts`,
+// as " reads/renders/writes/polls".
 void countAtKeyWaits(std::string& counts) {
     display::onKeyWait([&counts] {
         const display::Statistics s = display::statistics();
-        char item[64];
+        char item[96];
         std::snprintf(
-            item, sizeof item, " %llu/%llu/%llu", static_cast<unsigned long long>(s.reads),
-            static_cast<unsigned long long>(s.renders), static_cast<unsigned long long>(s.writes));
+            item, sizeof item, " %llu/%llu/%llu/%llu", static_cast<unsigned long long>(s.reads),
+            static_cast<unsigned long long>(s.renders), static_cast<unsigned long long>(s.writes),
+            static_cast<unsigned long long>(s.polls));
         counts += item;
     });
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -110,8 +111,8 @@ std::string hostOf(const std::string& shell) {
     return pid;
 }
 
-// Is the process asleep in its wait for a key: a poll with no time-out? Unknown (nullopt) where
-// /proc does not tell.
+// Is the process asleep in its wait for a key: a read of the terminal, or a poll with no
+// time-out? Unknown (nullopt) where /proc does not tell.
 std::optional<bool> waitsForKey(const std::string& pid) {
     std::ifstream in("/proc/" + pid + "/syscall");
     std::string number;
@@ -122,6 +123,13 @@ std::optional<bool> waitsForKey(const std::string& pid) {
         args.push_back(std::strtoull(a.c_str(), nullptr, 0));
     if (args.size() < 3) return false;
     const long call = std::strtol(number.c_str(), nullptr, 10);
+    if (call == SYS_read) {
+        std::error_code error;
+        const std::string file =
+            std::filesystem::read_symlink("/proc/" + pid + "/fd/" + std::to_string(args[0]), error)
+                .string();
+        return file == "/dev/tty" || file.rfind("/dev/pts/", 0) == 0;
+    }
     if (call == SYS_ppoll) return args[2] == 0;
 #ifdef SYS_poll
     if (call == SYS_poll) return static_cast<int>(args[2]) == -1;
@@ -359,18 +367,18 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 
-// The origin of the view of video memory that the pane shows cell by cell (beyond the PC screen
-// the terminal's own blank), if there is one.
-std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size size,
-                                const Caps& caps) {
+// The origin of the view of video memory that the pane shows cell by cell from `place` on (beyond
+// the PC screen the terminal's own blank), if there is one.
+std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size size, const Caps& caps,
+                                Origin place) {
     const int viewRows = std::min(rows, size.rows), viewColumns = std::min(columns, size.columns);
     const Look blank{U' ', 0, defaultColour, false, false, false};
-    for (int r = viewRows; r < size.rows; ++r)
-        for (int c = 0; c < size.columns; ++c)
-            if (!(pane.at(r, c) == blank)) return std::nullopt;
-    for (int r = 0; r < viewRows; ++r)
-        for (int c = viewColumns; c < size.columns; ++c)
-            if (!(pane.at(r, c) == blank)) return std::nullopt;
+    for (int r = 0; r < size.rows; ++r)
+        for (int c = 0; c < size.columns; ++c) {
+            const bool inView = r >= place.row && r < place.row + viewRows && c >= place.column &&
+                                c < place.column + viewColumns;
+            if (!inView && !(pane.at(r, c) == blank)) return std::nullopt;
+        }
     for (int o = 0; o <= rows - viewRows; ++o)
         for (int p = 0; p <= columns - viewColumns; ++p) {
             bool same = true;
@@ -379,7 +387,7 @@ std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size siz
                     const std::size_t at =
                         static_cast<std::size_t>(2 * ((r + o) * columns + c + p));
                     same = terminal::test::expected(want.video[at], want.video[at + 1], caps) ==
-                           pane.at(r, c);
+                           pane.at(r + place.row, c + place.column);
                 }
             if (same) return Origin{o, p};
         }
@@ -390,9 +398,9 @@ std::optional<Origin> shownView(const Grid& pane, const Snapshot& want, Size siz
 // view's origin. Empty when it does. (Where the view must be is checked at the prompt: between
 // two waits for a key a shown cursor may pass where the snapshots do not tell.)
 std::string viewBroken(const Tmux& tmux, const Snapshot& want, Size size, Origin& now,
-                       const Caps& caps) {
+                       const Caps& caps, Origin place) {
     const Grid pane = parseCapture(tmux.capture(), size.rows, size.columns);
-    const std::optional<Origin> o = shownView(pane, want, size, caps);
+    const std::optional<Origin> o = shownView(pane, want, size, caps, place);
     if (!o) return "the pane shows no view of video memory:\n" + gridText(pane);
     now = *o;
     const bool shown = want.cursor.visible;
@@ -400,7 +408,8 @@ std::string viewBroken(const Tmux& tmux, const Snapshot& want, Size size, Origin
     std::istringstream state(tmux.display("#{cursor_x} #{cursor_y} #{cursor_flag}"));
     int x = -1, y = -1, flag = -1;
     state >> x >> y >> flag;
-    if (flag != (shown ? 1 : 0) || (shown && (y != cr - now.row || x != cc - now.column)))
+    if (flag != (shown ? 1 : 0) ||
+        (shown && (y != cr - now.row + place.row || x != cc - now.column + place.column)))
         return "the cursor is not where it should be";
     return {};
 }
@@ -484,7 +493,13 @@ TEST_P(TmuxSize, PaneShowsTheDocumentedViewAtEveryStep) {
         const double end = seconds() + 15;
         std::string wrong;
         for (;;) {
-            wrong = viewBroken(tmux, shot, size, view, caps);
+            // The command centres the screen in a larger terminal, as whiptail its box; the
+            // showcase keeps it at the top left.
+            const bool larger = size.rows >= rows && size.columns >= columns;
+            const Origin place = !run.demo && larger
+                                     ? Origin{(size.rows - rows) / 2, (size.columns - columns) / 2}
+                                     : Origin{};
+            wrong = viewBroken(tmux, shot, size, view, caps, place);
             if (wrong.empty() && row && view.row != *row)
                 wrong = "the view is at row " + std::to_string(view.row + 1) + ", not " +
                         std::to_string(*row + 1) + ": the prompt's rows 24 and 25 are not seen";

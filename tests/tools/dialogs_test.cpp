@@ -167,40 +167,44 @@ TEST_F(Dialogs, Menu) {
                       "{Enter}",
                       "r\n",
                       0,
-                      {{8, "                        ╔════════════════════════════╗"},
-                       {9, "                        ║ Pick a colour              ║"},
-                       {11, "                        ║ ┌────────────────────────┐ ║"},
-                       {12, "                        ║ │ r  Red                 │ ║"},
-                       {14, "                        ║ │ b  Blue                │ ║"},
-                       {15, "                        ║ └────────────────────────┘ ║"},
-                       {16, "                        ╚══  Enter OK  Esc Cancel  ══╝"}}},
+                      {{7, "                        ╔════════════════════════════╗"},
+                       {8, "                        ║ Pick a colour              ║"},
+                       {10, "                        ║ ┌────────────────────────┐ ║"},
+                       {11, "                        ║ │ r  Red                 │ ║"},
+                       {13, "                        ║ │ b  Blue                │ ║"},
+                       {14, "                        ║ └────────────────────────┘ ║"},
+                       {16, "                        ║     < OK >  < Cancel >     ║"},
+                       {18, "                        ╚════════════════════════════╝"}}},
                      {colours, "{Down}{Enter}", "g\n", 0},
-                     {colours, "b", "b\n", 0},           // hot key
+                     {colours, "b{Enter}", "b\n", 0},    // a hot key moves the bar
                      {colours, "{Up}{Enter}", "b\n", 0}, // from the first to the last
                      {colours, "{Down}{Esc}", "", 255},
+                     {colours, "{Down}{Tab}{Tab}{Enter}", "", 1}, // Cancel
                      {with({"--default-item", "g"}), "{Enter}", "g\n", 0},
-                     {with({"--notags"}), "G", "g\n", 0},
+                     {with({"--notags"}), "G{Enter}", "g\n", 0},
                      {with({"--ok-button", "Pick", "--nocancel"}),
-                      "{Enter}",
+                      "{Tab}{Tab}{Tab} ",
                       "r\n",
                       0,
-                      {{16, "                             ╚══  Enter Pick  ══╝"}}},
+                      {{16, "                             ║     < Pick >     ║"},
+                       {18, "                             ╚══════════════════╝"}}},
                      {fruit,
                       "{Down}{Down}{Down}{Enter}",
                       "d\n",
                       0,
-                      {{11, "                        ║ ┌───────────────────────▲┐ ║"},
-                       {12, "                        ║ │ b  Banana              │ ║"},
-                       {14, "                        ║ │ d  Date                │ ║"},
-                       {15, "                        ║ └───────────────────────▼┘ ║"}}},
+                      {{10, "                        ║ ┌───────────────────────▲┐ ║"},
+                       {11, "                        ║ │ b  Banana              │ ║"},
+                       {13, "                        ║ │ d  Date                │ ║"},
+                       {14, "                        ║ └───────────────────────▼┘ ║"}}},
                      {fruit, "{End}{Enter}", "e\n", 0},
                      // A text too long for the screen: cut, with the cut shown, and the list kept.
                      {{"menu", longText(), "0", "0", "0", "a", "A", "b", "B", "c", "C", "d", "D"},
                       "{Enter}",
                       "a\n",
                       0,
-                      {{17, "                     ║ word62 word63 word64 word65...   ║"},
-                       {24, "                     ╚═════  Enter OK  Esc Cancel  ═════╝"}}},
+                      {{14, "                     ║ word50 word51 word52 word53...   ║"},
+                       {22, "                     ║        < OK >  < Cancel >        ║"},
+                       {24, "                     ╚══════════════════════════════════╝"}}},
                  });
 }
 
@@ -218,17 +222,22 @@ TEST_F(Dialogs, ChecklistAndRadiolist) {
                       "{Enter}",
                       "gcc\nmake\n",
                       0,
-                      {{12, "                  ║ │ [X] gcc   Compiler                 │ ║"},
-                       {13, "                  ║ │ [ ] gdb   Debugger                 │ ║"},
-                       {14, "                  ║ │ [X] make  Make                     │ ║"}}},
+                      {{11, "                        ║ │ [X] gcc   Compiler     │ ║"},
+                       {12, "                        ║ │ [ ] gdb   Debugger     │ ║"},
+                       {13, "                        ║ │ [X] make  Make         │ ║"},
+                       {16, "                        ║     < OK >  < Cancel >     ║"},
+                       {18, "                        ╚══════  Space marks  ═══════╝"}}},
                      {check, "{Down} {Enter}", "gcc\ngdb\nmake\n", 0},
                      {check, " {Enter}", "make\n", 0},
                      {check, "  {Enter}", "gcc\nmake\n", 0},
                      {check, " {Down}{Down} {Enter}", "", 0}, // none left marked
                      {check, "{Esc}", "", 255},
+                     {check, "{Tab}{Tab}{Enter}", "", 1},
+                     {check, "{Shift-Tab}{Left} ", "gcc\nmake\n", 0}, // Left: back to OK
                      {radio, "{Enter}", "m\n", 0},
                      {radio, "{Down}{Down} {Enter}", "l\n", 0},
                      {radio, " {Esc}", "", 255},
+                     {radio, "{Down}{Down} {Shift-Tab}{Enter}", "", 1},
                  });
 }
 
@@ -243,21 +252,23 @@ TEST_F(Dialogs, InputAndPassword) {
                       "Alice{Enter}",
                       "Alice\n",
                       0,
-                      {{10, "                   ╔══════════════════════════════════════╗"},
-                       {11, "                   ║ Your name?                           ║"},
-                       {12, "                   ║                                      ║"},
-                       {13, "                   ║ Alice                                ║"},
-                       {15, "                   ╚══════════════════════════════════════╝"}}},
-                     {name, "Alice{Tab}", "Alice\n", 0},
-                     {name, "Alice{Esc}", "", 255}, // Escape cancels: nothing delivered
+                      {{9, "                   ╔══════════════════════════════════════╗"},
+                       {10, "                   ║ Your name?                           ║"},
+                       {11, "                   ║                                      ║"},
+                       {12, "                   ║ Alice                                ║"},
+                       {14, "                   ║          < OK >  < Cancel >          ║"},
+                       {16, "                   ╚══════════════════════════════════════╝"}}},
+                     {name, "Alice{Tab}{Enter}", "Alice\n", 0},
+                     {name, "Alice{Tab}{Tab}{Enter}", "", 1}, // Cancel: nothing delivered
+                     {name, "Alice{Esc}", "", 255},           // Escape cancels: nothing delivered
                      {with(name, {"--escape-clears"}), "Alice{Esc}Bob{Enter}", "Bob\n", 0},
-                     {with(name, {"Bob"}), "{End}by{Enter}", "Bobby\n", 0}, // INIT
+                     {with(name, {"Bob"}), "by{Enter}", "Bobby\n", 0}, // INIT
                      {with(name, {"--exit-keys", "{F2}{PgDn}"}), "x{PgDn}", "x\n", 12},
                      {{"password", "PIN:", "0", "40", "--max", "4", "--allowed", "0123456789"},
                       "12x345{Enter}",
                       "1234\n",
                       0,
-                      {{13, "                   ║ ■■■■                                 ║"}}},
+                      {{12, "                   ║ ■■■■                                 ║"}}},
                      {{"password", "PIN:", "0", "40"}, "12{Esc}", "", 255},
                  });
 }
@@ -340,6 +351,114 @@ TEST_F(Dialogs, TextboxAndForm) {
                      {{"form", "x", "0", "0", "0", std::string(200, 'L'), ""}, "a{F10}", "a\n", 0},
                  });
     EXPECT_EQ(run({"textbox", (dir / "missing").string(), "0", "0", "--headless"}).status, 2);
+}
+
+// HEIGHT and WIDTH as whiptail takes them, and its wrap: whiptail 0.52 in tmux showed each text
+// below in a box of exactly HEIGHT x WIDTH, its lines as here (36 columns in a box 40 wide).
+TEST_F(Dialogs, SizedBoxesWrapAsWhiptail) {
+    const std::string hello = "Hello world this is a somewhat long text that should wrap at the "
+                              "width of the box given here ok";
+    const std::vector<Row> helloBox = {
+        {8, "                   ╔══════════════════════════════════════╗"},
+        {9, "                   ║                                      ║"},
+        {10, "                   ║ Hello world this is a somewhat long  ║"},
+        {11, "                   ║ text that should wrap at the width   ║"},
+        {12, "                   ║ of the box given here ok             ║"},
+        {17, "                   ╚══════════════════════════════════════╝"},
+    };
+    const std::string list = "Choose one:\n  - first item\n  - second item, which is long enough "
+                             "to wrap\nThen go on.";
+    const std::string e5 = "ééééé";
+    check(*this,
+          {
+              {{"msgbox", hello, "10", "40"}, "{Enter}", "", 0, helloBox},
+              {{"yesno", hello, "10", "40"}, "n", "", 1, helloBox},
+              // An indented list keeps its indent.
+              {{"yesno", list, "12", "40"},
+               "y",
+               "",
+               0,
+               {{7, "                   ╔══════════════════════════════════════╗"},
+                {9, "                   ║ Choose one:                          ║"},
+                {10, "                   ║   - first item                       ║"},
+                {11, "                   ║   - second item, which is long       ║"},
+                {12, "                   ║ enough to wrap                       ║"},
+                {13, "                   ║ Then go on.                          ║"},
+                {18, "                   ╚══════════════════════════════════════╝"}}},
+              // Characters beyond ASCII are one column each (whiptail under C.UTF-8).
+              {{"msgbox",
+                e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5 + " " + e5,
+                "10", "40"},
+               "{Enter}",
+               "",
+               0,
+               {{10, "                   ║ ééééé ééééé ééééé ééééé ééééé ééééé  ║"},
+                {11, "                   ║ ééééé ééééé                          ║"}}},
+              // The menu's text too.
+              {{"menu", hello, "14", "40", "3", "a", "Apple", "b", "Banana"},
+               "{Enter}",
+               "a\n",
+               0,
+               {{7, "                   ║ Hello world this is a somewhat long  ║"},
+                {8, "                   ║ text that should wrap at the width   ║"},
+                {9, "                   ║ of the box given here ok             ║"}}},
+              // --topleft: the box at the top left.
+              {{"msgbox", "hello", "8", "30", "--topleft"},
+               "{Enter}",
+               "",
+               0,
+               {{1, "╔════════════════════════════╗"},
+                {3, "║ hello                      ║"},
+                {8, "╚════════════════════════════╝"}}},
+          });
+}
+
+// --noitem as whiptail reads it: a menu's TAG ITEM pairs, a check list's TAG STATUS pairs; the
+// tags shown alone.
+TEST_F(Dialogs, NoItem) {
+    check(*this,
+          {
+              {{"menu", "T", "10", "40", "3", "a", "", "b", "", "c", "", "--noitem"},
+               "{Down}{Enter}",
+               "b\n",
+               0},
+              {{"menu", "T", "10", "40", "3", "a", "Apple", "b", "Banana", "--noitem"},
+               "{Enter}",
+               "a\n",
+               0,
+               {{11, "                   ║ │ a                                │ ║"},
+                {12, "                   ║ │ b                                │ ║"}}},
+              {{"checklist", "T", "10", "40", "3", "a", "on", "b", "off", "c", "off", "--noitem"},
+               "{Down} {Enter}",
+               "a\nb\n",
+               0},
+          });
+}
+
+// An unknown command or option: one line naming it (control bytes shown, not sent) and where
+// help is, status 2.
+TEST_F(Dialogs, UnknownCommandsAndOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"bogus"}, "pctext: unknown command bogus (pctext --help lists the commands)\n"},
+        {{"bo\x1b[2Jgus"},
+         "pctext: unknown command bo\\x1b[2Jgus (pctext --help lists the "
+         "commands)\n"},
+        {{"msgbox", "--bogus", "hi", "0", "0"},
+         "pctext: msgbox: unknown option --bogus (pctext msgbox --help)\n"},
+        {{"--bogus", "--msgbox", "hi", "0", "0"},
+         "pctext: msgbox: unknown option --bogus (pctext msgbox --help)\n"},
+        {{"--bogus\t"}, "pctext: unknown option --bogus\\x09 (pctext --help)\n"},
+        {{"demo", "--x\x7f"}, "pctext: demo: unknown option --x\\x7f (pctext demo --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 } // namespace

@@ -63,7 +63,8 @@ TEST_F(Cli, InputPrintsTheTextAndEndsWithStatusZero) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Alice\n");
     EXPECT_EQ(r.err, "");
-    const Outcome tab = run({"input", "--headless", "--text", "Bob", "--keys", "{End}by{Tab}"});
+    const Outcome tab =
+        run({"input", "--headless", "--text", "Bob", "--keys", "by{Tab}{Enter}"}); // OK
     EXPECT_EQ(tab.status, 0) << tab.err;
     EXPECT_EQ(tab.out, "Bobby\n");
 }

@@ -1,4 +1,4 @@
-// edit(Field): ALPHA's options and result as values, Escape as an exit key through the key filter.
+// edit(Field): the line editor with ALPHA's options and result as values, Escape as an exit key.
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,14 +77,6 @@ TEST_F(FieldTest, KeysInTextAndEndingKeyOut) {
         EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
         EXPECT_EQ(row(5), *c.shown != 0 ? at(10, c.shown) : "");
     }
-}
-
-TEST_F(FieldTest, TheFilterIsSetOnlyWhileEscapeEnds) {
-    keys("{Esc}");
-    (void)edit({.row = 5, .column = 10, .exitKeys = {Key::Escape}});
-    // Afterwards Escape reads as itself again.
-    emulator::typeAhead(emulator::parseKeys("{Esc}"));
-    EXPECT_EQ(console::inkey(), "\x1B");
 }
 
 TEST_F(FieldTest, ColourCellsAndCursor) {

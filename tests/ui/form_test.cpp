@@ -35,9 +35,9 @@ TEST_F(FormTest, KeysMoveAcceptAndCancel) {
         {"Ann{Tab}123{F10}", {"Ann", "123"}, Form::Ended::Accepted},
         {"Ann{Enter}12{F10}", {"Ann", "12"}, Form::Ended::Accepted},
         {"Ann{Down}12{Up}Bob{F10}",
-         {"BobAnn", "12"},
-         Form::Ended::Accepted},                                        // edits from the start
-        {"Ann{Down}{Down}X{F10}", {"XAnn", ""}, Form::Ended::Accepted}, // last to first
+         {"AnnBob", "12"},
+         Form::Ended::Accepted},                                        // edits after the text
+        {"Ann{Down}{Down}X{F10}", {"AnnX", ""}, Form::Ended::Accepted}, // last to first
         {"Ann{Shift-Tab}5{F10}", {"Ann", "5"}, Form::Ended::Accepted},  // first to last
         {"Ann{Tab}7{Esc}", {"Ann", "7"}, Form::Ended::Cancelled},       // Escape does not clear
         {"{Esc}", {"", ""}, Form::Ended::Cancelled},                    // nor validate
@@ -94,11 +94,11 @@ TEST_F(FormTest, ARefusedValueKeepsTheFieldAndShowsWhy) {
 }
 
 TEST_F(FormTest, AcceptingGoesToTheFirstFieldThatRefuses) {
-    keys("Ann{F10}{Delete}{F10}");
+    keys("Ann{F10}{Home}{Delete}{F10}");
     const Form::Result r = customer("x1").run();
     EXPECT_EQ(r.values, (std::vector<std::string>{"Ann", "1"}));
     EXPECT_EQ(r.ended, Form::Ended::Accepted);
-    ASSERT_EQ(screens.size(), 6u);
+    ASSERT_EQ(screens.size(), 7u);
     EXPECT_EQ(screenRow(4, 15),
               at(13, "╚" + repeated(19, "═") + " Digits only " + repeated(20, "═") + "╝"));
 }

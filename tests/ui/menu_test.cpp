@@ -1,4 +1,5 @@
 // Menu, CheckList and RadioList: keys in, the item and the screen out.
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +213,41 @@ TEST_F(MenuTest, ListMarksAreDrawn) {
     (void)RadioList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marked = 1}.run();
     EXPECT_EQ(seenRow(12), at(33, "║ ( ) Bread ║"));
     EXPECT_EQ(seenRow(13), at(33, "║ (*) Milk  ║"));
+}
+
+} // namespace
+
+namespace {
+
+// Sizes and places at the host integer's limit are cut to the screen as larger ones are (a window
+// placed past it shrinks to its smallest at the edge); nothing overflows (the sanitizer build stops
+// on a signed overflow).
+TEST_F(MenuTest, ExtremeSizesAndPlacesStayOnTheScreen) {
+    constexpr int most = std::numeric_limits<int>::max();
+    const struct {
+        const char* name;
+        int width, top, left;
+    } cases[] = {{"width", most, 0, 0},
+                 {"top", 0, most, 0},
+                 {"left", 0, 0, most},
+                 {"all", most, most, most}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        keys("{Down}{Enter}{Enter}{Enter}");
+        EXPECT_EQ((Menu{.items = file, .width = c.width, .top = c.top, .left = c.left}.run()), 1u);
+        if (c.top == 0 && c.left == 0) {
+            EXPECT_NE(seen.find("Save"), std::string::npos) << seen;
+        }
+        const auto marks =
+            CheckList{.items = file, .width = c.width, .top = c.top, .left = c.left}.run();
+        EXPECT_EQ(marks, (std::vector<bool>{false, false, false}));
+        EXPECT_EQ(
+            (RadioList{.items = file, .marked = 0, .width = c.width, .top = c.top, .left = c.left}
+                 .run()),
+            0u);
+        EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
+    }
 }
 
 } // namespace

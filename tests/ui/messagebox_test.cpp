@@ -23,17 +23,47 @@ TEST_F(MessageBoxTest, WrapTable) {
         {"hello world", 11, {"hello world"}},
         {"abcdefgh", 3, {"abc", "def", "gh"}}, // a word longer than a line is cut
         {"ab cdefgh", 4, {"ab", "cdef", "gh"}},
-        {"ab cd", 4, {"ab", "cd"}},               // one column more than the line
-        {"one\n\ntwo", 10, {"one", "", "two"}},   // line breaks, an empty line kept
-        {"  lead   inner  ", 20, {"lead inner"}}, // runs of blanks become one
-        {"x\n", 5, {"x"}},                        // a last line break adds no line
+        {"ab cd", 4, {"ab", "cd"}},             // one column more than the line
+        {"one\n\ntwo", 10, {"one", "", "two"}}, // line breaks, an empty line kept
+        {"x\n", 5, {"x"}},                      // a last line break adds no line
         {"", 5, {""}},
-        {"a\tb", 5, {"a b"}},
         {"abc", 0, {"a", "b", "c"}}, // a width below 1 counts as 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.width);
         EXPECT_EQ(wrap(c.text, c.width), c.lines);
+    }
+}
+
+// What whiptail 0.52 showed in a box 40 columns wide (36 for the text), in tmux.
+TEST_F(MessageBoxTest, WrapsAsWhiptail) {
+    const std::string a34(34, 'a'), a35(35, 'a'), a36(36, 'a'), b12(12, 'b'), b36(36, 'b');
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {a34 + " b", {a34 + " b"}}, // a full line keeps its last word
+        {a35 + " b", {a35, "b"}},
+        {a36 + " b", {a36, "b"}},
+        {a36 + "a", {a36, "a"}},
+        {a34 + "     b", {a34, "b"}}, // the blanks at a break go
+        {"   indented line here\n  - item one\n  -   item two spaced",
+         {"   indented line here", "  - item one", "  -   item two spaced"}},
+        {"word1    word2     word3      word4       word5        word6        word7",
+         {"word1    word2     word3      word4", "word5        word6        word7"}},
+        {"  " + std::string(40, 'a'), {"  ", a36, "aaaa"}},        // indent, then a long word
+        {std::string(40, ' ') + "x", {std::string(36, ' '), "x"}}, // whiptail: an empty row
+        {"aaaaaaaaaa " + b36 + "bbbb", {"aaaaaaaaaa", b36, "bbbb"}},
+        // Tabs: 8 blanks after 0-7 or 16-23 columns of the unwrapped line, counted as whiptail
+        // counts; where whiptail gives none ("herex", "cdefgh", "ijkl") one blank.
+        {"\ttab at start", {"        tab at start"}},
+        {"tab\there\tx\tyy", {"tab        here x        yy"}},
+        {"ab\tcd\tef\tgh\tij\tkl", {"ab        cd ef gh        ij kl"}},
+        {a35 + " " + b12 + "\tc", {a35, b12 + "        c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+        EXPECT_EQ(wrap(c.text, 36), c.lines);
     }
 }
 
@@ -49,13 +79,18 @@ TEST_F(MessageBoxTest, KeysPressAButtonOrCancel) {
         {"{Enter}", Buttons::YesNo, 0, 0},
         {"{Right}{Enter}", Buttons::YesNo, 0, 1},
         {"{Tab}{Enter}", Buttons::YesNo, 0, 1},
-        {"{Left}{Enter}", Buttons::YesNo, 0, 1}, // round from the first to the last
-        {"{Right}{Right}{Enter}", Buttons::YesNo, 0, 0},
+        // Left and Right stop at the ends, as whiptail's yes/no has them; Tab goes round.
+        {"{Left}{Enter}", Buttons::YesNo, 0, 0},
+        {"{Right}{Right}{Enter}", Buttons::YesNo, 0, 1},
+        {"{Tab}{Tab}{Enter}", Buttons::YesNo, 0, 0},
+        {"{Down}{Enter}", Buttons::YesNo, 0, 1},
+        {"{Right} ", Buttons::YesNo, 0, 1}, // Space presses
         {"{Shift-Tab}{Enter}", Buttons::OkCancel, 1, 0},
         {"n", Buttons::YesNo, 0, 1}, // hot keys, either case
         {"Y", Buttons::YesNo, 1, 0},
         {"c", Buttons::OkCancel, 0, 1},
-        {"x{Up}{Enter}", Buttons::OkCancel, 0, 0}, // other keys do nothing
+        {"x{Up}{Enter}", Buttons::OkCancel, 1, 0}, // Up: the one before
+        {"x{F1}{Enter}", Buttons::OkCancel, 0, 0}, // other keys do nothing
         {"{Enter}", Buttons::YesNo, 1, 1},
         {"{Enter}", Buttons::YesNo, 5, 0}, // a default out of range: the first
         {"{Esc}", Buttons::YesNo, 1, std::nullopt},

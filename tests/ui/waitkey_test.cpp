@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "pctext/display.hpp"
 #include "pctext/pctext.hpp"
 
 using namespace pctext;
@@ -60,6 +61,43 @@ TEST_F(WaitKeyTest, KeysTypedAheadComeFirstAndPlainWaitsIgnorePauses) {
     keys("{Wait 3000}{F1}");
     EXPECT_EQ(GETKEY(), -59); // a plain wait takes the key at once
     EXPECT_EQ(emulator::ticks(), 0u);
+}
+
+// Every key read waits through the one key wait: the display's observer runs at a timed wait as
+// at an untimed one (a recording's frames see what a timed wait shows), once per wait, and not at
+// a look or when a key was typed ahead; keys typed ahead come out in order, none dropped.
+TEST_F(WaitKeyTest, EveryWaitRunsTheObserversAndKeepsKeysTypedAhead) {
+    const struct {
+        const char* name;
+        std::optional<Key> (*read)();
+        const char* typedAhead;
+        int observed; // observer runs
+    } cases[] = {
+        {"readKey", [] { return std::optional<Key>(readKey()); }, "", 1},
+        {"waitKey 1000", [] { return waitKey(milliseconds(1000)); }, "", 1},
+        {"waitKey 1000, typed ahead", [] { return waitKey(milliseconds(1000)); }, "z", 0},
+        {"waitKey 0", [] { return waitKey(milliseconds(0)); }, "z", 0},
+        {"GETKEY",
+         [] { return std::optional<Key>(Key::fromKeyString(std::string(1, char(GETKEY())))); }, "",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        int observed = 0;
+        display::onKeyWait([&] { ++observed; });
+        emulator::typeAhead(emulator::parseKeys(c.typedAhead));
+        keys("z");
+        EXPECT_EQ(c.read(), Key::character('z'));
+        EXPECT_EQ(observed, c.observed);
+        display::onKeyWait({});
+    }
+    fresh();
+    emulator::typeAhead(emulator::parseKeys("abc"));
+    EXPECT_EQ(waitKey(milliseconds(100)), Key::character('a'));
+    EXPECT_EQ(waitKey(milliseconds(100)), Key::character('b'));
+    EXPECT_EQ(readKey(), Key::character('c'));
+    EXPECT_EQ(waitKey(milliseconds(100)), std::nullopt);
 }
 
 TEST_F(WaitKeyTest, PauseNames) {

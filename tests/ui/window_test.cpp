@@ -1,4 +1,5 @@
 // Window: drawing relative to the inner area, pulling into the screen, the stack of windows.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,6 +202,34 @@ TEST_F(WindowTest, AnEleventhWindowIsAStop) {
         open.pop_back();
     }
     EXPECT_EQ(emulator::screenText(), blankScreen());
+}
+
+} // namespace
+
+namespace {
+
+// Host integers at their limits: nothing is drawn outside the window, and nothing overflows (the
+// sanitizer build stops on a signed overflow).
+TEST_F(WindowTest, ExtremeColumnsAndCountsAreCutToTheWindow) {
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    Window w({.rect = {5, 10, 9, 30}, .frame = Frame::Single, .shadow = false});
+    w.put(1, least, "abc");
+    w.put(1, most, "abc");
+    w.put(most, 1, "abc");
+    w.paint(2, most, 5, 0x4E);
+    w.paint(2, least, most, 0x4E); // ends at column -2
+    w.paint(2, 5, least, 0x4E);
+    w.paint(least, 1, most, 0x4E);
+    EXPECT_EQ(row(6), at(10, "│                   │"));
+    for (int c = 11; c <= 29; ++c) EXPECT_EQ(attrAt(7, c), 0x1F) << c;
+    w.paint(3, -5, most, 0x4E); // the whole row
+    w.paint(1, 1, most, 0x2A);
+    for (int c = 11; c <= 29; ++c) {
+        EXPECT_EQ(attrAt(8, c), 0x4E) << c;
+        EXPECT_EQ(attrAt(6, c), 0x2A) << c;
+    }
+    EXPECT_EQ(attrAt(8, 10), 0x1F);
+    EXPECT_EQ(attrAt(8, 30), 0x1F);
 }
 
 } // namespace

@@ -50,11 +50,11 @@ describe('keys', () => {
         new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     });
     await idle(page);
-    // The field takes 32 to 126 only: é and ─ (130 and 196 in code page 437) are refused, the
+    // The field takes every character of code page 437: é and ─ (130 and 196) are typed, the
     // bell character is dropped, and the euro sign, not in code page 437, comes as '?'.
     const field = (await screenText(page)).split('\n').filter((row) => row.includes('Ada'));
     assert.equal(field.length, 1);
-    assert.match(field[0], /Ada Love lace B C\? /);
+    assert.match(field[0], /Ada Love lace B Cé─\? /);
     await page.close();
   });
 });

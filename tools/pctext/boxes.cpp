@@ -46,22 +46,26 @@ int boxMain(const char* name, const char* help, const Arguments& args, Options& 
     }
     ui::MessageBox dialog{.text = box.text, .title = options.title, .buttons = buttons};
     dialog.defaultButton = kind == ui::Buttons::YesNo && options.defaultNo ? 1 : 0;
-    dialog.width = textWidth(box.width);
+    // HEIGHT and WIDTH are the box's, frame included; 0 sizes it to the text.
+    dialog.rows = box.height;
+    dialog.columns = box.width;
+    if (options.topLeft) dialog.top = dialog.left = 1;
     if (options.colour) dialog.look.colour = static_cast<std::uint8_t>(*options.colour);
 
     // A text longer than a message box holds (or --scrolltext) scrolls in a text view instead
-    // of being cut; Enter closes it as OK would.
-    const int mostLines = 24 - 7;
+    // of being cut; Enter closes it as OK would. The box holds HEIGHT - 5 lines (frame, blank
+    // rows above and below the text, the buttons).
+    const int mostLines = box.height > 0 ? std::max(1, box.height - 5) : 24 - 7;
     const bool scrolled =
         kind == ui::Buttons::Ok &&
         (options.scrollText ||
-         static_cast<int>(ui::wrap(box.text, dialog.width > 0 ? dialog.width : 70).size()) >
-             mostLines);
+         static_cast<int>(ui::wrap(box.text, textWidth(box.width, 70)).size()) > mostLines);
     startSession(options.session);
     drawBacktitle(options);
     if (scrolled) {
         ui::TextView view{.text = box.text, .title = options.title};
-        view.rect = ui::centred(box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
+        view.rect =
+            boxRect(options, box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
         view.look = dialog.look;
         const Key ended = view.run();
         finishSession(options.session);
@@ -92,6 +96,8 @@ int infoboxMain(const Arguments& args, Options& options) {
     int widest = static_cast<int>(options.title.size()) + 2;
     for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
     const int rows = box.height > 0 ? box.height : static_cast<int>(lines.size()) + 4;
+    // A WIDTH given: one blank column each side of the text, as whiptail has it; else two.
+    const int pad = box.width > 0 ? 1 : 2;
     const int columns = box.width > 0 ? box.width : widest + 6;
 
     startSession(options.session);
@@ -99,13 +105,14 @@ int infoboxMain(const Arguments& args, Options& options) {
     // The box is never closed: it stays on the screen, and a Window's destructor would take
     // the terminal again at exit to close it. So it lives in storage that is never destroyed.
     alignas(ui::Window) static unsigned char storage[sizeof(ui::Window)];
-    const ui::Window* shown = new (storage) ui::Window({.rect = ui::centred(rows, columns),
+    const ui::Window* shown = new (storage) ui::Window({.rect = boxRect(options, rows, columns),
                                                         .colour = boxColour(options),
                                                         .frame = ui::Frame::Double,
                                                         .shadow = true,
                                                         .title = options.title,
                                                         .help = {}});
-    for (std::size_t i = 0; i < lines.size(); ++i) shown->put(static_cast<int>(i) + 2, 3, lines[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shown->put(static_cast<int>(i) + 2, pad + 1, lines[i]);
     noteScreen();
     finishSession(options.session);
     leaveOnTerminal(shown->rect().bottom + 1);

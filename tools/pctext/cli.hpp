@@ -43,6 +43,11 @@ struct Session {
     std::string screenshot;      // the screen as last seen
     std::string framesDir;       // screen at each key wait
     std::string record;          // .cast or .gif recording
+    // In a terminal the dialogs have it as whiptail has it: Ctrl+C is a key, not a signal (the
+    // dialog stays and the calling script lives on), and the screen is centred in a larger
+    // terminal (at its top left with --topleft). The demo keeps the library's defaults.
+    bool asWhiptail = true;
+    bool topLeft = false;
 };
 // Takes the session option at args[i] (and its value), if it is one; advances i.
 bool takeSessionOption(Session& session, const std::vector<std::string>& args, std::size_t& i);
@@ -78,6 +83,7 @@ struct Options {
     bool noCancel = false;
     bool scrollText = false;
     bool separateOutput = false;
+    bool topLeft = false; // the box at the screen's top left, not centred
     std::optional<std::int16_t> colour;
     // Result routing: standard output unless a file or descriptor is named; whiptail's form of
     // the command line sends it to standard error.
@@ -95,7 +101,7 @@ struct OwnOption {
 };
 // Splits a command line into the common options (into `options`), the command's own ones and
 // the positional arguments, which it returns. "--" ends the options. An unknown option is a
-// UsageError naming it and `command`.
+// UsageError naming it and `command` (none when it is empty).
 // "--help" (or "-h") among the options prints `help` on standard output and throws HelpShown,
 // which ends the command with status 0.
 struct HelpShown {};
@@ -121,6 +127,9 @@ void writeFileChecked(const std::string& path, const std::string& content);
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
 std::string toUtf8Text(std::string_view cp437Text);
+
+// An argument as a message shows it: control bytes (a terminal would act on them) as \xNN.
+std::string printable(std::string_view argument);
 
 // A key name of the key table ("Up", "F10", "Shift+F1") to the scan code of its extended key.
 std::uint8_t extendedScan(std::string_view name);

@@ -22,6 +22,7 @@ void finish(const Session& session) {
 
 int demoMain(const std::vector<std::string>& args) {
     Session session;
+    session.asWhiptail = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::fputs(
@@ -35,7 +36,8 @@ int demoMain(const std::vector<std::string>& args) {
             return 0;
         }
         if (!takeSessionOption(session, args, i))
-            throw UsageError("demo: unknown option " + args[i]);
+            throw UsageError("demo: unknown option " + printable(args[i]) +
+                             " (pctext demo --help)");
     }
     // Headless with no keys of its own: a short built-in tour, which ends where its keys do.
     const bool tour = session.headless && session.keys.empty();

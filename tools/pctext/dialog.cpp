@@ -29,7 +29,13 @@ int countArgument(const std::string& command, const char* name, const std::strin
 }
 
 int textWidth(int boxWidth, int fit) {
-    return boxWidth > 0 ? std::max(1, boxWidth - 6) : fit;
+    return boxWidth > 0 ? std::max(1, boxWidth - 4) : fit;
+}
+
+ui::Rect boxRect(const Options& options, int rows, int columns) {
+    const ui::Rect centred = ui::centred(rows, columns);
+    if (!options.topLeft) return centred;
+    return {1, 1, 1 + centred.bottom - centred.top, 1 + centred.right - centred.left};
 }
 
 std::uint8_t boxColour(const Options& options) {

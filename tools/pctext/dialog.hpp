@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "pctext/ui.hpp"
 
 namespace pctext::cli {
 
@@ -25,9 +26,13 @@ BoxArguments boxArguments(const std::string& command, const std::vector<std::str
 // A whole number argument such as MENU-HEIGHT (0 or more), by its name in the error.
 int countArgument(const std::string& command, const char* name, const std::string& text);
 
-// The width of a box's text lines for a box WIDTH: its frame and two blank columns each side
-// off; `fit` for a WIDTH of 0.
+// The width of a box's text lines for a box WIDTH, as whiptail has it: its frame and one blank
+// column each side off; `fit` for a WIDTH of 0.
 int textWidth(int boxWidth, int fit = 0);
+
+// Where a box of `rows` x `columns` (frame included) goes: centred, or at the top left with
+// --topleft.
+ui::Rect boxRect(const Options& options, int rows, int columns);
 
 // The colour of a dialog's box: --colour, else black on light grey.
 std::uint8_t boxColour(const Options& options);

@@ -13,8 +13,9 @@ constexpr const char* formHelp =
     "usage: pctext form TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL INIT]... [--max N]\n"
     "                   [COMMON OPTIONS]\n"
     "Shows labelled fields, one for each LABEL INIT pair, under TEXT (its title); writes\n"
-    "their values, one a line, in their order. Tab, Enter and Down go to the next field,\n"
-    "Shift+Tab and Up to the previous one, F10 accepts (status 0), Escape cancels (255).\n"
+    "their values, one a line, in their order. Tab, Enter and Down go to the next field\n"
+    "and from the last to the OK and Cancel buttons, Shift+Tab and Up back; F10 or OK\n"
+    "accepts (status 0), Cancel gives 1, Escape 255.\n"
     "  --max N   the most characters of each field (1-255, default 40)\n"
     "examples:\n"
     "  pctext form Customer 0 0 0 Name '' Phone '' City Paris > customer.txt\n";
@@ -46,18 +47,20 @@ int formMain(const Arguments& args, Options& options) {
         ui::FormField f{.label = label};
         f.field.maxLength = maxLength;
         f.field.width = width;
-        f.field.text = fromUtf8(box.rest[i + 1]);
+        f.field.text = box.rest[i + 1];     // as it came: an unedited value comes back the same
         f.field.colour = dialog.look.field; // the fields stand out from the box
         dialog.fields.push_back(std::move(f));
     }
+    dialog.buttons = {options.okButton.value_or("OK")};
+    if (!options.noCancel) dialog.buttons.push_back(options.cancelButton.value_or("Cancel"));
     startSession(options.session);
     drawBacktitle(options);
     const ui::Form::Result result = dialog.run();
     finishSession(options.session);
     releaseDisplay();
-    if (result.ended == ui::Form::Ended::Cancelled) return exitEscape;
+    if (result.ended == ui::Form::Ended::Cancelled) return result.button ? exitCancel : exitEscape;
     std::string out;
-    for (const std::string& v : result.values) out += toUtf8Text(v) + "\n";
+    for (const std::string& v : result.values) out += v + "\n";
     return deliverBytes(options, out, exitOk);
 }
 

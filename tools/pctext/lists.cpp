@@ -19,8 +19,9 @@ constexpr const char* menuHelp =
     "                   [--notags] [--noitem] [COMMON OPTIONS]\n"
     "Shows TEXT above a list of items and writes the chosen TAG. Up, Down, Home, End, PgUp\n"
     "and PgDn move the bar, a tag's first letter or digit moves it there, Enter chooses.\n"
-    "MENU-HEIGHT rows show at a time (0: as many as fit); the list scrolls.\n"
-    "Exit status: 0 chosen, 255 Escape.\n"
+    "Tab goes round the list, OK and Cancel. MENU-HEIGHT rows show at a time (0: as many\n"
+    "as fit); the list scrolls.\n"
+    "Exit status: 0 chosen (OK), 1 Cancel, 255 Escape.\n"
     "examples:\n"
     "  choice=$(pctext menu 'Pick a colour' 0 0 0 r Red g Green b Blue)\n"
     "  pctext --title Fruit --menu Choose: 15 40 4 a Apple b Banana 3>&1 1>&2 2>&3\n";
@@ -30,8 +31,9 @@ constexpr const char* checklistHelp =
     "                        [--separate-output] [--default-item TAG] [COMMON OPTIONS]\n"
     "Shows TEXT above a list of items, each marked at the start when its STATUS is on.\n"
     "Space toggles the item under the bar; Enter writes the marked tags, one a line (in\n"
-    "whiptail's form on one line, quoted, unless --separate-output).\n"
-    "Exit status: 0 accepted, 255 Escape.\n"
+    "whiptail's form on one line, quoted, unless --separate-output). Tab goes round the\n"
+    "list, OK and Cancel.\n"
+    "Exit status: 0 accepted (OK), 1 Cancel, 255 Escape.\n"
     "examples:\n"
     "  pctext checklist 'Install:' 0 0 0 gcc 'C compiler' on gdb Debugger off\n";
 
@@ -39,8 +41,9 @@ constexpr const char* radiolistHelp =
     "usage: pctext radiolist TEXT HEIGHT WIDTH LIST-HEIGHT [TAG ITEM STATUS]...\n"
     "                        [--default-item TAG] [COMMON OPTIONS]\n"
     "Shows TEXT above a list of items of which one at most is marked (STATUS on).\n"
-    "Space marks the item under the bar; Enter writes the marked tag.\n"
-    "Exit status: 0 accepted, 255 Escape.\n"
+    "Space marks the item under the bar; Enter writes the marked tag. Tab goes round the\n"
+    "list, OK and Cancel.\n"
+    "Exit status: 0 accepted (OK), 1 Cancel, 255 Escape.\n"
     "examples:\n"
     "  size=$(pctext radiolist 'Size:' 0 0 0 s Small off m Medium on l Large off)\n";
 
@@ -77,8 +80,9 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int listHeight =
         countArgument(name, kind == Kind::Menu ? "MENU-HEIGHT" : "LIST-HEIGHT", box.rest.front());
     box.rest.erase(box.rest.begin());
-    // --noitem: the arguments hold tags alone (and statuses).
-    const std::size_t per = (kind == Kind::Menu ? 2u : 3u) - (noItem ? 1u : 0u);
+    // --noitem, as whiptail reads it: a menu's arguments still come in TAG ITEM pairs (the
+    // items unseen), a list's in TAG STATUS pairs.
+    const std::size_t per = kind == Kind::Menu ? 2u : noItem ? 2u : 3u;
     if (box.rest.size() % per != 0)
         throw UsageError(std::string(name) + ": the items come in " +
                          (per == 1   ? "single tags"
@@ -88,20 +92,25 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     std::vector<std::string> tags, items;
     std::vector<bool> marks;
     for (std::size_t i = 0; i < box.rest.size(); i += per) {
-        tags.push_back(fromUtf8(box.rest[i]));
+        tags.push_back(box.rest[i]); // as it came: the result is these bytes
         items.push_back(noItem ? std::string() : fromUtf8(box.rest[i + 1]));
         if (kind != Kind::Menu) marks.push_back(statusOn(name, box.rest[i + per - 1]));
     }
     if (tags.empty()) throw UsageError(std::string(name) + ": no items to choose from");
+    // The tags as shown: what the code page lacks, as the stand-in.
+    std::vector<std::string> shownTags;
+    for (const std::string& t : tags) shownTags.push_back(fromUtf8(t));
     std::size_t widestTag = 0;
-    for (const std::string& t : tags) widestTag = std::max(widestTag, t.size());
+    for (const std::string& t : shownTags) widestTag = std::max(widestTag, t.size());
     std::vector<ui::MenuItem> entries;
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        std::string text =
-            noTags   ? items[i]
-            : noItem ? tags[i]
-                     : tags[i] + std::string(widestTag - tags[i].size() + 2, ' ') + items[i];
-        const char first = noTags ? items[i].empty() ? '\0' : items[i][0] : tags[i][0];
+        const std::string& tag = shownTags[i];
+        std::string text = noTags   ? items[i]
+                           : noItem ? tag
+                                    : tag + std::string(widestTag - tag.size() + 2, ' ') + items[i];
+        const char first = noTags        ? items[i].empty() ? '\0' : items[i][0]
+                                  : tag.empty() ? '\0'
+                                         : tag[0];
         entries.push_back({text, std::isalnum(static_cast<unsigned char>(first)) ? first : '\0'});
     }
     std::size_t start = 0;
@@ -118,32 +127,38 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
             std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
     const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
     std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
-    // The box within 24 rows: its frame, the text, a blank row and the list in its frame. The
-    // list keeps at least three rows (fewer only when it has fewer items); a text too long for
-    // the rest is cut, and the cut shown.
+    // The box within 24 rows: its frame, the text, a blank row, the list in its frame, and the
+    // buttons between blank rows. The list keeps at least three rows (fewer only when it has
+    // fewer items); a text too long for the rest is cut, and the cut shown.
     int listRows = listHeight > 0 ? listHeight : static_cast<int>(entries.size());
     listRows = std::min(listRows, static_cast<int>(entries.size()));
-    const int mostTextRows = 24 - 5 - std::min(listRows, 3);
+    constexpr int aroundList = 2 + 2 + 3; // the box's frame, the list's, the buttons' rows
+    const int mostTextRows = 24 - aroundList - 1 - std::min(listRows, 3);
     if (static_cast<int>(lines.size()) > mostTextRows) {
         lines.resize(static_cast<std::size_t>(mostTextRows));
         std::string& last = lines.back();
         last = last.substr(0, static_cast<std::size_t>(std::max(0, lineWidth - 3))) + "...";
     }
     const int textRows = static_cast<int>(lines.size());
-    listRows = std::clamp(listRows, 1, 24 - 5 - textRows);
-    std::string help = " Enter " + options.okButton.value_or("OK");
-    if (kind != Kind::Menu) help = " Space mark  " + help.substr(1);
-    if (!options.noCancel) help += "  Esc " + options.cancelButton.value_or("Cancel");
-    help += " ";
+    const int fixedRows = aroundList + textRows + (textRows > 0 ? 1 : 0);
+    listRows = std::clamp(listRows, 1, 24 - fixedRows);
+    // The list keeps the rows asked for, the box growing past HEIGHT for its frame and the
+    // buttons where need be; without LIST-HEIGHT it takes the rows that HEIGHT leaves.
+    if (box.height > 0 && listHeight == 0)
+        listRows = std::clamp(box.height - fixedRows, 1, listRows);
+    std::vector<std::string> labels = {options.okButton.value_or("OK")};
+    if (!options.noCancel) labels.push_back(options.cancelButton.value_or("Cancel"));
+    const std::string help = kind == Kind::Menu ? std::string() : " Space marks ";
 
-    int widest = std::max({widestEntry + 4, static_cast<int>(options.title.size()) + 2,
-                           static_cast<int>(help.size()) + 2});
+    int widest =
+        std::max({widestEntry + 4, static_cast<int>(options.title.size()) + 2,
+                  static_cast<int>(help.size()) + 2, ui::ButtonRow{.labels = labels}.width() + 6});
     for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
-    const int rows = box.height > 0 ? box.height : textRows + listRows + 5;
+    const int rows = std::max(box.height, fixedRows + listRows);
     const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
     startSession(options.session);
     drawBacktitle(options);
-    const ui::Window outer({.rect = ui::centred(rows, columns),
+    const ui::Window outer({.rect = boxRect(options, rows, columns),
                             .colour = boxColour(options),
                             .frame = ui::Frame::Double,
                             .shadow = true,
@@ -160,56 +175,69 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     const int left = inner.left + 1;
     const int width =
         std::max(1, inner.right - inner.left - 5); // the list box: a blank column each side
+    // The buttons on the box's lower rows, a blank row below them.
+    const int buttonRow = outer.rect().bottom - 2;
+    const ui::Rect buttonArea = {buttonRow, inner.left, buttonRow, inner.right};
     std::vector<std::string> chosen;
-    bool cancelled = false;
+    std::optional<std::size_t> button;
     if (kind == Kind::Menu) {
-        const std::optional<std::size_t> picked = ui::Menu{.items = entries,
-                                                           .defaultItem = start,
-                                                           .rows = listRows,
-                                                           .width = width,
-                                                           .top = top,
-                                                           .left = left,
-                                                           .look = look}
-                                                      .run();
-        if (picked) chosen.push_back(tags[*picked]);
-        cancelled = !picked;
+        const auto picked = ui::Menu{.items = entries,
+                                     .defaultItem = start,
+                                     .rows = listRows,
+                                     .width = width,
+                                     .top = top,
+                                     .left = left,
+                                     .look = look,
+                                     .buttons = labels,
+                                     .buttonArea = buttonArea,
+                                     .hotKeysPick = false}
+                                .runPressed();
+        chosen.push_back(tags[picked.value]);
+        button = picked.button;
     } else if (kind == Kind::Check) {
-        const std::optional<std::vector<bool>> marked = ui::CheckList{.items = entries,
-                                                                      .marks = marks,
-                                                                      .defaultItem = start,
-                                                                      .rows = listRows,
-                                                                      .width = width,
-                                                                      .top = top,
-                                                                      .left = left,
-                                                                      .look = look}
-                                                            .run();
-        if (marked)
-            for (std::size_t i = 0; i < tags.size(); ++i)
-                if (i < marked->size() && (*marked)[i]) chosen.push_back(tags[i]);
-        cancelled = !marked;
+        const auto marked = ui::CheckList{.items = entries,
+                                          .marks = marks,
+                                          .defaultItem = start,
+                                          .rows = listRows,
+                                          .width = width,
+                                          .top = top,
+                                          .left = left,
+                                          .look = look,
+                                          .buttons = labels,
+                                          .buttonArea = buttonArea}
+                                .runPressed();
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            if (i < marked.value.size() && marked.value[i]) chosen.push_back(tags[i]);
+        button = marked.button;
     } else {
         std::optional<std::size_t> first;
         for (std::size_t i = 0; i < marks.size() && !first; ++i)
             if (marks[i]) first = i;
-        const std::optional<std::size_t> marked = ui::RadioList{.items = entries,
-                                                                .marked = first,
-                                                                .defaultItem = start,
-                                                                .rows = listRows,
-                                                                .width = width,
-                                                                .top = top,
-                                                                .left = left,
-                                                                .look = look}
-                                                      .run();
-        if (marked) chosen.push_back(tags[*marked]);
-        cancelled = !marked;
+        const auto marked = ui::RadioList{.items = entries,
+                                          .marked = first,
+                                          .defaultItem = start,
+                                          .rows = listRows,
+                                          .width = width,
+                                          .top = top,
+                                          .left = left,
+                                          .look = look,
+                                          .buttons = labels,
+                                          .buttonArea = buttonArea}
+                                .runPressed();
+        if (marked.value) chosen.push_back(tags[*marked.value]);
+        button = marked.button;
     }
     finishSession(options.session);
     releaseDisplay();
-    if (cancelled) return exitEscape;
-    for (std::string& t : chosen) t = toUtf8Text(t);
+    if (!button) return exitEscape;
+    if (*button != 0) return exitCancel; // Cancel: nothing is written, as whiptail does
+    // The tags as they came. whiptail writes one tag, or the quoted list, without a newline;
+    // --separate-output and the command's own form end each tag with one.
     std::string result;
     if (kind == Kind::Check && options.whiptailForm && !options.separateOutput) {
-        result = chosen.empty() ? "" : quoted(chosen) + "\n";
+        result = quoted(chosen);
+    } else if (options.whiptailForm && !options.separateOutput) {
+        result = chosen.empty() ? std::string() : chosen.front();
     } else {
         for (const std::string& t : chosen) result += t + "\n";
     }

@@ -58,8 +58,9 @@ std::string usage() {
     u += "Common options: --title T --backtitle T --ok-button T --cancel-button T --yes-button T\n"
          "  --no-button T --defaultno --default-item TAG --nocancel --scrolltext\n"
          "  --separate-output --output FILE --output-fd N --colour C --version\n"
-         "Results go to standard output (whiptail's form: standard error, or --output-fd N),\n"
-         "each ending with a newline. Exit status: 0 OK/Yes, 1 Cancel/No, 255 Escape,\n"
+         "Results go to standard output, each ending with a newline (whiptail's form: to\n"
+         "standard error or --output-fd N, as whiptail writes them, with no newline after a\n"
+         "single value). Exit status: 0 OK/Yes, 1 Cancel/No, 255 Escape,\n"
          "10+i the i-th --exit-keys key, 2 bad options or no terminal, 3 error stop or a\n"
          "result that cannot be written, 4 a masked entry withheld from a terminal.\n"
          "Every command also runs without a terminal, on the emulated PC:\n"
@@ -92,6 +93,8 @@ int runWhiptailForm(const Arguments& args) {
         std::fputs(usage().c_str(), stdout);
         return exitOk;
     }
+    Options options; // an unknown option is named before the missing box
+    parseArguments("", args, options, nullptr);
     throw UsageError("no box option (--msgbox, --yesno, --menu, ...) and no command; "
                      "pctext --help lists them");
 }
@@ -112,8 +115,12 @@ int run(int argc, char** argv) {
         Options options;
         return c.run(Arguments(argv + 2, argv + argc), options);
     }
-    std::fputs(usage().c_str(), stderr);
-    return exitUsage;
+    if (argc < 2) {
+        std::fputs(usage().c_str(), stderr);
+        return exitUsage;
+    }
+    // One line naming it: the whole usage would push the mistake off the screen.
+    throw UsageError("unknown command " + printable(first) + " (pctext --help lists the commands)");
 }
 
 } // namespace

@@ -60,11 +60,13 @@ std::vector<std::string> parseArguments(const std::string& command,
         } else if (a == "--defaultno") {
             options.defaultNo = true;
         } else if (a == "--default-item") {
-            options.defaultItem = fromUtf8(value());
+            options.defaultItem = value(); // compared with the tags as they came
         } else if (a == "--nocancel") {
             options.noCancel = true;
         } else if (a == "--scrolltext") {
             options.scrollText = true;
+        } else if (a == "--topleft") {
+            options.topLeft = options.session.topLeft = true;
         } else if (a == "--separate-output") {
             options.separateOutput = true;
         } else if (a == "--output-fd") {
@@ -76,8 +78,10 @@ std::vector<std::string> parseArguments(const std::string& command,
         } else if (std::find(std::begin(acceptedFlags), std::end(acceptedFlags), a) !=
                    std::end(acceptedFlags)) {
         } else {
-            throw UsageError(command + ": unknown option " + a + " (pctext " + command +
-                             " --help)");
+            // One line naming it: the usage is a --help away.
+            throw UsageError(command.empty() ? "unknown option " + printable(a) + " (pctext --help)"
+                                             : command + ": unknown option " + printable(a) +
+                                                   " (pctext " + command + " --help)");
         }
     }
     if (!options.output.empty() && options.outputFd)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "pctext/cp437.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/screenshot.hpp"
@@ -120,7 +121,8 @@ void startSession(const Session& session) {
     std::vector<std::uint16_t> keys;
     if (session.headless) {
         try {
-            keys = emulator::parseKeys(session.keys);
+            // Typed as a terminal types it: UTF-8, each character as the code page's code.
+            keys = emulator::parseKeys(cp437::fromUtf8(session.keys));
         } catch (const std::invalid_argument& e) {
             throw UsageError(std::string("--keys: ") + e.what());
         }
@@ -135,6 +137,10 @@ void startSession(const Session& session) {
         }
     }
     if (!session.headless) {
+        if (session.asWhiptail) {
+            display::receiveCtrlC(true);
+            display::placeCentred(!session.topLeft);
+        }
         if (!session.screenshot.empty()) display::onKeyWait(atKeyWait);
         if (!session.record.empty()) {
             seen.recording = startTerminalCast(session.record);

@@ -23,6 +23,20 @@ std::string textArgument(std::string_view text) {
     return cp437::fromUtf8(joined);
 }
 
+std::string printable(std::string_view argument) {
+    std::string out;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char hex[] = "0123456789abcdef";
+            out.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string toUtf8Text(std::string_view cp437Text) {
     return cp437::toUtf8(cp437Text);
 }

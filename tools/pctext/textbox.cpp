@@ -30,7 +30,7 @@ int textboxMain(const Arguments& args, Options& options) {
     if (!contents) throw UsageError("textbox: cannot read " + path + ": " + std::strerror(errno));
 
     ui::TextView view{.text = fromUtf8(*contents), .title = options.title};
-    view.rect = ui::centred(box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
+    view.rect = boxRect(options, box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
     view.look = ui::MessageBox{}.look;
     view.look.colour = boxColour(options);
     startSession(options.session);

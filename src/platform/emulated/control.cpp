@@ -1,10 +1,7 @@
 // The emulated PC's control functions (pctext/emulator.hpp).
-#include "components/components.hpp"
-#include "console/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/machine.hpp"
-#include "screen/screen.hpp"
 
 #include <cstdio>
 #include <stdexcept>
@@ -17,6 +14,7 @@ using platform::selectEmulated;
 
 void powerCycle() {
     selectEmulated();
+    platform::leaveToProgram();
     platform::resetMachine();
     platform::runResets();
 }
@@ -52,11 +50,11 @@ std::uint16_t rows() {
 
 std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset) {
     selectEmulated();
-    return screen::rawReadWord(platform::segmentMemory(segment), offset);
+    return platform::loadWord(platform::segmentMemory(segment), offset);
 }
 void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
     selectEmulated();
-    screen::rawWord(platform::segmentMemory(segment), offset, value);
+    platform::storeWord(platform::segmentMemory(segment), offset, value);
 }
 
 std::uint16_t displaySegment() {
@@ -65,15 +63,16 @@ std::uint16_t displaySegment() {
 }
 
 std::uint16_t cell(int row, int column) {
-    const auto offset =
-        static_cast<std::uint16_t>((row - 1) * machine().columns * 2 + (column - 1) * 2);
+    // In 64 bits, as any int may come: the offset wraps within the segment as the routines' do.
+    const auto offset = static_cast<std::uint16_t>((std::int64_t{row} - 1) * machine().columns * 2 +
+                                                   (std::int64_t{column} - 1) * 2);
     return peekWord(displaySegment(), offset);
 }
 
 ScreenState screenState() {
     selectEmulated();
-    const screen::State& s = screen::state;
-    return {s.videoSegment, s.retracePort, s.adapterClass};
+    const auto inspect = platform::inspectors().screenState;
+    return inspect ? inspect() : ScreenState{0, 0, 0};
 }
 
 const std::vector<Event>& events() {
@@ -117,14 +116,17 @@ void append(std::deque<platform::Machine::BufferedKey>& to, const std::vector<st
 
 void typeAhead(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     append(machine().biosBuffer, keys, 0, false);
 }
 void scriptKeys(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     append(machine().script, keys, 0, true);
 }
 void scriptPaste(const std::vector<std::uint16_t>& keys) {
     selectEmulated();
+    platform::leaveToProgram();
     platform::Machine& m = machine();
     ++m.pastes;
     append(m.script, keys, m.pastes, true);
@@ -183,31 +185,19 @@ void placeCursor(const CursorState& c) {
 
 void limitArrayStorage(std::optional<std::size_t> bytes) {
     selectEmulated();
-    console::limitStorage(bytes);
+    if (const auto limit = platform::inspectors().limitStorage) limit(bytes);
 }
 
 std::size_t arrayStorageInUse() {
     selectEmulated();
-    return console::storageInUse();
+    const auto inUse = platform::inspectors().storageInUse;
+    return inUse ? inUse() : 0;
 }
 
 WindowManagerState windowManager() {
     selectEmulated();
-    const components::WindowTable w = components::windowTable();
-    WindowManagerState out{};
-    out.initialised = w.initialised == -1;
-    out.counter = w.counter;
-    const console::IntArray& t = *w.table;
-    if (t.dimensions == 2) {
-        const auto fields = static_cast<std::size_t>(t.upper[1] - t.lower[1] + 1);
-        for (std::size_t k = 0; k <= 10; ++k)
-            for (std::size_t f = 0; f <= 4; ++f) out.table[k][f] = t.elements[k * fields + f];
-    }
-    for (std::size_t k = 0; k <= 10; ++k) {
-        out.slotOpen[k] = w.buffers[k].dimensions != 0;
-        out.buffer[k] = w.buffers[k].elements;
-    }
-    return out;
+    const auto inspect = platform::inspectors().windowManager;
+    return inspect ? inspect() : WindowManagerState{};
 }
 
 CursorState cursor() {

@@ -31,7 +31,9 @@ void emulatedWaitForKey() {
         const std::shared_ptr<std::function<void()>> hook = m.keyWaitHook;
         (*hook)();
     }
+    harnessKeyWait();
     if (!m.biosBuffer.empty()) return;
+    if (m.script.empty() && harnessOn()) scriptRanOut();
     if (m.script.empty() && m.noTerminal) {
         std::fputs("pctext: no terminal to show the screen on (run it in a terminal, or give the "
                    "emulated PC a key script)\n",
@@ -94,6 +96,7 @@ constexpr Backend emulated{
     .routineDone = nothing,
     .shutdown = nothing,
     .ctrlCMode = noMode,
+    .placeCentred = noMode,
     .hostPresents = nothing,
     .statistics = noStatistics,
 };

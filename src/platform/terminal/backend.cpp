@@ -89,6 +89,14 @@ void ctrlCMode(bool asKey) {
     if (state.taken) applyModes();
 }
 
+void placeCentred(bool centred) {
+    Image& im = state.image;
+    if (im.centred == centred) return;
+    im.centred = centred;
+    resetImage(im, im.rows, im.columns, im.terminalRows, im.terminalColumns);
+    ++state.counters.fullRepaints;
+}
+
 void hostPresents() {
     state.hostPresents = true;
     present();
@@ -96,7 +104,8 @@ void hostPresents() {
 
 display::Statistics statistics() {
     const Counters& c = state.counters;
-    return {c.presentations, c.bytes, c.cells, c.writes, c.fullRepaints, c.reads, c.renders};
+    return {c.presentations, c.bytes, c.cells,   c.writes,
+            c.fullRepaints,  c.reads, c.renders, c.polls};
 }
 
 } // namespace
@@ -227,6 +236,7 @@ const platform::Backend& backend() {
         .routineDone = routineDone,
         .shutdown = shutdownHook,
         .ctrlCMode = ctrlCMode,
+        .placeCentred = placeCentred,
         .hostPresents = hostPresents,
         .statistics = statistics,
     };

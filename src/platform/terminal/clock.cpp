@@ -41,6 +41,7 @@ void waitTicks(std::uint32_t count) {
             t.tv_nsec -= 1000000000L;
         }
         pollfd p{state.wake[0], POLLIN, 0};
+        ++state.counters.polls;
         if (ppoll(&p, state.wake[0] >= 0 ? 1 : 0, &t, nullptr) > 0) {
             drainWake();
             present();

@@ -1,8 +1,9 @@
-// Terminal input into the BIOS keyboard buffer. Nothing here spins: every wait is a poll on the
-// terminal and the wake-up pipe.
+// Terminal input into the BIOS keyboard buffer. Nothing here spins: a key wait sleeps in the
+// terminal's read, a timed wait in a poll on the terminal and the wake-up pipe.
 #include "platform/terminal/decode.hpp"
 #include "platform/terminal/terminal.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -21,28 +22,59 @@ void terminalGone() {
 
 namespace {
 
-// Reads whatever the terminal has delivered, without waiting. `ready`: poll said there is
-// input, so a read of nothing is the end of it (the terminal hung up), as is a read error.
-void readAvailable(bool ready = false) {
+void take(const std::uint8_t* bytes, std::size_t n) {
+    state.pending.insert(state.pending.end(), bytes, bytes + n);
+    state.lastByte = now();
+}
+
+// Reads whatever the terminal has delivered, without waiting (the descriptor that does not
+// block). With the terminal's modes asking for at least one byte, a read of nothing is its end
+// (it hung up), as is a read error.
+void readAvailable() {
     std::uint8_t buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(state.fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(state.peekFd, buffer, sizeof buffer);
         ++state.counters.reads;
         if (n > 0) {
-            state.pending.insert(state.pending.end(), buffer, buffer + n);
-            state.lastByte = now();
+            take(buffer, static_cast<std::size_t>(n));
             if (static_cast<std::size_t>(n) < sizeof buffer) return;
-            ready = false; // the next read may well find nothing
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;
-        } else if (n < 0 || ready) {
-            terminalGone();
         } else {
-            return; // 0: nothing more now (VMIN 0)
+            terminalGone();
         }
     }
+}
+
+// Sleeps in the terminal's read itself until bytes come: a key costs this one system call. A
+// resize or a resume ends the read at once (see wakeRead in tty.cpp); false then, and the caller
+// repaints.
+bool blockingRead() {
+    std::uint8_t buffer[4096];
+    state.inRead = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    // A signal from here on makes the read return at once; one that came before has set these.
+    const bool skipped = state.resized || state.retake;
+    const ssize_t n = skipped ? 0 : ::read(state.fd, buffer, sizeof buffer);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    state.inRead = 0;
+    if (skipped) return false;
+    ++state.counters.reads;
+    if (state.readWoken) {
+        state.readWoken = 0;
+        applyModes(); // at least one byte per read again
+        drainWake();
+        if (n > 0) take(buffer, static_cast<std::size_t>(n));
+        return n > 0;
+    }
+    if (n > 0) {
+        take(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false; // another signal's handler
+    terminalGone();
 }
 
 // Decodes the pending bytes into keys; with `final` an unfinished sequence is settled too.
@@ -101,6 +133,7 @@ bool waitInput(double seconds) {
         t.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
     }
     const int n = ppoll(p, state.wake[0] >= 0 ? 2 : 1, seconds >= 0 ? &t : nullptr, nullptr);
+    ++state.counters.polls;
     if (n <= 0) return false;
     if (p[1].revents & POLLIN) {
         drainWake();
@@ -122,7 +155,7 @@ void settlePending() {
             decodePending(true);
             break;
         }
-        if (waitInput(left)) readAvailable(true);
+        if (waitInput(left)) readAvailable();
         decodePending(false);
     }
 }
@@ -140,13 +173,13 @@ void pollKeys() {
 
 void waitForKey() {
     platform::Machine& m = platform::machine();
-    // The caller has just found the buffer empty: sleep first, read then.
+    // The caller has just found the buffer empty: sleep first, in the read.
     while (m.biosBuffer.empty() && state.fd >= 0) {
-        // One read of what the wake-up found, not a second one that would find nothing.
-        if (waitInput(-1)) {
-            readAvailable(true);
-            settlePending();
+        if (state.resized || state.retake) {
+            present(); // a resize or a resume: repaint now, not at the next key
+            continue;
         }
+        if (blockingRead()) settlePending();
     }
     state.drawingSince = now();
 }
@@ -159,8 +192,8 @@ bool waitForKeyFor(std::uint32_t milliseconds) {
         const double left = until - now();
         if (left <= 0) break;
         if (waitInput(left)) {
-            readAvailable(true);
-            pollKeys();
+            readAvailable();
+            settlePending();
         }
     }
     state.drawingSince = now();
@@ -177,7 +210,7 @@ void awaitAnswers(double seconds) {
     while (!state.queryAnswered) {
         const double left = until - now();
         if (left <= 0) break;
-        if (waitInput(left)) readAvailable(true);
+        if (waitInput(left)) readAvailable();
         decodePending(true);
     }
 }

@@ -368,6 +368,12 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
     const std::size_t start = out.size();
     const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
     const std::size_t size = stride * static_cast<std::size_t>(im.rows);
+    // A screen larger than the segment wraps within it, as the routines' offsets do.
+    if (size > segmentBytes) {
+        im.wrapped.resize(size);
+        for (std::size_t i = 0; i < size; ++i) im.wrapped[i] = video[i % segmentBytes];
+        video = im.wrapped.data();
+    }
     // What was drawn since the last presentation (everything, the first time).
     int firstRow = im.rows, lastRow = -1, firstColumn = im.columns, lastColumn = -1;
     const bool all = im.drawn.size() != size;

@@ -43,6 +43,7 @@ struct Image {
     std::vector<std::uint8_t> rowKnown;        // 0: the row's cells on the terminal are unknown
     // Video memory as the last presentation found it: what differs from it was drawn since.
     std::vector<std::uint8_t> drawn;
+    std::vector<std::uint8_t> wrapped; // a screen larger than the segment, read as it wraps
     // The view: the PC cell (0-based) shown at the view's top left, and where on the terminal
     // that is (not 0 only when the terminal is larger and the screen is centred).
     int viewRow = 0, viewColumn = 0;
@@ -73,10 +74,14 @@ struct Frame {
     bool moved = false;    // the cursor moved across the screen while drawing
 };
 
+// The video segment: a screen of more cells than it holds wraps around within it.
+inline constexpr std::size_t segmentBytes = 65536;
+
 // Appends to `out` what brings the terminal from `image` to `video` (rows x columns cells,
-// character then attribute) with the cursor as given, and updates `image`. Only rows whose
-// cells differ are scanned; within them only the changed span. A terminal smaller than the PC
-// screen shows a view of it (see pctext/display.hpp); one below the minimum, a notice.
+// character then attribute, in a segment of segmentBytes at most) with the cursor as given, and
+// updates `image`. Only rows whose cells differ are scanned; within them only the changed span. A
+// terminal smaller than the PC screen shows a view of it (see pctext/display.hpp); one below the
+// minimum, a notice.
 Frame render(Image& image, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
              std::string& out, std::string& scratch);
 

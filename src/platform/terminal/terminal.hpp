@@ -43,20 +43,25 @@ struct Counters {
     std::uint64_t fullRepaints = 0;
     std::uint64_t reads = 0;   // read() calls
     std::uint64_t renders = 0; // render() calls: presentations that found something new
+    std::uint64_t polls = 0;   // ppoll() calls
 };
 
 // The whole backend's state: one instance, for the run of the program.
 struct State {
     // tty.cpp
-    int fd = -1;
+    int fd = -1;     // writes, and the blocking read of a key wait
+    int peekFd = -1; // the same terminal opened not to block: reads of what has come
     termios saved{};
-    int wake[2] = {-1, -1};                  // self-pipe: signal handlers wake the key wait
-    volatile std::sig_atomic_t taken = 0;    // the terminal is in our modes
-    volatile std::sig_atomic_t entering = 0; // the bytes that take the screen still wait in `out`
-    volatile std::sig_atomic_t resized = 0;  // SIGWINCH came
-    volatile std::sig_atomic_t retake = 0;   // SIGCONT came: repaint everything
-    volatile std::sig_atomic_t writing = 0;  // a write is under way: restoring signals wait
-    volatile std::sig_atomic_t deferred = 0; // bit n: signal n came during the write
+    termios wakeModes{}; // our modes, but a read returns at once even with nothing to read
+    volatile std::sig_atomic_t inRead = 0;    // a key wait is in (or about to enter) its read
+    volatile std::sig_atomic_t readWoken = 0; // a signal has set wakeModes to end that read
+    int wake[2] = {-1, -1};                   // self-pipe: signal handlers wake the key wait
+    volatile std::sig_atomic_t taken = 0;     // the terminal is in our modes
+    volatile std::sig_atomic_t entering = 0;  // the bytes that take the screen still wait in `out`
+    volatile std::sig_atomic_t resized = 0;   // SIGWINCH came
+    volatile std::sig_atomic_t retake = 0;    // SIGCONT came: repaint everything
+    volatile std::sig_atomic_t writing = 0;   // a write is under way: restoring signals wait
+    volatile std::sig_atomic_t deferred = 0;  // bit n: signal n came during the write
     bool ctrlCAsKey = false;
     bool released = false; // given back by the program (error stop, display::release)
     bool finished = false; // given back for good at exit

@@ -58,6 +58,17 @@ bool deferrable(int signal) {
     return signal != SIGWINCH && signal < 31;
 }
 
+// A key wait sleeps in the terminal's read. A signal that must end the wait (a resize, a resume)
+// sets modes in which the read returns at once, whether it has begun, is under way (the handler
+// restarts it) or is about to begin: no window in which the signal could be missed, and no
+// EINTR for the host's own calls (the handlers keep SA_RESTART). The wait then restores the
+// modes. Async-signal-safe.
+void wakeRead() {
+    if (!state.inRead || state.fd < 0) return;
+    tcsetattr(state.fd, TCSANOW, &state.wakeModes);
+    state.readWoken = 1;
+}
+
 void onSignal(int signal) {
     const int savedErrno = errno;
     if (state.writing && deferrable(signal)) {
@@ -69,6 +80,7 @@ void onSignal(int signal) {
     case SIGWINCH:
         state.resized = 1;
         wakeUp();
+        wakeRead();
         break;
     case SIGCONT:
         // The shell may have changed the modes while the program was stopped.
@@ -76,6 +88,7 @@ void onSignal(int signal) {
             takeBack();
             state.retake = 1;
             wakeUp();
+            wakeRead();
         }
         break;
     case SIGTSTP: {
@@ -133,14 +146,23 @@ bool openTerminal() {
         ::close(fd);
         return false;
     }
+    // Opened again, not to block: its reads take from the same input, so that a look at what
+    // has come costs one read, and a wait one blocking read on `fd`, with no mode changes.
+    const int peek = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (peek < 0) {
+        ::close(fd);
+        return false;
+    }
     state.fd = fd;
+    state.peekFd = peek;
     if (pipe2(state.wake, O_CLOEXEC | O_NONBLOCK) != 0) state.wake[0] = state.wake[1] = -1;
     return true;
 }
 
 void closeTerminal() {
     ::close(state.fd);
-    state.fd = -1;
+    ::close(state.peekFd);
+    state.fd = state.peekFd = -1;
     for (int& end : state.wake) {
         if (end >= 0) ::close(end);
         end = -1;
@@ -158,9 +180,14 @@ void applyModes() {
     t.c_lflag |= ISIG;
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     t.c_cflag |= CS8;
-    t.c_cc[VMIN] = 0;
+    // A read waits for one byte at least (the key wait's read blocks; the other descriptor's
+    // reads do not block, and a read of nothing there is the terminal's end).
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     if (state.ctrlCAsKey) t.c_cc[VINTR] = _POSIX_VDISABLE;
+    termios wake = t;
+    wake.c_cc[VMIN] = 0;
+    state.wakeModes = wake;
     tcsetattr(state.fd, TCSANOW, &t);
 }
 

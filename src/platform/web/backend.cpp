@@ -143,7 +143,8 @@ constexpr platform::Backend hooks{
     .present = present,
     .routineDone = routineDone,
     .shutdown = shutdown,
-    .ctrlCMode = noMode, // the page has no signals: Ctrl+C is always the key
+    .ctrlCMode = noMode,    // the page has no signals: Ctrl+C is always the key
+    .placeCentred = noMode, // the page shows the PC screen alone
     .hostPresents = present,
     .statistics = statistics,
 };

@@ -3,6 +3,8 @@
 #include "pctext/screenshot.hpp"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace pctext::screenshot {
 
@@ -63,7 +65,12 @@ CursorLines cursorLines(Display display) {
 }
 
 std::uint16_t Snapshot::at(int row, int column) const {
-    return cells.at(static_cast<std::size_t>((row - 1) * columns + (column - 1)));
+    // Checked on each axis: a column past the row's end would otherwise read the next row.
+    if (row < 1 || row > rows || column < 1 || column > columns)
+        throw std::out_of_range("screenshot: no cell at row " + std::to_string(row) + ", column " +
+                                std::to_string(column));
+    return cells.at(static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns) +
+                    static_cast<std::size_t>(column - 1));
 }
 
 Snapshot capture() {

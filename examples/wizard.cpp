@@ -1,0 +1,181 @@
+// An installer wizard on the widget layer: a welcome box, a menu of install types, a check list
+// of components, a form (host name, user, masked password, a port of 1-65535), the licence in a
+// text view, a last yes/no and a gauge over a pretend install. Escape goes back a step; Escape on
+// the welcome box leaves.
+//
+//   wizard            in a terminal, on its keyboard
+//   PCTEXT_DISPLAY=emulated PCTEXT_KEYS='{Enter}{Enter}{Enter}{Tab}ada{F10}...'
+//   PCTEXT_SCREENSHOT=last.png wizard
+//                     headless, from a key script, with a picture of the last screen
+//
+// What was chosen goes to standard output at the end (the password only as its length).
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
+
+namespace {
+
+using namespace pctext;
+
+const char* const licence =
+    "PRETEND SOFTWARE LICENCE\n"
+    "\n"
+    "You may install this pretend software on as many pretend machines as you like. It comes "
+    "with no warranty of any kind: it installs nothing, and it does that very well.\n"
+    "\n"
+    "Press Enter to accept the licence, or Escape to go back.";
+
+const std::vector<std::string> types = {"Standard", "Minimal", "Full"};
+const std::vector<std::string> components = {"Documentation", "Examples", "Development headers",
+                                             "Fonts"};
+
+std::optional<std::string> port(const std::string& value) {
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+        value.size() > 5 || std::stoi(value) < 1 || std::stoi(value) > 65535)
+        return "The port is a number from 1 to 65535";
+    return std::nullopt;
+}
+std::optional<std::string> required(const std::string& value) {
+    if (value.empty()) return "Please fill this in";
+    return std::nullopt;
+}
+
+struct Choices {
+    std::size_t type = 0;
+    std::vector<bool> components = {true, false, true, true};
+    std::vector<std::string> settings = {"pc1", "", "", "22"};
+};
+
+enum class Step { Welcome, Type, Components, Settings, Licence, Confirm, Install, Done, Left };
+
+Step welcome() {
+    const auto b = ui::MessageBox{.text = "Welcome to the pretend installer.\n\nIt asks a few "
+                                          "questions, then installs nothing. Escape goes back a "
+                                          "step.",
+                                  .title = "Welcome",
+                                  .buttons = {"Next", "Quit"}}
+                       .run();
+    return b == 0 ? Step::Type : Step::Left;
+}
+
+Step installType(Choices& c) {
+    std::vector<ui::MenuItem> items;
+    for (const std::string& t : types) items.push_back({t, t[0]});
+    const auto chosen = ui::Menu{.items = items,
+                                 .title = "Install type",
+                                 .help = "Enter choose  Esc back",
+                                 .defaultItem = c.type}
+                            .run();
+    if (!chosen) return Step::Welcome;
+    c.type = *chosen;
+    return Step::Components;
+}
+
+Step pickComponents(Choices& c) {
+    std::vector<ui::MenuItem> items;
+    for (const std::string& t : components) items.push_back({t, t[0]});
+    const auto marks = ui::CheckList{.items = items,
+                                     .marks = c.components,
+                                     .title = "Components",
+                                     .help = "Space mark  Enter next  Esc back"}
+                           .run();
+    if (!marks) return Step::Type;
+    c.components = *marks;
+    return Step::Settings;
+}
+
+Step settings(Choices& c) {
+    const std::string hostChars =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.";
+    const auto r =
+        ui::Form{.fields = {{"Host name",
+                             {.maxLength = 30, .allowed = hostChars, .text = c.settings[0]},
+                             required},
+                            {"User", {.maxLength = 20, .text = c.settings[1]}, required},
+                            {"Password", {.maxLength = 20, .masked = true, .text = c.settings[2]}},
+                            {"Port",
+                             {.maxLength = 5, .allowed = "0123456789", .text = c.settings[3]},
+                             port}},
+                 .title = "Settings"}
+            .run();
+    c.settings = r.values;
+    return r.ended == ui::Form::Ended::Accepted ? Step::Licence : Step::Components;
+}
+
+Step showLicence() {
+    const Key k =
+        ui::TextView{.text = licence, .title = "Licence", .rect = ui::centred(12, 60)}.run();
+    return k == Key::Enter ? Step::Confirm : Step::Settings;
+}
+
+Step confirm(const Choices& c) {
+    const auto b = ui::MessageBox{.text = "Install the " + types[c.type] + " set on " +
+                                          c.settings[0] + " now?",
+                                  .title = "Ready",
+                                  .buttons = ui::labels(ui::Buttons::YesNo)}
+                       .run();
+    return b == 0 ? Step::Install : Step::Licence;
+}
+
+Step install(const Choices& c) {
+    ui::Gauge g({.title = "Installing", .text = "Preparing"});
+    for (int percent = 0; percent <= 100; percent += 10) {
+        const std::size_t i = static_cast<std::size_t>(percent / 10) % components.size();
+        g.setText(c.components[i] ? "Copying " + components[i] : "Checking the disk");
+        g.set(percent);
+        TICKWAIT(2); // the pretend work
+    }
+    return Step::Done;
+}
+
+} // namespace
+
+int main() {
+    Choices c;
+    Step step = Step::Welcome;
+    while (step != Step::Done && step != Step::Left) {
+        switch (step) {
+        case Step::Welcome:
+            step = welcome();
+            break;
+        case Step::Type:
+            step = installType(c);
+            break;
+        case Step::Components:
+            step = pickComponents(c);
+            break;
+        case Step::Settings:
+            step = settings(c);
+            break;
+        case Step::Licence:
+            step = showLicence();
+            break;
+        case Step::Confirm:
+            step = confirm(c);
+            break;
+        case Step::Install:
+            step = install(c);
+            break;
+        case Step::Done:
+        case Step::Left:
+            break;
+        }
+    }
+    if (step == Step::Left) {
+        std::puts("left");
+        return 1;
+    }
+    (void)ui::messageBox("Installed.", ui::Buttons::Ok, "Done");
+    std::string marked;
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (c.components[i]) marked += (marked.empty() ? "" : ", ") + components[i];
+    std::printf("type: %s\ncomponents: %s\nhost: %s\nuser: %s\npassword: %zu characters\n"
+                "port: %s\n",
+                types[c.type].c_str(), marked.c_str(), c.settings[0].c_str(), c.settings[1].c_str(),
+                c.settings[2].size(), c.settings[3].c_str());
+    return 0;
+}

@@ -1,0 +1,72 @@
+// ButtonRow: the buttons of message boxes, lists, forms and the dialog command.
+#include <algorithm>
+#include <string>
+
+#include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::ui {
+
+namespace {
+
+constexpr int gap = 2;
+
+std::string face(const std::string& label) {
+    std::string f = "< "; // appended: GCC 12 at -O3 warns on "< " + string (-Wrestrict)
+    return f.append(label).append(" >");
+}
+
+} // namespace
+
+int ButtonRow::width() const {
+    int columns = 0;
+    for (const std::string& label : labels) columns += static_cast<int>(face(label).size()) + gap;
+    return std::max(0, columns - gap);
+}
+
+void ButtonRow::draw(const Window& window, int row, const Look& look, bool focused) const {
+    const Rect inner = window.inner();
+    if (row < 1 || inner.top + row - 1 > inner.bottom) return;
+    Look inWindow = look;
+    inWindow.colour = window.colour();
+    draw({inner.top + row - 1, inner.left, inner.top + row - 1, inner.right}, inWindow, focused);
+}
+
+void ButtonRow::draw(Rect area, const Look& look, bool focused) const {
+    const int row = area.top;
+    if (row < 1 || row > 25) return;
+    area.left = std::max(area.left, 1);
+    area.right = std::min(area.right, 80);
+    const int room = area.right - area.left + 1;
+    if (room < 1) return;
+    // Clipped to the area: what would fall past its right side is not drawn.
+    auto put = [&](int column, const std::string& text, std::uint8_t colour) {
+        const int fits = area.right - column + 1;
+        if (fits <= 0 || text.empty()) return;
+        PUTTEXT(text.substr(0, static_cast<std::size_t>(fits)), static_cast<std::int16_t>(row),
+                static_cast<std::int16_t>(column), colour);
+    };
+    put(area.left, std::string(static_cast<std::size_t>(room), ' '), look.colour);
+    int column = area.left + std::max(0, (room - width()) / 2);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const bool bar = focused && i == selected;
+        const std::string f = face(labels[i]);
+        put(column, f, bar ? look.bar : look.button);
+        if (!labels[i].empty())
+            put(column + 2, labels[i].substr(0, 1), bar ? look.hotBar : look.hot);
+        column += static_cast<int>(f.size()) + gap;
+    }
+}
+
+bool ButtonRow::move(Key key) {
+    if (key == Key::Left || key == Key::Up) {
+        if (selected > 0) --selected;
+    } else if (key == Key::Right || key == Key::Down) {
+        if (selected + 1 < labels.size()) ++selected;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace pctext::ui

@@ -1,0 +1,117 @@
+// LineEdit: the widgets' line editor, UTF-8 text kept as the characters it came in.
+#include <algorithm>
+#include <string>
+
+#include "console/console.hpp"
+#include "pctext/console.hpp"
+#include "pctext/cp437.hpp"
+#include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
+
+namespace pctext::ui {
+
+namespace {
+
+constexpr char maskGlyph = '\xFE'; // ALPHA's mark, so that both editors look alike
+constexpr std::int16_t refusalFrequency = 40, refusalTicks = 5;
+
+struct Piece {
+    std::string bytes;
+    std::uint8_t glyph;
+};
+
+// `text` cut into characters, each with its own bytes: a bad or cut-off sequence is one piece of
+// the bytes the decoder skips, so that every byte stays where it was.
+std::vector<Piece> piecesOf(std::string_view text) {
+    std::vector<Piece> out;
+    while (!text.empty()) {
+        const cp437::Utf8Char u = cp437::decodeUtf8(text);
+        const std::size_t length = std::max<std::size_t>(1, u.length);
+        std::uint8_t glyph = cp437::standIn;
+        if (u.status == cp437::Utf8Char::Ok && u.character >= 0x20) {
+            if (const auto code = cp437::fromUnicode(u.character)) glyph = *code;
+        }
+        out.push_back({std::string(text.substr(0, length)), glyph});
+        text.remove_prefix(std::min(length, text.size()));
+    }
+    return out;
+}
+
+} // namespace
+
+LineEdit::LineEdit(const LineEditOptions& options)
+    : row_(options.row), column_(options.column), width_(options.width),
+      maxLength_(options.maxLength > 0 ? static_cast<std::size_t>(options.maxLength) : 0),
+      masked_(options.masked), colour_(options.colour) {
+    if (row_ < 1 || row_ > 25 || column_ < 1 || column_ > 80) console::illegalFunctionCall();
+    width_ = std::clamp(width_, 1, 80 - column_ + 1);
+    for (Piece& p : piecesOf(options.text)) characters_.push_back({std::move(p.bytes), p.glyph});
+    if (maxLength_ > 0 && characters_.size() > maxLength_) characters_.resize(maxLength_);
+    for (Piece& p : piecesOf(options.allowed)) allowed_.push_back(std::move(p.bytes));
+    cursor_ = characters_.size();
+}
+
+void LineEdit::draw(bool focused) const {
+    // The cursor in view, on the cell after the text too: beyond the field when it holds
+    // maxLength (there is no more to scroll to) and the row has that cell, else in the field.
+    std::size_t& first = first_;
+    const auto width = static_cast<std::size_t>(width_);
+    const bool cellAfter = maxLength_ > 0 && maxLength_ <= width && column_ + width_ <= 80;
+    const std::size_t room = cellAfter ? width + 1 : width;
+    if (cursor_ < first) first = cursor_;
+    if (cursor_ >= first + room) first = cursor_ - room + 1;
+    std::string cells(width, ' ');
+    for (std::size_t i = 0; i < width && first + i < characters_.size(); ++i)
+        cells[i] = masked_ ? maskGlyph : static_cast<char>(characters_[first + i].glyph);
+    PUTTEXT(cells, static_cast<std::int16_t>(row_), static_cast<std::int16_t>(column_), colour_);
+    if (focused)
+        console::locate(static_cast<std::int16_t>(row_),
+                        static_cast<std::int16_t>(column_ + static_cast<int>(cursor_ - first)), 1);
+}
+
+bool LineEdit::handle(Key key) {
+    if (key == Key::Left) {
+        if (cursor_ > 0) --cursor_;
+    } else if (key == Key::Right) {
+        if (cursor_ < characters_.size()) ++cursor_;
+    } else if (key == Key::Home) {
+        cursor_ = 0;
+    } else if (key == Key::End) {
+        cursor_ = characters_.size();
+    } else if (key == Key::Backspace) {
+        if (cursor_ > 0) characters_.erase(characters_.begin() + static_cast<long>(--cursor_));
+    } else if (key == Key::Delete) {
+        if (cursor_ < characters_.size())
+            characters_.erase(characters_.begin() + static_cast<long>(cursor_));
+    } else if (key.isCharacter() && key.code() >= 32 && key.code() != cp437::standIn) {
+        // A character of the page (codes 1-31 are control keys, 127 the stand-in no key types).
+        const std::uint8_t code = key.code();
+        std::string bytes(cp437::toUtf8(code));
+        const bool full = maxLength_ > 0 && characters_.size() >= maxLength_;
+        const bool refused = !allowed_.empty() &&
+                             std::find(allowed_.begin(), allowed_.end(), bytes) == allowed_.end();
+        if (full || refused) {
+            SPKTONE(refusalFrequency, refusalTicks);
+        } else {
+            characters_.insert(characters_.begin() + static_cast<long>(cursor_),
+                               {std::move(bytes), code});
+            ++cursor_;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string LineEdit::text() const {
+    std::string out;
+    for (const Character& c : characters_) out += c.bytes;
+    return out;
+}
+
+void LineEdit::clear() {
+    characters_.clear();
+    cursor_ = first_ = 0;
+}
+
+} // namespace pctext::ui

@@ -1,0 +1,209 @@
+// Any host runs headless from PCTEXT_DISPLAY, PCTEXT_KEYS, PCTEXT_SCREENSHOT and PCTEXT_FRAMES,
+// with no code of its own for it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pctext/emulator.hpp"
+#include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class Harness : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        char name[] = "/tmp/pctext-harness-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `program` with no terminal and these settings alone (the others unset).
+    Outcome run(const char* program, const std::map<std::string, std::string>& settings,
+                const std::string& arguments = "") {
+        std::string cmd = "env -u PCTEXT_DISPLAY -u PCTEXT_KEYS -u PCTEXT_SCREENSHOT "
+                          "-u PCTEXT_FRAMES";
+        for (const auto& [name, value] : settings)
+            cmd.append(" ").append(quote(name + "=" + value));
+        cmd.append(" setsid -w ").append(quote(program)).append(" ").append(arguments);
+        cmd.append(" </dev/null >").append(quote((dir / "out").string()));
+        cmd.append(" 2>").append(quote((dir / "err").string()));
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    }
+};
+
+const std::string ranOut = "pctext: the key script ran out while the program waited for a key\n";
+// The wizard's screens, told by their titles in the top frame line.
+bool shows(const std::string& screen, const std::string& title) {
+    return screen.find("═ " + title + " ═") != std::string::npos;
+}
+
+TEST_F(Harness, ARunToTheEndGivesTheProgramsResultAndTheLastScreenSeen) {
+    const fs::path shot = dir / "last.txt";
+    const Outcome o = run(
+        WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                 {"PCTEXT_KEYS", "{Enter}{Enter}{Enter}{Tab}ada{Tab}pw{F10}{Enter}{Enter}{Enter}"},
+                 {"PCTEXT_SCREENSHOT", shot.string()}});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "type: Standard\ncomponents: Documentation, Development headers, Fonts\n"
+                     "host: pc1\nuser: ada\npassword: 2 characters\nport: 22\n");
+    EXPECT_EQ(o.err, "");
+    // The last key wait was the closing box's (the screen at exit is blank again).
+    const std::string screen = slurp(shot);
+    EXPECT_TRUE(shows(screen, "Done")) << screen;
+    EXPECT_NE(screen.find("Installed."), std::string::npos) << screen;
+}
+
+TEST_F(Harness, AScriptThatRunsOutEndsTheRunWithTheScreenshotAndStatus3) {
+    const fs::path shot = dir / "last.txt";
+    // Next, Standard, then Escape twice: back to the install types, back to the welcome box.
+    const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                                   {"PCTEXT_KEYS", "{Enter}{Enter}{Esc}{Esc}"},
+                                   {"PCTEXT_SCREENSHOT", shot.string()}});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, ranOut);
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(shows(slurp(shot), "Welcome")) << slurp(shot);
+}
+
+TEST_F(Harness, NoKeyScriptEndsAtTheFirstKeyWait) {
+    const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"}});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, ranOut);
+}
+
+TEST_F(Harness, FramesHoldTheScreenAtEveryKeyWait) {
+    const fs::path frames = dir / "frames";
+    const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                                   {"PCTEXT_KEYS", "{Enter}"},
+                                   {"PCTEXT_SCREENSHOT", (dir / "last.txt").string()},
+                                   {"PCTEXT_FRAMES", frames.string()}});
+    EXPECT_EQ(o.status, 3);
+    // The welcome box's wait, then the menu's, where the script ran out.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(frames)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0001.txt", "0002.txt"}));
+    EXPECT_TRUE(shows(slurp(frames / "0001.txt"), "Welcome"));
+    EXPECT_TRUE(shows(slurp(frames / "0002.txt"), "Install type"));
+    EXPECT_FALSE(shows(slurp(frames / "0002.txt"), "Welcome"));
+    EXPECT_EQ(slurp(frames / "0002.txt"), slurp(dir / "last.txt"));
+}
+
+TEST_F(Harness, SettingsThatCannotBeServedEndTheRunBeforeItDraws) {
+    struct Case {
+        const char* program;
+        std::map<std::string, std::string> settings;
+        int status;
+        std::string message;
+    };
+    const std::string missing = (dir / "no-such-folder" / "x.png").string();
+    const Case cases[] = {
+        {WIDGETS,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_SCREENSHOT", (dir / "x.png").string()}},
+         2,
+         "pctext: PCTEXT_SCREENSHOT needs the program linked with pctext::screenshot "
+         "(pkg-config pctext-screenshot); nothing is run\n"},
+        {WIDGETS,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_FRAMES", (dir / "f").string()}},
+         2,
+         "pctext: PCTEXT_FRAMES needs the program linked with pctext::screenshot (pkg-config "
+         "pctext-screenshot); nothing is run\n"},
+        {WIZARD,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_KEYS", "{Enter}{Bogus}"}},
+         2,
+         "pctext: PCTEXT_KEYS: unknown key name {Bogus}\n"},
+        {WIZARD,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_SCREENSHOT", (dir / "x.gif").string()}},
+         2,
+         "pctext: PCTEXT_SCREENSHOT: name a .png, .txt, .ans or .html file\n"},
+        {WIZARD,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_SCREENSHOT", missing}},
+         3,
+         "pctext: PCTEXT_SCREENSHOT: cannot write " + missing + ": the folder " +
+             (dir / "no-such-folder").string() + " does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.program, c.settings);
+        EXPECT_EQ(o.status, c.status) << c.message;
+        EXPECT_EQ(o.err, c.message);
+        EXPECT_EQ(o.out, "") << c.message;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    EXPECT_FALSE(fs::exists(dir / "f"));
+}
+
+TEST_F(Harness, WithoutATerminalTheSettingsServeAsWell) {
+    // No PCTEXT_DISPLAY, no terminal (setsid): the key script alone runs it.
+    const Outcome o = run(WIZARD, {{"PCTEXT_KEYS", "{Esc}"}});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "left\n");
+    EXPECT_EQ(o.err, "");
+    // With no settings at all it says that there is no terminal, as before.
+    const Outcome bare = run(WIZARD, {});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_EQ(bare.err, "pctext: no terminal to show the screen on (run it in a terminal, or give "
+                        "the emulated PC a key script)\n");
+}
+
+TEST_F(Harness, AProgramThatScriptsTheEmulatedPcItselfIsLeftAlone) {
+    // The widgets example runs its own --keys script and catches its end itself.
+    const Outcome o =
+        run(WIDGETS, {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_KEYS", "q"}}, "--keys S");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind("widgets: ", 0), 0u) << o.err;
+}
+
+TEST(HarnessInProcess, AProgramThatSetsUpTheEmulatedPcLaterTakesTheRunOver) {
+    // The harness starts at the first use; the power cycle after it hands the run to the program,
+    // which then sees its own script's end as an exception.
+    EXPECT_EXIT(
+        {
+            ::setenv("PCTEXT_DISPLAY", "emulated", 1);
+            ::unsetenv("PCTEXT_KEYS");
+            pctext::PUTTEXT("first use", 1, 1, 7);
+            pctext::emulator::powerCycle();
+            try {
+                (void)pctext::ui::readKey();
+            } catch (const pctext::emulator::KeyScriptExhausted&) {
+                std::_Exit(7);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The command next to Debian's whiptail 0.52: the same command lines and keys, and what whiptail
+// gave for them (its exit status and the exact bytes it wrote to standard error), seen side by
+// side in tmux at 80 x 24 and written down here, so that these runs need no whiptail.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.hpp"
+
+namespace {
+
+using namespace clitest;
+
+struct Seen {
+    std::vector<std::string> args; // whiptail's command line, without the program's name
+    std::string keys;              // the keys typed, as key names
+    int status;
+    std::string result; // standard error, byte for byte
+};
+
+class Whiptail : public Cli {
+  public:
+    void check(const std::vector<Seen>& cases) {
+        for (const Seen& c : cases) {
+            std::string shown;
+            for (const std::string& a : c.args) shown.append(a).append(" ");
+            SCOPED_TRACE(shown + "keys " + c.keys);
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--headless", "--keys", c.keys});
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, c.status) << r.err;
+            EXPECT_EQ(r.err, c.result);
+            EXPECT_EQ(r.out, "");
+        }
+    }
+};
+
+const std::vector<std::string> alice = {"--inputbox", "Name", "8", "40", "Alice"};
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+// The entry: the cursor after the initial text, typing inserts there.
+TEST_F(Whiptail, InputBoxEditsAfterTheInitialText) {
+    check({
+        {alice, "XY{Enter}", 0, "AliceXY"},
+        {alice, "{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}bye{Enter}", 0, "bye"},
+        {alice, "{Home}X{End}Y{Left}{Left}{Delete}{Enter}", 0, "XAlicY"},
+        {alice, "{Enter}", 0, "Alice"},
+        {alice, "{Esc}", 255, ""},
+        {{"--passwordbox", "Pw", "8", "40"}, "ab{Backspace}c{Enter}", 0, "ac"},
+    });
+}
+
+// Tab goes round the field, OK and Cancel; Shift+Tab the other way; Down and Right go on to the
+// next button and stop at the last, Up and Left go back, from OK to the field.
+TEST_F(Whiptail, InputBoxButtons) {
+    check({
+        {alice, "{Tab}{Enter}", 0, "Alice"},
+        {alice, "{Tab}{Tab}{Enter}", 1, ""},
+        {alice, "{Shift-Tab}{Enter}", 1, ""},
+        {alice, "{Shift-Tab}{Shift-Tab}{Enter}", 0, "Alice"},
+        {alice, "x{Tab}{Tab}{Tab}y{Enter}", 0, "Alicexy"},
+        {alice, "{Tab} ", 0, "Alice"},
+        {alice, "{Tab}{Tab} ", 1, ""},
+        {alice, "{Tab}{Tab}{Esc}", 255, ""},
+        {alice, "{Tab}{Left}x{Enter}", 0, "Alicex"},
+        {alice, "{Tab}{Up}x{Enter}", 0, "Alicex"},
+        {alice, "{Tab}{Right}{Right}{Enter}", 1, ""},
+        {alice, "{Tab}{Tab}{Right}x{Enter}", 1, ""},
+        {alice, "{Tab}{Down}{Enter}", 1, ""},
+        {alice, "{Down}x{Enter}", 0, "Alice"},
+        {alice, "{Up}x{Enter}", 0, "Alicex"},
+        {with({"--nocancel"}, alice), "{Tab}{Tab}x{Enter}", 0, "Alicex"},
+    });
+}
+
+// What the script gave comes back as it gave it: blanks, any UTF-8, bytes that are no UTF-8;
+// an edit keeps every character the code page lacks, in order.
+TEST_F(Whiptail, InputBoxKeepsEveryByte) {
+    const std::string yamada = "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E"; // 山田 太郎
+    check({
+        {{"--inputbox", "Name", "8", "40", "a b  "}, "{Enter}", 0, "a b  "},
+        {{"--inputbox", "Name", "8", "40", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+         "{Enter}",
+         0,
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}, // 日本語
+        {{"--inputbox", "Name", "8", "40", yamada}, "x{Enter}", 0, yamada + "x"},
+        {{"--inputbox", "Name", "8", "40", yamada},
+         "{Backspace}{Backspace}x{Enter}",
+         0,
+         "\xE5\xB1\xB1\xE7\x94\xB0 x"},
+        {{"--inputbox", "Name", "8", "40", yamada},
+         "{Home}{Right}{Right}{Right}x{Enter}",
+         0,
+         "\xE5\xB1\xB1\xE7\x94\xB0 x\xE5\xA4\xAA\xE9\x83\x8E"},
+        {{"--inputbox", "Name", "8", "40",
+          "a\xFF"
+          "b"},
+         "{Enter}",
+         0,
+         "a\xFF"
+         "b"},
+        // Letters beyond ASCII typed in a terminal, as UTF-8.
+        {alice, "\xC3\xA9\xC3\x9F\xC3\x84{Enter}", 0, "Alice\xC3\xA9\xC3\x9F\xC3\x84"}, // éßÄ
+    });
+}
+
+const std::vector<std::string> colours = {"--menu", "Pick", "15",    "40", "4",   "r",
+                                          "Red",    "g",    "Green", "b",  "Blue"};
+
+TEST_F(Whiptail, ListButtons) {
+    const std::vector<std::string> check2 = {"--checklist", "Pick", "15", "40",    "4", "r",
+                                             "Red",         "on",   "g",  "Green", "on"};
+    const std::vector<std::string> radio = {"--radiolist", "Pick", "15", "40",    "4",  "r",
+                                            "Red",         "on",   "g",  "Green", "off"};
+    check({
+        {with({"--cancel-button", "Finish"}, colours), "{Tab}{Tab}{Enter}", 1, ""},
+        {colours, "{Tab}{Enter}", 0, "r"},
+        {colours, "{Down}{Tab}{Enter}", 0, "g"},
+        {colours, "{Down}{Tab}{Tab}{Tab}{Enter}", 0, "g"},
+        {colours, "b{Enter}", 0, "b"}, // a tag's letter moves the bar, Enter picks
+        {colours, "{Tab} ", 0, "r"},
+        {colours, "{Tab}{Tab} ", 1, ""},
+        {colours, "{Shift-Tab}{Enter}", 1, ""},
+        {check2, "{Enter}", 0, "\"r\" \"g\""},
+        {with({"--separate-output"}, check2), "{Enter}", 0, "r\ng\n"},
+        {check2, "{Tab}{Tab}{Enter}", 1, ""},
+        {radio, "{Down} {Enter}", 0, "g"},
+        {radio, "{Tab}{Tab}{Enter}", 1, ""},
+    });
+}
+
+// A tag comes back exactly as it came in argv.
+TEST_F(Whiptail, ListTagsComeBackAsTheyCame) {
+    const std::vector<std::string> tags = {
+        "--menu", "Pick", "15", "40", "4", "\xE6\x97\xA5\xE6\x9C\xAC", "Japan", "\xC3\xA9", "e"};
+    check({
+        {tags, "{Enter}", 0, "\xE6\x97\xA5\xE6\x9C\xAC"}, // 日本
+        {tags, "{Down}{Enter}", 0, "\xC3\xA9"},           // é
+        {{"--menu", "Pick", "15", "40", "4", "\xFF\xFE", "x", "b", "y"}, "{Enter}", 0, "\xFF\xFE"},
+    });
+}
+
+TEST_F(Whiptail, YesNoButtons) {
+    const std::vector<std::string> yesno = {"--yesno", "Proceed", "8", "40"};
+    check({
+        {yesno, "{Left}{Enter}", 0, ""},
+        {yesno, "{Right}{Right}{Enter}", 1, ""},
+        {yesno, "{Tab}{Tab}{Enter}", 0, ""},
+        {yesno, "{Down}{Enter}", 1, ""},
+        {yesno, " ", 0, ""},
+    });
+}
+
+// The buttons as drawn: on the box's lower rows, the focused one in the highlight colour.
+TEST_F(Whiptail, ButtonsAreDrawnOnTheLowerRows) {
+    const fs::path shot = dir / "shot.txt";
+    const Outcome r = run(with(alice, {"--ok-button", "Go", "--cancel-button", "Back", "--headless",
+                                       "--keys", "{Tab}{Tab}", "--screenshot", shot.string()}));
+    EXPECT_EQ(r.status, 3); // the keys ran out on the buttons
+    const std::string screen = slurp(shot);
+    EXPECT_NE(screen.find("║           < Go >  < Back >           ║"), std::string::npos) << screen;
+}
+
+} // namespace
