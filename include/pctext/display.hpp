@@ -10,14 +10,17 @@
 //   - the emulated PC alone (nothing is shown, keys come from its script, time is virtual)
 //     once a function of pctext/emulator.hpp has been called, and where there is no terminal.
 //     When it was taken only because there is no terminal, the first wait for a key that the
-//     script cannot serve ends the program with "pctext: no terminal to show the screen on (run
-//     it in a terminal, or give the emulated PC a key script)" on standard error and status 2;
-//     a program that chose the emulated PC itself gets emulator::KeyScriptExhausted instead;
+//     script cannot serve stops with "no terminal to show the screen on (run it in a terminal,
+//     or give the emulated PC a key script)" (by default "pctext: " and that message on standard
+//     error and status 2); a program that chose the emulated PC itself gets
+//     emulator::KeyScriptExhausted instead;
 //   - the environment variable PCTEXT_DISPLAY=terminal or PCTEXT_DISPLAY=emulated, or choose()
 //     below, decides instead. Asking for the terminal where there is none (no /dev/tty, or a
-//     terminal that cannot place its cursor, such as TERM=dumb) writes a message on standard
-//     error and exits with status 2 before anything else happens; so does a PCTEXT_DISPLAY of
-//     any other value.
+//     terminal that cannot place its cursor, such as TERM=dumb) stops before anything else
+//     happens (by default with a message on standard error and status 2); so does a
+//     PCTEXT_DISPLAY of any other value.
+// These are stops like the routines' (pctext/stop.hpp: a host that throws on stops gets Stopped
+// with the message, a stop function or handler runs first); docs/errors.md lists them.
 //
 // In the terminal the PC screen (80 x 25 in video memory) shows on the alternate screen, as
 // much of it as fits:
@@ -72,9 +75,11 @@
 // command of a tmux pane, ssh -t host cmd) Ctrl+Z does nothing and the terminal stays taken.
 // Where terminfo lists no alternate screen, the end clears what pctext drew and leaves the
 // cursor at the bottom left. When the terminal goes away (a hang-up seen by a read, a wait or
-// a write; an end of its input; a read error) the program ends as SIGHUP ends it, whatever the
-// host did with SIGHUP, also when it never reads a key. Signals that
-// the host ignores or handles itself (other than the faults) are left to the host; it should
+// a write; an end of its input; a read error) the terminal is given back and the call that saw
+// it stops with "the terminal hung up": by default the program ends as SIGHUP ends it, whatever
+// the host did with SIGHUP, also when it never reads a key (at exit it always ends so). A host
+// that goes on after that stop draws on nothing, and its next key wait stops the same way. Signals
+// that the host ignores or handles itself (other than the faults) are left to the host; it should
 // call release() before it ends the program from them.
 #pragma once
 

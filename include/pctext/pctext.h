@@ -28,7 +28,9 @@
  * its message. An exception thrown by the stop handler itself passes through as it came.
  *
  * Headless runs: when the scripted keys of the emulated PC run out while a routine waits for a
- * key, the program ends with a message on standard error and exit status 3.
+ * key, the call stops with "pctext: " and the emulated PC's message (by default that on standard
+ * error and exit status 3). The machine's own stops (pctext/display.hpp: no terminal, a bad
+ * PCTEXT_DISPLAY, the terminal gone) take the same ways; docs/errors.md lists every stop.
  */
 #ifndef PCTEXT_PCTEXT_H
 #define PCTEXT_PCTEXT_H

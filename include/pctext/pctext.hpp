@@ -274,7 +274,8 @@ std::int16_t FINDANY(const std::int16_t& start, const std::string& s, const std:
 // bounds is "Subscript out of range". The default stop gives the terminal back, writes the message
 // and a newline on standard error and exits with status 3. A handler installed here runs instead;
 // it should not return (it may throw: the exception passes through the routine). If it returns,
-// the default stop follows. Returns the previous handler (nullptr: the default).
+// the default stop follows. Returns the previous handler (nullptr: the default). The handler runs
+// for the machine's own stops too, each with its default (docs/errors.md; pctext/stop.hpp).
 using StopHandler = void (*)(const char* message);
 StopHandler setStopHandler(StopHandler handler);
 

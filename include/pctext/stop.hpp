@@ -1,6 +1,10 @@
 // pctext/stop.hpp: the error stop for C++ hosts: an exception in place of the exit, and a stop
 // handler that can carry state. pctext is single-threaded: call it from one thread only (its
 // signal handlers touch only the terminal state).
+//
+// Every stop goes this way: the routines' and the widgets' (pctext.hpp, ui.hpp) and the
+// machine's own (display.hpp: a bad PCTEXT_DISPLAY, no terminal, the terminal gone); each case
+// and its default are listed in docs/errors.md, the one account of how pctext reports errors.
 #pragma once
 
 #if __cplusplus < 202002L
@@ -15,8 +19,9 @@
 namespace pctext {
 
 // What a stop throws in the throwing mode: what() is the stop's message ("Illegal function call",
-// "Subscript out of range", "Out of memory", or a widget's own, such as "Window closed out of
-// order"). The routine that stopped ends where it stopped; what it had drawn stays drawn.
+// "Subscript out of range", "Out of memory", a widget's own, such as "Too many windows", or the
+// machine's, such as "the terminal hung up"). The routine that stopped ends where it stopped; what
+// it had drawn stays drawn.
 struct Stopped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

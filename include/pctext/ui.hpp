@@ -107,13 +107,12 @@ struct WindowOptions {
 //   ui::Window w({.rect = ui::centred(7, 40), .title = "Hello"});
 //   w.put(2, 3, "Inside the frame, clipped to it");
 //
-// Automatic windows are a stack: a window may only be closed while it is the most recently opened
-// one still open, and closing any other stops with "Window closed out of order" (a Stopped in the
-// throwing mode; nothing is closed then; from a destructor that runs while another exception
-// unwinds, the throw ends the program through std::terminate). Windows opened with WINDOMGR 0 by
-// hand between them are not seen by this check. At most ten are open at once (WINDOMGR's
-// automatic slots): an eleventh stops with "Too many windows" and draws nothing. A power cycle of
-// the emulated PC closes every window as far as the stack goes (their objects close nothing).
+// The windows are WINDOMGR's automatic windows, a stack: closing one that is not the most recently
+// opened one still open first closes the windows above it (theirs and those opened with WINDOMGR 0
+// by hand), newest first, so that each gives back what lay under it; their objects then close
+// nothing. Closing never stops. At most ten are open at once (WINDOMGR's automatic slots, hand-made
+// ones included): an eleventh stops with "Too many windows" and draws nothing. A power cycle of the
+// emulated PC closes every window as far as the stack goes (their objects close nothing).
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
@@ -125,14 +124,15 @@ struct WindowOptions {
 class Window {
   public:
     explicit Window(const WindowOptions& options);
-    ~Window() noexcept(false);
+    ~Window();
     Window(Window&& other) noexcept;
     Window& operator=(Window&&) = delete;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void close();
-    bool isOpen() const { return level_ != 0; }
+    void close() noexcept;
+    // Whether this object's window is open; false once closed through another (see above) too.
+    bool isOpen() const;
 
     // The window as drawn (after pulling it into the screen) and its inner area, on the screen.
     Rect rect() const { return rect_; }
@@ -158,8 +158,8 @@ class Window {
     Rect rect_, inner_;
     std::uint8_t colour_ = 0;
     Frame frame_ = Frame::None;
-    int level_ = 0;           // place in the stack of open windows, 0 once closed
-    unsigned generation_ = 0; // of the emulated PC's power cycles, when it was opened
+    int level_ = 0;              // its slot (WINDOMGR's counter after its open), 0 once closed
+    std::uint32_t opening_ = 0; // the opening that filled the slot (told apart from a later one)
 };
 
 // ---- Colours of the widgets ---------------------------------------------------------------------

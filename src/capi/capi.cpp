@@ -69,11 +69,9 @@ void give(const Written& w, const std::string& s) {
     *w.length = n;
 }
 
-// A C host cannot catch C++ exceptions: running out of scripted keys ends the run here.
+// A C host cannot catch C++ exceptions: running out of scripted keys is a stop here.
 [[noreturn]] void endRun(const std::exception& e) {
-    platform::shutdown();
-    std::fprintf(stderr, "pctext: %s\n", e.what());
-    std::exit(3);
+    console::stopWith(("pctext: " + std::string(e.what())).c_str());
 }
 
 std::size_t copyOut(const std::string& s, char* out, std::size_t capacity) {

@@ -1,6 +1,7 @@
 // WINDOMGR: windows in ten slots or as a stack, with what lay under them given back on close.
 #include <limits>
 
+#include "components/components.hpp"
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
 #include "platform/platform.hpp"
@@ -13,12 +14,15 @@ constexpr std::int16_t slots = 10;
 constexpr std::int16_t shadowAttribute = 8;
 
 struct WindowState {
-    std::int16_t initialised = 0;  // -1 once the table exists
-    std::int16_t counter = 0;      // the most recent automatic window
-    console::IntArray table;       // slots 0-10 by fields 0-4: the saved rectangle of each slot
-    console::IntArray buffers[11]; // save buffers of slots 1-10, indices 0 to n
+    std::int16_t initialised = 0;    // -1 once the table exists
+    std::int16_t counter = 0;        // the most recent automatic window
+    console::IntArray table;         // slots 0-10 by fields 0-4: the saved rectangle of each slot
+    console::IntArray buffers[11];   // save buffers of slots 1-10, indices 0 to n
+    std::uint32_t openedBy[11] = {}; // the opening that filled each slot (components.hpp)
 };
 WindowState manager;
+// Never reset: numbers of openings are not given twice in a run.
+std::uint32_t openings = 0;
 
 // Program start: the storage itself is accounted for by the console's own reset.
 void resetState() {
@@ -69,12 +73,14 @@ void open(std::int16_t slot, std::int16_t topRow, std::int16_t leftColumn, std::
     console::at(manager.table, slot, 4) = grownRight;
     console::IntArray& buffer = manager.buffers[slot];
     console::dim(buffer, 0, n);
+    manager.openedBy[slot] = ++openings;
     SAVERECT(topRow, leftColumn, grownBottom, grownRight, console::from(buffer, 0).first(n));
 }
 
 void close(std::int16_t slot, std::int16_t topRow, std::int16_t leftColumn,
            std::int16_t grownBottom, std::int16_t grownRight) {
     console::IntArray& buffer = manager.buffers[slot];
+    manager.openedBy[slot] = 0;
     // A slot that is not open has nothing to give back.
     if (buffer.dimensions != 0) {
         // Only the saved cells, never the spare last element: a larger rectangle given here gets
@@ -177,3 +183,15 @@ const bool inspectorRegistered = platform::registerInspector(&inspect);
 } // namespace
 
 } // namespace pctext
+
+namespace pctext::components {
+
+std::int16_t windowCounter() {
+    return manager.counter;
+}
+
+std::uint32_t slotOpening(std::int16_t slot) {
+    return slot >= 1 && slot <= slots ? manager.openedBy[slot] : 0;
+}
+
+} // namespace pctext::components

@@ -18,7 +18,7 @@ namespace pctext::console {
 [[noreturn]] void illegalFunctionCall();
 [[noreturn]] void subscriptOutOfRange();
 [[noreturn]] void outOfMemory();
-// The same stop with a message of the caller's own (the widgets' "Window closed out of order").
+// The same stop with a message of the caller's own (the widgets' "Too many windows").
 [[noreturn]] void stopWith(const char* message);
 
 // ---- Cursor, key read and console tone: see pctext/console.hpp --------------------------------

@@ -1,6 +1,4 @@
-// The error stop of the console services.
-#include <cstdio>
-#include <cstdlib>
+// The error stop of the console services, and the host's choice for every stop (docs/errors.md).
 #include <utility>
 
 #include "console/console.hpp"
@@ -16,18 +14,20 @@ StopHandler handler = nullptr;
 StopFunction function;
 bool throwing = false;
 
-[[noreturn]] void stop(const char* message) {
+// What the host chose, for the routines' stops and the machine's alike; a handler that returns
+// falls through to the default stop.
+void hostChoice(const char* message) {
     if (throwing) throw Stopped(message);
     if (function) {
         function(message);
     } else if (handler != nullptr) {
         handler(message);
     }
-    // A handler that returns falls through to the default stop.
-    platform::shutdown();
-    std::fprintf(stderr, "%s\n", message);
-    std::fflush(stderr);
-    std::exit(3);
+}
+const bool choiceRegistered = platform::registerStopChoice(&hostChoice);
+
+[[noreturn]] void stop(const char* message) {
+    platform::stop(message, platform::Ending::Stop);
 }
 
 } // namespace

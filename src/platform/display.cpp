@@ -1,5 +1,4 @@
 // Which backend shows the PC: chosen once, at first use (pctext/display.hpp).
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -22,16 +21,14 @@ bool ctrlCAsKey = false; // display::receiveCtrlC, kept for a backend not chosen
 int centredAsked = -1;   // display::placeCentred (0 or 1), the same; -1: never asked
 
 [[noreturn]] void noTerminal(const char* why) {
-    std::fprintf(stderr, "pctext: %s\n", why);
-    std::exit(2);
+    stop(why, Ending::Setup);
 }
 
 const Backend& choose() {
     if (requested == Request::Emulated) return emulatedBackend();
     bool wanted = requested == Request::Terminal;
     if (!wanted) {
-        const char* env = std::getenv("PCTEXT_DISPLAY");
-        const std::string_view value = env ? env : "";
+        const std::string_view value = env("PCTEXT_DISPLAY");
         if (value == "emulated") {
             startHarness(true);
             return emulatedBackend();

@@ -39,10 +39,9 @@ std::optional<std::string> setting(const char* name) {
     return std::string(value);
 }
 
+// A setting that cannot be followed (status 2), or a run that cannot go on (status 3): a stop.
 [[noreturn]] void refuse(const std::string& message, int status) {
-    std::fprintf(stderr, "pctext: %s\n", message.c_str());
-    std::fflush(stderr);
-    std::exit(status);
+    stop(message.c_str(), status == 2 ? Ending::Setup : Ending::Run);
 }
 
 // A picture's folder must exist and be writable, so that the end of the run can write it.

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "pctext/display.hpp"
@@ -116,6 +118,12 @@ void leaveToProgram();
 void harnessKeyWait();
 // A key wait with no scripted key left: the run's end.
 [[noreturn]] void scriptRanOut();
+
+// An environment variable's value; empty when it is not set.
+inline std::string_view env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
 
 // Runs every reset given to registerReset (platform.hpp).
 void runResets();

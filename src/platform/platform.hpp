@@ -33,6 +33,23 @@ bool registerInspector(emulator::WindowManagerState (*windowManager)()); // comp
 bool registerStorageControl(std::size_t (*inUse)(),
                             void (*limit)(std::optional<std::size_t> bytes)); // console
 
+// --- Stops --------------------------------------------------------------------------------------
+// Every stop passes here: the routines' own (the console's stop machinery) and the machine's (a bad
+// PCTEXT_ setting, no terminal, the terminal gone). The stop machinery registers the host's
+// choice (pctext/stop.hpp: an exception, a stop function or handler; the C interface's returning
+// mode), which runs first: it may throw, and when it returns (or none is registered) the default
+// stop for `ending` ends the program, the one place where pctext does (docs/errors.md).
+enum class Ending : std::uint8_t {
+    Stop,   // the message on standard error, exit status 3 (the routines' stops)
+    Setup,  // "pctext: " and the message on standard error, exit status 2
+    Run,    // "pctext: " and the message on standard error, exit status 3
+    HangUp, // as SIGHUP ends the program (the terminal is gone: nothing is written)
+};
+[[noreturn]] void stop(const char* message, Ending ending);
+bool registerStopChoice(void (*choice)(const char* message));
+// The default stop alone, where no host can take over (the program is ending already).
+[[noreturn]] void defaultStop(const char* message, Ending ending);
+
 // --- Video memory -------------------------------------------------------------------------------
 // What every cell-addressing call asks of the machine: both text segments, the number of columns
 // (BIOS video service 0Fh) and of visible rows. The emulated PC keeps them here, in plain sight, so

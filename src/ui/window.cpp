@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "components/components.hpp"
 #include "console/console.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
-#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -14,16 +14,10 @@ namespace {
 
 using i16 = std::int16_t;
 
-// The open windows of this layer, a stack: each window knows its depth in it. A power cycle of
-// the emulated PC empties the window manager, and this stack with it: windows opened before it
-// then close nothing.
-int openWindows = 0;
-unsigned generation = 0;
-const bool registered = platform::registerReset([] {
-    openWindows = 0;
-    ++generation;
-});
-// WINDOMGR serves ten automatic windows; an eleventh would be refused and never drawn.
+// The windows are WINDOMGR's automatic ones, its counter their stack: each window knows its slot
+// and the opening that filled it, so a window closed already (as one above another that closed,
+// by hand, or by a power cycle of the emulated PC) is told from a later one in its slot. WINDOMGR
+// serves ten automatic windows; an eleventh would be refused and never drawn.
 constexpr int maxWindows = 10;
 
 i16 n16(int v) {
@@ -80,14 +74,14 @@ Rect centred(int rows, int columns) {
 }
 
 Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(options.frame) {
-    if (openWindows >= maxWindows) console::stopWith("Too many windows");
+    if (components::windowCounter() >= maxWindows) console::stopWith("Too many windows");
     rect_ = pulledIn(options.rect, options.shadow, frame_ != Frame::None);
     inner_ = rect_;
     i16 style = static_cast<i16>(frame_);
     WINDOMGR(0, 1, n16(rect_.top), n16(rect_.left), n16(rect_.bottom), n16(rect_.right), colour_,
              style, n16(options.shadow ? 1 : 0));
-    level_ = ++openWindows;
-    generation_ = generation;
+    level_ = components::windowCounter();
+    opening_ = components::slotOpening(n16(level_));
     if (frame_ != Frame::None) {
         inner_ = {rect_.top + 1, rect_.left + 1, rect_.bottom - 1, rect_.right - 1};
         centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true,
@@ -105,25 +99,28 @@ Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(o
     }
 }
 
-Window::~Window() noexcept(false) {
+Window::~Window() {
     close();
 }
 
 Window::Window(Window&& other) noexcept
     : rect_(other.rect_), inner_(other.inner_), colour_(other.colour_), frame_(other.frame_),
-      level_(other.level_), generation_(other.generation_) {
+      level_(other.level_), opening_(other.opening_) {
     other.level_ = 0;
 }
 
-void Window::close() {
-    if (level_ == 0) return;
-    if (generation_ != generation) { // opened before a power cycle: nothing left to close
+bool Window::isOpen() const {
+    return level_ != 0 && components::windowCounter() >= level_ &&
+           components::slotOpening(n16(level_)) == opening_;
+}
+
+void Window::close() noexcept {
+    if (!isOpen()) {
         level_ = 0;
         return;
     }
-    if (level_ != openWindows) console::stopWith("Window closed out of order");
-    WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    --openWindows;
+    // The windows above it first, so that each gives back what lay under it.
+    while (components::windowCounter() >= level_) WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
     level_ = 0;
 }
 
@@ -166,7 +163,7 @@ void Window::clearRow(int row) const {
 }
 
 void Window::setHelp(std::string_view help) {
-    if (level_ == 0) return;
+    if (!isOpen()) return;
     if (frame_ != Frame::None) {
         const int width = rect_.right - rect_.left - 1;
         if (width > 0)

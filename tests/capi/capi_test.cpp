@@ -385,6 +385,16 @@ TEST_F(CStops, InTheReturningModeAStoppedCallReturnsAndTellsWhy) {
     EXPECT_EQ(pctext_setStopMode(PCTEXT_STOP_EXIT), PCTEXT_STOP_RETURN);
 }
 
+// Running out of scripted keys is a stop like any other: in the returning mode the call returns.
+TEST_F(CStops, RunningOutOfScriptedKeysReturnsInTheReturningMode) {
+    pctext_setStopMode(PCTEXT_STOP_RETURN);
+    pctext_emulator_powerCycle();
+    EXPECT_EQ(pctext_GETKEY(), 0);
+    ASSERT_NE(pctext_lastStop(), nullptr);
+    EXPECT_STREQ(pctext_lastStop(), "pctext: pctext emulated PC: the program waits for a key, but "
+                                    "the key script is exhausted");
+}
+
 // A field of no cells stops before anything changes; a C++ exception from the host's own hook
 // stops the call with its message instead of crossing into C.
 TEST_F(CStops, NoExceptionCrossesIntoC) {

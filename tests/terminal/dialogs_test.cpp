@@ -60,6 +60,19 @@ const Script scripts[] = {
      "echo \"checklist $? [$v]\"",
      {{"Banana", "{Down} {Enter}"}},
      "checklist 0 [\"a\" \"b\"]"},
+    // Letters typed as UTF-8 in the terminal, into a text the code page cannot show: every
+    // character kept, as whiptail gives it.
+    {"input_utf8",
+     "v=$($P --inputbox Name 8 40 '\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E' 3>&1 1>&2 "
+     "2>&3); echo \"input $? [$v]\"",
+     {{"Name", "{Backspace}{Backspace}\xC3\xA9\xC3\x9F{Enter}"}},
+     "input 0 [\xE5\xB1\xB1\xE7\x94\xB0 \xC3\xA9\xC3\x9F]"},
+    // A main menu left with its Finish button, tested the way such scripts test it.
+    {"finish_button",
+     "c=$($P --menu Main 15 40 4 a Add b Back --cancel-button Finish 3>&1 1>&2 2>&3); "
+     "[ $? -eq 1 ] && echo \"finished [$c]\"",
+     {{"Finish", "{Tab}{Tab}{Enter}"}},
+     "finished []"},
     // A recording in the terminal: what it was sent, at its size.
     {"record",
      "$P msgbox Recorded 0 0 --record \"$T/r.cast\"; python3 -c 'import json,sys; "

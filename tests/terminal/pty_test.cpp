@@ -352,6 +352,42 @@ TEST(Display, LargePresentationsAreSynchronizedWhenTheTerminalKnowsTheMode) {
     }
 }
 
+// The machine's own stops go where the host's choice sends every stop: a thrown Stopped (the host
+// writes "stopped: " and the message, and ends with 42), or its stop function, after which the
+// default stop (the message and status 2) follows, as it does for a host that chose nothing.
+TEST(Display, TheMachinesStopsFollowTheHostsChoice) {
+    const std::string none = "no terminal to show the screen on (run it in a terminal, or give "
+                             "the emulated PC a key script)";
+    const std::string bad = "PCTEXT_DISPLAY must be \"terminal\" or \"emulated\"";
+    const std::string asked = "the terminal display was asked for, but there is no usable terminal "
+                              "(/dev/tty, and a TERM that can place the cursor)";
+    const struct {
+        const char* display;
+        const char* choice;
+        int status;
+        std::string error;
+    } cases[] = {
+        {nullptr, "--throw-on-stop", 42, "stopped: " + none + "\n"},
+        {nullptr, "--stop-function", 2, "function: " + none + "\npctext: " + none + "\n"},
+        {"bogus", "--throw-on-stop", 42, "stopped: " + bad + "\n"},
+        {"bogus", "--stop-function", 2, "function: " + bad + "\npctext: " + bad + "\n"},
+        {"bogus", nullptr, 2, "pctext: " + bad + "\n"},
+        {"terminal", "--throw-on-stop", 42, "stopped: " + asked + "\n"},
+        {"terminal", "--stop-function", 2, "function: " + asked + "\npctext: " + asked + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.display ? c.display : "(unset)") << " "
+                                        << (c.choice ? c.choice : "(no choice)"));
+        std::vector<std::string> argv = {TERMINAL_HOST};
+        if (c.choice) argv.emplace_back(c.choice);
+        argv.emplace_back("wait");
+        const Ended e = runWithoutTerminal(argv, c.display);
+        ASSERT_TRUE(WIFEXITED(e.status)) << "status " << e.status << "\n" << e.error;
+        EXPECT_EQ(WEXITSTATUS(e.status), c.status);
+        EXPECT_EQ(e.error, c.error);
+    }
+}
+
 TEST(Display, AskingForTheTerminalWithoutOneFailsClearly) {
     const Ended e = runWithoutTerminal({TERMINAL_HOST, "wait"}, "terminal");
     ASSERT_TRUE(WIFEXITED(e.status));
@@ -529,6 +565,26 @@ TEST_P(TerminalGone, AHangUpEndsAHostThatIgnoresSighup) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TerminalGone, ::testing::Values("wait", "animate"),
                          [](const auto& p) { return std::string(p.param); });
+
+// The same hang-up is a stop: a host that throws on stops catches it (and ends with 42), whether
+// a read or a write found the terminal gone.
+TEST_P(TerminalGone, AHangUpIsAStopThatAHostCanCatch) {
+    Child c = spawn({"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$1\" \"$2\"", TERMINAL_HOST,
+                     "--throw-on-stop", GetParam()});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("Name:") != std::string::npos; }))
+        << c.output;
+    close(c.master);
+    c.master = -1;
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1500 && ended == 0; ++i) {
+        ended = waitpid(c.pid, &status, WNOHANG);
+        if (ended == 0) usleep(10000);
+    }
+    ASSERT_EQ(ended, c.pid) << "the host still runs 15 seconds after the hang-up";
+    c.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << "status " << status;
+}
 
 } // namespace
 

@@ -126,9 +126,15 @@ TEST_F(Whiptail, ListButtons) {
         {colours, "{Tab} ", 0, "r"},
         {colours, "{Tab}{Tab} ", 1, ""},
         {colours, "{Shift-Tab}{Enter}", 1, ""},
+        {colours, "{Tab}{Shift-Tab}{Down}{Enter}", 0, "g"}, // back from OK to the list
+        {colours, "{Tab}{Right}{Left}{Enter}", 0, "r"},
         {check2, "{Enter}", 0, "\"r\" \"g\""},
         {with({"--separate-output"}, check2), "{Enter}", 0, "r\ng\n"},
         {check2, "{Tab}{Tab}{Enter}", 1, ""},
+        {{"--checklist", "Pick", "15", "40", "4", "r", "Red", "off", "g", "Green", "off"},
+         "{Tab}{Shift-Tab}{Down} {Enter}",
+         0,
+         "\"g\""},
         {radio, "{Down} {Enter}", 0, "g"},
         {radio, "{Tab}{Tab}{Enter}", 1, ""},
     });

@@ -2,7 +2,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fixture.hpp"
@@ -147,20 +149,67 @@ TEST_F(WindowTest, CentredTable) {
     }
 }
 
-TEST_F(WindowTest, ClosedOutOfOrderIsAStopAndClosesNothing) {
+// Closing never throws, not even out of order in a destructor that runs while an exception
+// unwinds.
+static_assert(std::is_nothrow_destructible_v<Window>);
+
+TEST_F(WindowTest, ClosingOutOfOrderFirstClosesTheWindowsAboveIt) {
     Window a({.rect = {2, 2, 6, 20}, .shadow = false, .title = "A"});
     Window b({.rect = {4, 10, 8, 30}, .shadow = false, .title = "B"});
+    Window c({.rect = {5, 15, 9, 35}, .shadow = false, .title = "C"});
+    b.close();
+    EXPECT_TRUE(a.isOpen());
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(emulator::windowManager().counter, 1);
+    // C, then B, gave back what lay under them: A's rows as A drew them, nothing below A.
+    EXPECT_EQ(row(4), at(2, "│" + std::string(17, ' ') + "│"));
+    EXPECT_EQ(row(5), at(2, "│" + std::string(17, ' ') + "│"));
+    EXPECT_EQ(row(7), "");
+    EXPECT_EQ(row(9), "");
+    // A later window in B's slot is not B's (nor C's) to close.
+    Window d({.rect = {10, 10, 14, 30}, .shadow = false, .title = "D"});
+    b.close();
+    c.close();
+    EXPECT_TRUE(d.isOpen());
+    EXPECT_EQ(row(10), at(10, "┌──────── D ────────┐"));
+    d.close();
+    a.close();
+    EXPECT_EQ(emulator::screenText(), blankScreen());
+}
+
+TEST_F(WindowTest, WindowsOpenedByHandAreOnTheSameStack) {
+    Window a({.rect = {2, 2, 6, 20}, .shadow = false, .title = "A"});
+    WINDOMGR(0, 1, 4, 10, 8, 30, 0x1F, 1, 0);
+    std::vector<Window> rest;
+    for (int i = 0; i < 8; ++i)
+        rest.emplace_back(WindowOptions{.rect = {i + 10, i + 1, i + 14, i + 20}});
+    // Ten automatic windows now, one of them made by hand: an eleventh is refused.
     try {
-        a.close();
+        Window eleventh({.rect = {12, 12, 16, 30}});
         ADD_FAILURE() << "no stop";
     } catch (const Stopped& s) {
-        EXPECT_STREQ(s.what(), "Window closed out of order");
+        EXPECT_STREQ(s.what(), "Too many windows");
     }
-    EXPECT_TRUE(a.isOpen());
-    EXPECT_EQ(row(4), at(2, "│" + std::string(7, ' ') + "┌──────── B ────────┐"));
-    b.close();
-    EXPECT_EQ(row(4), at(2, "│" + std::string(17, ' ') + "│"));
+    // Closing A closes the hand-made window and the eight above it too.
     a.close();
+    EXPECT_EQ(emulator::windowManager().counter, 0);
+    EXPECT_EQ(emulator::screenText(), blankScreen());
+    rest.clear(); // their objects close nothing
+    EXPECT_EQ(emulator::windowManager().counter, 0);
+}
+
+TEST_F(WindowTest, ADestructorOutOfOrderWhileAnExceptionUnwindsCloses) {
+    auto a = std::make_unique<Window>(WindowOptions{.rect = {2, 2, 6, 20}, .shadow = false});
+    try {
+        Window b({.rect = {4, 10, 8, 30}, .shadow = false});
+        Window c({.rect = {5, 15, 9, 35}, .shadow = false});
+        a.reset(); // out of order: closes c, b and a
+        throw std::runtime_error("unwinding");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "unwinding");
+    }
+    EXPECT_EQ(emulator::windowManager().counter, 0);
     EXPECT_EQ(emulator::screenText(), blankScreen());
 }
 

@@ -122,11 +122,11 @@ bool withholdMaskedEarly(const Options& options);
 // Writes a whole file, checked to its end (WriteError).
 void writeFileChecked(const std::string& path, const std::string& content);
 
-// Command-line text (UTF-8) to code page 437, with '?' for characters it lacks, and back.
-// "\n" (a backslash and n) in a text argument is a line break.
+// Command-line text (UTF-8) to code page 437 for the screen, with the stand-in glyph
+// (cp437::standIn) for each character it lacks. Only for showing: results are made of the
+// arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break.
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
-std::string toUtf8Text(std::string_view cp437Text);
 
 // An argument as a message shows it: control bytes (a terminal would act on them) as \xNN.
 std::string printable(std::string_view argument);

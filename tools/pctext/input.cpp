@@ -254,8 +254,15 @@ int editMain(const Arguments& args, Options& options, bool password) {
                        .allowed = allowed,
                        .masked = masked,
                        .colour = static_cast<std::uint8_t>(fieldColour)});
-    ui::Look look;
-    look.colour = static_cast<std::uint8_t>(colour);
+    // The buttons in the box's colour, the focused one black on grey (white on blue in a grey
+    // box, as the message boxes have it); their first letters yellow, or red on grey.
+    const auto inBox = static_cast<std::uint8_t>(colour);
+    const bool grey = inBox == 0x70;
+    const ui::Look look{.colour = inBox,
+                        .bar = static_cast<std::uint8_t>(grey ? 0x1F : 0x70),
+                        .hot = static_cast<std::uint8_t>((inBox & 0xF0) | (grey ? 0x04 : 0x0E)),
+                        .hotBar = static_cast<std::uint8_t>(grey ? 0x1E : 0x74),
+                        .button = inBox};
     const bool wasVisible = console::cursorVisible();
     const Ending ending = runEntry(line, buttons, *window, rows - 3, look, exitKeys, escapeClears);
     console::locate(std::nullopt, std::nullopt, wasVisible ? 1 : 0);

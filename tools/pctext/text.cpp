@@ -37,8 +37,4 @@ std::string printable(std::string_view argument) {
     return out;
 }
 
-std::string toUtf8Text(std::string_view cp437Text) {
-    return cp437::toUtf8(cp437Text);
-}
-
 } // namespace pctext::cli

@@ -35,10 +35,9 @@ void emulatedWaitForKey() {
     if (!m.biosBuffer.empty()) return;
     if (m.script.empty() && harnessOn()) scriptRanOut();
     if (m.script.empty() && m.noTerminal) {
-        std::fputs("pctext: no terminal to show the screen on (run it in a terminal, or give the "
-                   "emulated PC a key script)\n",
-                   stderr);
-        std::exit(2);
+        stop("no terminal to show the screen on (run it in a terminal, or give the emulated PC a "
+             "key script)",
+             Ending::Setup);
     }
     if (m.script.empty())
         throw emulator::KeyScriptExhausted(

@@ -15,11 +15,6 @@ namespace {
 
 constexpr double presentInterval = 0.016; // timed presentations: at most one per 16 ms
 
-std::string_view env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string_view(v) : std::string_view();
-}
-
 // The segment the routines draw into, read without marking it as written.
 const std::uint8_t* displayMemory() {
     return platform::shownSegment() == 0xB000 ? platform::video.mono.data()
@@ -59,6 +54,7 @@ void atExit() {
     }
     // No wait for answers here: start-up had them all in (or gave up on them), and giving
     // back throws away whatever has come since.
+    state.exiting = true;
     present();
     giveBack();
     state.finished = true;
@@ -117,11 +113,11 @@ bool start() {
         closeTerminal();
         return false;
     }
-    const std::string_view sound = env("PCTEXT_SOUND");
+    const std::string_view sound = platform::env("PCTEXT_SOUND");
     state.sound = sound == "off"                   ? Sound::Off
                   : state.description.linuxConsole ? Sound::LinuxConsole
                                                    : Sound::Bell;
-    const std::string_view delay = env("PCTEXT_ESCDELAY");
+    const std::string_view delay = platform::env("PCTEXT_ESCDELAY");
     if (!delay.empty()) {
         const long ms = std::strtol(std::string(delay).c_str(), nullptr, 10);
         if (ms >= 0 && ms <= 10000) state.escapeDelay = static_cast<double>(ms) / 1000.0;
@@ -133,7 +129,7 @@ bool start() {
     platform::machine().logEvents = false;
     state.epoch = now();
     state.drawingSince = state.epoch;
-    state.image.centred = env("PCTEXT_PLACE") == "centre";
+    state.image.centred = platform::env("PCTEXT_PLACE") == "centre";
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();

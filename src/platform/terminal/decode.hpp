@@ -39,7 +39,7 @@ struct DecodeOptions {
 // Unknown but well-formed CSI, SS3, OSC, DCS, APC, PM and SOS sequences are dropped whole.
 Decoded decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
 
-// Terminal key sequences to PC keys (keytable.cpp), over the PC key table.
+// Terminal key sequences to PC keys (keysequences.cpp), over the PC key table.
 namespace keys {
 
 enum Named : std::uint8_t {

@@ -15,9 +15,11 @@ namespace pctext::terminal {
 
 void terminalGone() {
     giveBack();
-    signal(SIGHUP, SIG_DFL);
-    raise(SIGHUP);
-    _exit(129);
+    state.gone = true;
+    // At exit no host is left to take over.
+    if (state.finished || state.exiting)
+        platform::defaultStop(goneMessage, platform::Ending::HangUp);
+    platform::stop(goneMessage, platform::Ending::HangUp);
 }
 
 namespace {
@@ -198,10 +200,6 @@ bool waitForKeyFor(std::uint32_t milliseconds) {
     }
     state.drawingSince = now();
     return !m.biosBuffer.empty();
-}
-
-void discardInput() {
-    if (state.fd >= 0) tcflush(state.fd, TCIFLUSH);
 }
 
 void awaitAnswers(double seconds) {

@@ -9,7 +9,7 @@ namespace pctext::terminal {
 
 void flush() {
     if (state.out.empty()) return;
-    if (state.fd < 0) {
+    if (state.fd < 0 || state.gone) {
         state.out.clear();
         return;
     }
@@ -36,6 +36,7 @@ void flush() {
             pollfd h{state.fd, 0, 0};
             if (poll(&h, 1, 0) > 0 && (h.revents & POLLHUP)) {
                 state.writing = 0;
+                state.out.clear();
                 terminalGone();
             }
             break; // it will not take more: nothing more can be shown

@@ -82,10 +82,6 @@ struct Sequence {
 
 } // namespace
 
-std::uint32_t pcColour(int index) {
-    return palette[index & 15];
-}
-
 void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps) {
     if (from == to) return;
     const bool full = from < 0;

@@ -109,8 +109,6 @@ inline bool blank(std::uint8_t code) {
 // Appends one SGR sequence taking the terminal's attribute from `from` (-1 unknown, -2 the
 // terminal's default) to PC attribute `to`; nothing when they already agree.
 void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps);
-// The PC's 16 colours as 0xRRGGBB.
-std::uint32_t pcColour(int index);
 // The ANSI colour number (0-7) of a PC colour number (0-7): red and blue bits swap.
 inline int ansiColour(int pc) {
     return (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2;

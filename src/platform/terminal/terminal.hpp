@@ -65,6 +65,8 @@ struct State {
     bool ctrlCAsKey = false;
     bool released = false; // given back by the program (error stop, display::release)
     bool finished = false; // given back for good at exit
+    bool exiting = false;  // the program is ending (atexit): a hang-up can only end it now
+    bool gone = false;     // it hung up: nothing more is written to it
     // Written by the signal handlers, so kept as plain bytes built beforehand.
     char leaveBytes[512] = {};
     std::size_t leaveLength = 0;
@@ -132,9 +134,9 @@ bool waitForKeyFor(std::uint32_t milliseconds);
 void awaitAnswers(double seconds);
 // The terminal has hung up: nothing can arrive or be shown any more. Ends the program as SIGHUP
 // does, whatever the host did with SIGHUP.
+// The terminal went away: given back, then the hang-up stop (platform.hpp).
+inline constexpr const char* goneMessage = "the terminal hung up";
 [[noreturn]] void terminalGone();
-// Throws away what the terminal has sent and pctext has not read (keys typed ahead, answers).
-void discardInput(); // async-signal-safe
 
 // ---- clock.cpp ----------------------------------------------------------------------------------
 double now(); // seconds, monotonic

@@ -13,11 +13,6 @@ namespace pctext::terminal {
 
 namespace {
 
-std::string_view env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string_view(v) : std::string_view();
-}
-
 bool containsNoCase(std::string_view haystack, std::string_view needle) {
     for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
         bool match = true;
@@ -34,7 +29,7 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
 // The locale's character set as the C library would take it from the environment.
 bool utf8Locale() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const std::string_view v = env(name);
+        const std::string_view v = platform::env(name);
         if (!v.empty()) return containsNoCase(v, "utf-8") || containsNoCase(v, "utf8");
     }
     return false;
@@ -85,10 +80,10 @@ std::string shortShow(const std::string& cnorm) {
 Description describe(int fd) {
     Description d;
     Caps& caps = d.caps;
-    const std::string_view term = env("TERM");
+    const std::string_view term = platform::env("TERM");
     d.linuxConsole = term.starts_with("linux");
     caps.utf8 = utf8Locale();
-    caps.blinkBright = env("PCTEXT_BLINK") == "bright";
+    caps.blinkBright = platform::env("PCTEXT_BLINK") == "bright";
 
     int error = 0;
     const std::string termName(term);
@@ -111,7 +106,7 @@ Description describe(int fd) {
     caps.colour = colours >= 16  ? ColourMode::Sixteen
                   : colours >= 8 ? ColourMode::Eight
                                  : ColourMode::Mono;
-    const std::string_view colourTerm = env("COLORTERM");
+    const std::string_view colourTerm = platform::env("COLORTERM");
     if ((colourTerm == "truecolor" || colourTerm == "24bit") && !d.linuxConsole && colours >= 8)
         caps.colour = ColourMode::Truecolour;
 
