@@ -51,8 +51,10 @@ build_web() {
 case "${1:-}" in
 demo)
     install_packages
+    # The first build takes minutes: its progress shows (the command alone, not the tests).
+    [ -x build/tools/pctext/pctext ] || echo "dev.sh: building build/tools/pctext/pctext ..." >&2
     cmake --preset default >/dev/null
-    cmake --build build -j "$jobs" >/dev/null
+    cmake --build build -j "$jobs" --target pctext_cli
     shift
     # The demo shows on the controlling terminal, wherever standard input and output go.
     if (: </dev/tty) 2>/dev/null; then

@@ -552,8 +552,9 @@ struct GaugeOptions {
     std::string title = {};
     std::string text = {}; // wrapped at words to the bar's width
     int percent = 0;
-    int width = 60;   // the bar's width, 4-72
-    int textRows = 0; // rows kept for the text; 0: as many as the first text needs (1-15)
+    int width = 60;        // the bar's width, 4-72
+    int textRows = 0;      // rows kept for the text; 0: as many as the first text needs (1-15)
+    int top = 0, left = 0; // the window's top left corner; 0: centred on the screen
     Look look = {};
 };
 

@@ -20,14 +20,21 @@ int textRows(const GaugeOptions& o) {
     return std::clamp(asked, 1, 15);
 }
 
+// The window: centred, or with its top left corner where the options put it.
+Rect placed(const GaugeOptions& o, int textRows, int width) {
+    const int framed = o.look.frame == Frame::None ? 0 : 2;
+    Rect rect = centred(textRows + 4 + framed, width + 4 + framed);
+    if (o.top > 0 && o.left > 0)
+        rect = {o.top, o.left, o.top + rect.bottom - rect.top, o.left + rect.right - rect.left};
+    return rect;
+}
+
 } // namespace
 
 Gauge::Gauge(const GaugeOptions& options)
     : width_(barWidth(options)), textRows_(textRows(options)), look_(options.look),
-      window_(detail::windowIn(options.look,
-                               centred(textRows_ + 4 + (options.look.frame == Frame::None ? 0 : 2),
-                                       width_ + 4 + (options.look.frame == Frame::None ? 0 : 2)),
-                               options.title, {})) {
+      window_(
+          detail::windowIn(options.look, placed(options, textRows_, width_), options.title, {})) {
     setText(options.text);
     set(options.percent);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +81,12 @@ const Script scripts[] = {
      "print(\"cast\", h[\"width\"], h[\"height\"], len(l) > 1)' \"$T/r.cast\"",
      {{"Recorded", "{Enter}"}},
      "cast 80 " + std::to_string(paneRows) + " True"},
+    // Ctrl+C is a key, as in whiptail: the dialog stays, and the calling script lives on.
+    {"ctrl_c",
+     "$P msgbox 'Stay here' 0 0; echo \"msgbox $?\"; "
+     "v=$($P --menu Pick: 0 0 0 a Apple b Banana 3>&1 1>&2 2>&3); echo \"menu $? [$v]\"",
+     {{"Stay here", "{C-c}"}, {"Stay here", "{Enter}"}, {"Banana", "{C-c}{Down}{Enter}"}},
+     "msgbox 0\nmenu 0 [b]"},
     // A screenshot in the terminal: the screen as last seen, the box still open.
     {"screenshot",
      "$P msgbox 'Shown here' 0 0 --screenshot \"$T/s.txt\"; grep -c 'Shown here' \"$T/s.txt\"",
@@ -164,6 +171,43 @@ TEST(Infobox, LeavesItsBoxOnTheTerminal) {
     EXPECT_LT(text.find("Working hard"), text.find("infobox 0")) << text;
     EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.display("#{cursor_flag}"), "1");
+}
+
+// In a terminal larger than the PC screen the screen is centred, as whiptail centres its box
+// (whiptail 0.52 at 120 x 40 put this box's corner at row 16, column 41); in a smaller one the
+// back title stays in view.
+TEST(Placement, CentredInALargerTerminalAndTheBackTitleInView) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    const struct {
+        int columns, rows;
+        int cornerRow, cornerColumn; // 1-based, of the box's top left corner
+        std::string backTitleRow;    // that row of the pane, trailing blanks left out
+        int backTitleAt;
+    } cases[] = {
+        {120, 40, 15, 40, "                     Back title", 8},
+        {60, 20, 8, 19, "Back title", 1}, // the view starts one column in
+        {80, 24, 8, 20, " Back title", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        Tmux tmux;
+        ASSERT_TRUE(tmux.start({"/usr/bin/env", "-u", "PCTEXT_DISPLAY", "LC_ALL=C.UTF-8",
+                                std::string("P=") + PCTEXT_CLI, "/bin/sh", "-c",
+                                "$P --backtitle 'Back title' --msgbox 'In the middle' 10 40; "
+                                "exec cat"},
+                               c.columns, c.rows));
+        ASSERT_TRUE(tmux.waitForText("In the middle")) << tmux.text();
+        std::vector<std::string> rows;
+        std::istringstream in(tmux.text());
+        for (std::string line; std::getline(in, line);) rows.push_back(line);
+        ASSERT_GE(static_cast<int>(rows.size()), c.cornerRow) << tmux.text();
+        const std::string& corner = rows[static_cast<std::size_t>(c.cornerRow - 1)];
+        EXPECT_EQ(corner.find("╔"), static_cast<std::size_t>(c.cornerColumn - 1)) << tmux.text();
+        std::string back = rows[static_cast<std::size_t>(c.backTitleAt - 1)];
+        while (!back.empty() && back.back() == ' ') back.pop_back();
+        EXPECT_EQ(back, c.backTitleRow) << tmux.text();
+        tmux.send("{Enter}");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Dialogs, testing::ValuesIn(scripts),

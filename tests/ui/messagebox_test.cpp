@@ -67,6 +67,29 @@ TEST_F(MessageBoxTest, WrapsAsWhiptail) {
     }
 }
 
+// A size given is the box's, frame included (whiptail's HEIGHT and WIDTH): the text wrapped at
+// WIDTH - 4 from the third row, lines beyond the room cut, the buttons on the last row inside; at
+// the top left when asked; too small for the buttons, as small as they allow.
+TEST_F(MessageBoxTest, SizedBoxesAreExactlyThatSize) {
+    keys("{Enter}");
+    (void)MessageBox{
+        .text = "one two three four five six", .rows = 7, .columns = 12, .top = 1, .left = 1}
+        .run();
+    EXPECT_EQ(seenRow(1), "╔══════════╗");
+    EXPECT_EQ(seenRow(2), "║          ║");
+    EXPECT_EQ(seenRow(3), "║ one two  ║");
+    EXPECT_EQ(seenRow(4), "║ three    ║");
+    EXPECT_EQ(seenRow(5), "║          ║");
+    EXPECT_EQ(seenRow(6), "║  < OK >  ║");
+    EXPECT_EQ(seenRow(7), "╚══════════╝");
+    keys("{Enter}");
+    (void)MessageBox{.text = "hi", .rows = 2, .columns = 3, .top = 1, .left = 1}.run();
+    EXPECT_EQ(seenRow(1), "╔════════╗");
+    EXPECT_EQ(seenRow(3), "║ hi     ║");
+    EXPECT_EQ(seenRow(5), "║ < OK > ║");
+    EXPECT_EQ(seenRow(6), "╚════════╝");
+}
+
 TEST_F(MessageBoxTest, KeysPressAButtonOrCancel) {
     const struct {
         const char* keys;

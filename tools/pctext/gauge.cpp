@@ -56,6 +56,7 @@ int gaugeMain(const Arguments& args, Options& options) {
 
     ui::GaugeOptions look{.title = options.title, .text = box.text, .percent = *start};
     look.width = box.width > 0 ? std::clamp(box.width - 6, 4, 72) : 60;
+    if (options.topLeft) look.top = look.left = 1;
     look.look = ui::MessageBox{}.look;
     look.look.colour = boxColour(options);
     startSession(options.session);
