@@ -67,7 +67,8 @@ export async function open(pathAndQuery, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, ...options });
   await context.addInitScript(countTimers);
   const page = await context.newPage();
-  page.on('close', () => context.close());
+  // Closing the page closes its context, awaited, so that nothing of it outlives the test.
+  page.close = () => context.close();
   const problems = [];
   const lines = [];
   page.on('console', (m) => {
