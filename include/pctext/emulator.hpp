@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pctext/codepage.hpp"
+
 namespace pctext::emulator {
 
 // ---- The machine --------------------------------------------------------------------------------
@@ -83,6 +85,11 @@ void setColumns(int columns);
 void setRows(std::uint16_t rows);
 std::uint8_t columns();
 std::uint16_t rows();
+
+// The code page of the emulated display's character ROM (pctext/codepage.hpp): the same as
+// codepage::setScreen, for a test or host that drives the emulated PC. A power cycle sets 437.
+void setCodePage(codepage::Page page);
+codepage::Page codePage();
 
 // ---- Video memory and screen state
 // ---------------------------------------------------------------
@@ -233,12 +240,12 @@ void placeCursor(const CursorState& cursor);
 // ---- Dumps
 // ---------------------------------------------------------------------------------------
 
-// The visible screen as UTF-8 text, one line per row with trailing newline; code page 437 through
-// the complete table (code 0 as a blank). Trailing blanks of a row are kept.
+// The visible screen as UTF-8 text, one line per row with trailing newline; the screen's code page
+// through its complete table (code 0 as a blank). Trailing blanks of a row are kept.
 std::string screenText();
 // The visible screen with attributes: each row as its text, then a line of two hex digits per cell.
 std::string screenDump();
-// One row's text (1-based) as UTF-8.
+// One row's text (1-based) as UTF-8, in the screen's code page.
 std::string rowText(int row);
 
 } // namespace pctext::emulator

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pctext/codepage.hpp"
+
 namespace pctext::screenshot {
 
 struct Error : std::runtime_error {
@@ -65,6 +67,9 @@ struct Snapshot {
     std::vector<std::uint16_t>
         cells; // rows x columns, row after row: character low, attribute high
     Display display = Display::Vga;
+    // What the bytes show as: every format draws the page's characters (the PNG pictures the
+    // same fonts' glyphs of them, which hold every page's letters).
+    codepage::Page page = codepage::Page::Cp437;
     // The text cursor: 1-based cell, drawn in PNG pictures only when visible (and on the screen).
     int cursorRow = 0;
     int cursorColumn = 0;
@@ -85,9 +90,10 @@ struct CursorLines {
 CursorLines cursorLines(Display display);
 
 // The emulated PC's visible screen now (emulator::rows() x emulator::columns() cells of the
-// displayed segment) and its cursor. The display follows the adapter class that detection found;
-// before detection has run, the class that the described adapter will be detected as (the matching
-// preset's class, else 1 for the monochrome port and 7 for the colour port).
+// displayed segment), its cursor and the screen's code page. The display follows the adapter class
+// that detection found; before detection has run, the class that the described adapter will be
+// detected as (the matching preset's class, else 1 for the monochrome port and 7 for the colour
+// port).
 Snapshot capture();
 
 // ---- Colours ------------------------------------------------------------------------------------
@@ -138,19 +144,20 @@ struct Image {
 // built, normally /usr/share/fonts/pc).
 std::filesystem::path defaultFontDirectory();
 
-// The glyphs of a display's font: one lit (1) or unlit (0) byte per pixel of each of the 256
-// codes, code after code, row after row (code 0 all unlit). The PNG pictures draw these, and the
-// web build's glyph atlas is made from them.
+// The glyphs of a display's font for a code page: one lit (1) or unlit (0) byte per pixel of each
+// of the 256 codes, code after code, row after row (code 0 all unlit). The PNG pictures draw
+// these, and the web build's glyph atlas is made from them.
 struct Glyphs {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> masks; // 256 x height x width
     bool lit(std::uint8_t code, int x, int y) const;
 };
-Glyphs glyphs(Display display, const std::filesystem::path& fontDirectory = defaultFontDirectory());
+Glyphs glyphs(Display display, codepage::Page page = codepage::Page::Cp437,
+              const std::filesystem::path& fontDirectory = defaultFontDirectory());
 
 // The screen drawn pixel by pixel. Every code 1 to 255 must have its glyph in the font (through
-// code page 437's Unicode table), else Error; code 0 draws as a blank.
+// the snapshot's code page's Unicode table), else Error; code 0 draws as a blank.
 Image render(const Snapshot& snapshot,
              const std::filesystem::path& fontDirectory = defaultFontDirectory());
 // The rendered screen as the bytes of a PNG file (8-bit RGB).

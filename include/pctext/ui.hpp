@@ -80,6 +80,9 @@ Key readKey();
 
 // ---- Windows ------------------------------------------------------------------------------------
 
+// Frame styles 1 to 4 of WINDOMGR. Under code pages 850, 852 and 857 (pctext/codepage.hpp), where
+// the bytes of the mixed frames are letters, a window asked for DoubleTop is drawn Double and one
+// asked for DoubleSides Single.
 enum class Frame : std::uint8_t { None, Single, Double, DoubleTop, DoubleSides };
 
 // A rectangle of the screen, inclusive.
@@ -373,8 +376,9 @@ std::optional<Key> waitKey(std::chrono::milliseconds timeout);
 // inserted at the cursor, Backspace erases the character before it and Delete the one under
 // it, Left, Right, Home and End move it. Any character of the screen's code page can be typed
 // (a letter beyond ASCII typed in a terminal, e.g. UTF-8 "é", arrives as the page's code) and
-// is kept as UTF-8. A character refused (not among `allowed`, or the field full) sounds the
-// refusal tone (SPKTONE(40, 5)) and changes nothing.
+// is kept as UTF-8. A character refused (not among `allowed`, or the field full, or one the page
+// lacks, which arrives as the key of code 127) sounds the refusal tone (SPKTONE(40, 5)) and
+// changes nothing.
 //
 // No byte of the text is lost: the text is kept as the characters it came in, each as its own
 // bytes, so an unedited text comes back byte for byte (trailing blanks too), and an edited one

@@ -125,6 +125,7 @@ void resetMachine() {
     m.tones.clear();
     m.cursor = Cursor{1, 1, true};
     m.segmentOnShow = 0;
+    m.page = codepage::Page::Cp437;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pctext/codepage.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/platform.hpp"
@@ -100,6 +101,7 @@ struct Machine {
 
     Cursor cursor{1, 1, true};
     std::uint16_t segmentOnShow = 0; // 0 until the screen layer has told it (showSegment)
+    codepage::Page page = codepage::Page::Cp437; // what the bytes of video memory show as
 };
 
 Machine& machine();

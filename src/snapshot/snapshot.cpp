@@ -86,6 +86,7 @@ Snapshot capture() {
     s.cursorRow = cursor.row;
     s.cursorColumn = cursor.column;
     s.cursorVisible = cursor.visible;
+    s.page = codepage::screen();
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
@@ -24,12 +25,13 @@ struct Piece {
 // the bytes the decoder skips, so that every byte stays where it was.
 std::vector<Piece> piecesOf(std::string_view text) {
     std::vector<Piece> out;
+    const codepage::Page page = codepage::screen();
     while (!text.empty()) {
         const cp437::Utf8Char u = cp437::decodeUtf8(text);
         const std::size_t length = std::max<std::size_t>(1, u.length);
         std::uint8_t glyph = cp437::standIn;
         if (u.status == cp437::Utf8Char::Ok && u.character >= 0x20) {
-            if (const auto code = cp437::fromUnicode(u.character)) glyph = *code;
+            if (const auto code = codepage::fromUnicode(page, u.character)) glyph = *code;
         }
         out.push_back({std::string(text.substr(0, length)), glyph});
         text.remove_prefix(std::min(length, text.size()));
@@ -86,7 +88,7 @@ bool LineEdit::handle(Key key) {
     } else if (key.isCharacter() && key.code() >= 32 && key.code() != cp437::standIn) {
         // A character of the page (codes 1-31 are control keys, 127 the stand-in no key types).
         const std::uint8_t code = key.code();
-        std::string bytes(cp437::toUtf8(code));
+        std::string bytes(codepage::toUtf8(codepage::screen(), code));
         const bool full = maxLength_ > 0 && characters_.size() >= maxLength_;
         const bool refused = !allowed_.empty() &&
                              std::find(allowed_.begin(), allowed_.end(), bytes) == allowed_.end();
@@ -97,6 +99,8 @@ bool LineEdit::handle(Key key) {
                                {std::move(bytes), code});
             ++cursor_;
         }
+    } else if (key.isCharacter() && key.code() == cp437::standIn) {
+        SPKTONE(refusalFrequency, refusalTicks); // a letter typed that the page lacks
     } else {
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "components/components.hpp"
 #include "console/console.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
@@ -64,6 +65,15 @@ void centredLabel(const std::string& text, int row, int left, int right, std::ui
     PUTTEXT(shown, n16(row), n16(column), colour);
 }
 
+// Under code pages 850, 852 and 857 the bytes of the mixed frames are letters: the nearest frame of
+// lines only, by its top line.
+Frame drawable(Frame frame) {
+    if (!codepage::framesAreLetters(codepage::screen())) return frame;
+    if (frame == Frame::DoubleTop) return Frame::Double;
+    if (frame == Frame::DoubleSides) return Frame::Single;
+    return frame;
+}
+
 } // namespace
 
 Rect centred(int rows, int columns) {
@@ -73,7 +83,8 @@ Rect centred(int rows, int columns) {
     return {top, left, top + rows - 1, left + columns - 1};
 }
 
-Window::Window(const WindowOptions& options) : colour_(options.colour), frame_(options.frame) {
+Window::Window(const WindowOptions& options)
+    : colour_(options.colour), frame_(drawable(options.frame)) {
     if (components::windowCounter() >= maxWindows) console::stopWith("Too many windows");
     rect_ = pulledIn(options.rect, options.shadow, frame_ != Frame::None);
     inner_ = rect_;

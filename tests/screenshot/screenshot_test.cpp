@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include "pctext/codepage.hpp"
 #include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
@@ -322,6 +323,76 @@ TEST(ScreenshotFonts, EveryCodeHasItsGlyph) {
                 << "display " << static_cast<int>(d) << " code " << code;
         }
     }
+}
+
+TEST(ScreenshotFonts, EveryPagesLettersHaveTheirGlyphsInEveryFont) {
+    // The same fonts hold every page's letters: codes 128 to 255 drawn on each page, each lit
+    // but for the no-break space (and 850's and 857's soft hyphen, which is drawn as a blank).
+    for (codepage::Page page : codepage::pages) {
+        for (Display d : {Display::Vga, Display::Cga, Display::Monochrome}) {
+            screenshot::Snapshot s;
+            s.rows = 8;
+            s.columns = 16;
+            s.display = d;
+            s.page = page;
+            for (int code = 128; code < 256; ++code)
+                s.cells.push_back(static_cast<std::uint16_t>(0x0700 | code));
+            const screenshot::Image image = screenshot::render(s);
+            const int w = image.width / 16, h = image.height / 8;
+            for (int code = 128; code < 256; ++code) {
+                const CellPixels cell{image, w, h, (code - 128) / 16 + 1, code % 16 + 1};
+                const bool softHyphen = code == 0xF0 && (page == codepage::Page::Cp850 ||
+                                                         page == codepage::Page::Cp852 ||
+                                                         page == codepage::Page::Cp857);
+                if (code == 255 || softHyphen) continue;
+                EXPECT_FALSE(cell.all(d == Display::Monochrome ? screenshot::monoOff : black))
+                    << "page " << static_cast<int>(page) << " display " << static_cast<int>(d)
+                    << " code " << code;
+            }
+        }
+    }
+}
+
+TEST_F(Screenshot, EveryFormatShowsTheScreensCodePage) {
+    // Bytes a Russian program wrote, and a Polish one's; the letters from the pages' charts.
+    emulator::setCodePage(codepage::Page::Cp866);
+    console::locate(std::nullopt, std::nullopt, 0);                 // no cursor in the pictures
+    PUTTEXT("\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!", 1, 1, 0x1F); // Привет, мир!
+    PUTTEXT("AB", 2, 1, 0x1F);
+    screenshot::Snapshot s = screenshot::capture();
+    EXPECT_EQ(s.page, codepage::Page::Cp866);
+    const std::string russian = "Привет, мир!";
+    EXPECT_EQ(screenshot::text(s).substr(0, russian.size()), russian);
+    EXPECT_EQ(emulator::rowText(1).substr(0, russian.size()), russian);
+    EXPECT_NE(screenshot::ansi(s).find(russian), std::string::npos);
+    EXPECT_NE(screenshot::html(s).find("Привет, мир!"), std::string::npos);
+    // In the picture the Cyrillic capitals that look Latin are the Latin glyphs of the font, and
+    // the small ones are not 437's letters of the same bytes.
+    PUTTEXT("\x80\x82\xA0", 1, 1, 0x1F); // А В а
+    s = screenshot::capture();
+    const screenshot::Image cyrillic = screenshot::render(s);
+    s.page = codepage::Page::Cp437;
+    const screenshot::Image latin = screenshot::render(s);
+    auto cell = [](const screenshot::Image& image, int row, int column) {
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 9; ++x)
+                pixels.push_back(image.pixel((column - 1) * 9 + x, (row - 1) * 16 + y));
+        return pixels;
+    };
+    EXPECT_EQ(cell(cyrillic, 1, 1), cell(latin, 2, 1));    // А is A (row 2 holds "AB")
+    EXPECT_EQ(cell(cyrillic, 1, 2), cell(latin, 2, 2));    // В is B
+    EXPECT_NE(cell(cyrillic, 1, 1), cell(cyrillic, 1, 3)); // А is not а
+    EXPECT_NE(cell(cyrillic, 1, 3), cell(latin, 1, 3));    // а is not 437's á
+}
+
+TEST_F(Screenshot, APowerCycleShowsCodePage437Again) {
+    emulator::setCodePage(codepage::Page::Cp852);
+    EXPECT_EQ(codepage::screen(), codepage::Page::Cp852);
+    emulator::powerCycle();
+    EXPECT_EQ(emulator::codePage(), codepage::Page::Cp437);
+    PUTTEXT("\x88", 1, 1, 0x07);
+    EXPECT_EQ(emulator::rowText(1).substr(0, 2), "ê");
 }
 
 TEST_F(Screenshot, AnsiShowsThePaletteAndEndsWithAReset) {

@@ -120,9 +120,10 @@ const std::vector<Case> cases = {
     {"\r", {0x1C0D}}, {"\t", {0x0F09}}, {"\x7f", {0x0E08}}, {"\x08", {0x0E08}},
     {"\x1b", {0x011B}}, {"\x01", {0x1E01}}, {"\x1a", {0x2C1A}}, {"\x03", {0x2E03}},
     {"\n", {0x1C0A}}, {"\x00", {0x0300}},
-    // UTF-8 characters that code page 437 has, and one it has not.
+    // UTF-8 characters that code page 437 has, and ones it has not: the key 0x7F, which every
+    // editor refuses with its tone.
     {"\xc3\xa9", {0x0082}}, {"\xe2\x95\x90", {0x00CD}}, {"\xe2\x98\xba", {0x0001}},
-    {"\xe2\x82\xac", {}}, {"\xc3\xa9x", {0x0082, 0x2D78}},
+    {"\xe2\x82\xac", {0x007F}}, {"\xc3\xa9x", {0x0082, 0x2D78}}, {"\xd0\x90", {0x007F}},
     // Cursor and editing keys: CSI, SS3, with modifiers, rxvt and the Linux console.
     {"\x1b[A", {0x4800}}, {"\x1b[B", {0x5000}}, {"\x1b[C", {0x4D00}}, {"\x1b[D", {0x4B00}},
     {"\x1bOA", {0x4800}}, {"\x1bOD", {0x4B00}}, {"\x1b[H", {0x4700}}, {"\x1b[F", {0x4F00}},
@@ -216,6 +217,38 @@ TEST(Decode, CursorReportsPastTheFirstRowAreNotKeys) {
     const Decoded ctrlF3 = decode(bytes("\x1b[1;5R"), {});
     EXPECT_EQ(ctrlF3.kind, Decoded::Key);
     EXPECT_EQ(ctrlF3.key, 0x6000); // Ctrl+F3 on the PC keyboard
+}
+
+TEST(Decode, TypedCharactersBecomeThePagesCodes) {
+    // Expectations from the pages' charts (glibc's iconv agrees: see the code page tests).
+    const struct {
+        pctext::codepage::Page page;
+        const char* bytes;
+        std::uint16_t key;
+    } typedCases[] = {
+        {pctext::codepage::Page::Cp866, "\xd0\x90", 0x0080},   // А
+        {pctext::codepage::Page::Cp866, "\xd1\x8f", 0x00EF},   // я
+        {pctext::codepage::Page::Cp866, "\xd0\x81", 0x00F0},   // Ё
+        {pctext::codepage::Page::Cp866, "\xc3\xa9", 0x007F},   // é: not on the page
+        {pctext::codepage::Page::Cp852, "\xc5\x82", 0x0088},   // ł
+        {pctext::codepage::Page::Cp852, "\xc4\x85", 0x00A5},   // ą
+        {pctext::codepage::Page::Cp850, "\xc3\xb8", 0x009B},   // ø
+        {pctext::codepage::Page::Cp737, "\xce\xa9", 0x0097},   // Ω
+        {pctext::codepage::Page::Cp857, "\xc4\xb1", 0x008D},   // ı
+        {pctext::codepage::Page::Cp866, "\x1b[1103u", 0x00EF}, // я through CSI u
+        {pctext::codepage::Page::Cp866, "\xd0\x90x", 0x0080},  // the next key is its own
+    };
+    for (const auto& c : typedCases) {
+        const std::string s = c.bytes;
+        const Decoded d = decode(bytes(s), DecodeOptions{true, true, false, c.page});
+        EXPECT_EQ(d.kind, Decoded::Key) << show(s);
+        EXPECT_EQ(d.key, c.key) << show(s) << " on page " << static_cast<int>(c.page);
+    }
+    // Not UTF-8: the byte is ISO 8859-1's character, then the page's code (é is 0x82 on 850).
+    const std::string latin = "\xe9";
+    EXPECT_EQ(
+        decode(bytes(latin), DecodeOptions{false, true, false, pctext::codepage::Page::Cp850}).key,
+        0x0082);
 }
 
 TEST(Decode, NotUtf8ReadsLatin1) {

@@ -207,6 +207,50 @@ TEST(Render, NothingChangedWritesNothing) {
     EXPECT_EQ(present(image, s, caps), "");
 }
 
+TEST(Render, TheScreensCodePageDecidesTheLettersAndAChangeOfItRepaints) {
+    Screens s(8);
+    const std::string bytes = "\x8F\xE0\xA8\xA2\xA5\xE2 \x88\xA5\x9D"; // the same bytes throughout
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        s.set(2, static_cast<int>(10 + i), static_cast<std::uint8_t>(bytes[i]), 0x1F);
+    s.cursor = {1, 1, false};
+    const struct {
+        pctext::codepage::Page page;
+        const char* utf8; // what the national PC showed of those bytes
+        const char* ascii;
+    } pages[] = {
+        {pctext::codepage::Page::Cp437,
+         "\xC3\x85\xCE\xB1\xC2\xBF\xC3\xB3\xC3\x91\xCE\x93 "
+         "\xC3\xAA\xC3\x91\xC2\xA5",
+         "Aa?oNG eNY"}, // Åα¿óÑΓ êÑ¥
+        {pctext::codepage::Page::Cp866,
+         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+         "\xD0\x98\xD0\xB5\xD0\xAD",
+         "Privet IeE"}, // Привет ИеЭ
+        {pctext::codepage::Page::Cp852,
+         "\xC4\x86\xC3\x93\xC4\x98\xC3\xB3\xC4\x85\xC3\x94 "
+         "\xC5\x82\xC4\x85\xC5\x81",
+         "COEoaO laL"}, // ĆÓĘóąÔ łąŁ
+    };
+    Caps ascii = xterm();
+    ascii.utf8 = false;
+    for (const Caps& caps : {xterm(), ascii}) {
+        Image image;
+        resetImage(image, rows, columns, rows, columns);
+        Emulator terminal(rows, columns);
+        for (const auto& p : pages) {
+            image.page = p.page;
+            terminal.feed(present(image, s, caps));
+            // Row 3 holds ASCII up to column 10, so its bytes from there are the cells'.
+            std::string text = terminal.text();
+            for (int r = 0; r < 2; ++r) text.erase(0, text.find('\n') + 1);
+            const std::string want = caps.utf8 ? p.utf8 : p.ascii;
+            EXPECT_EQ(text.substr(10, want.size()), want)
+                << static_cast<int>(p.page) << (caps.utf8 ? " utf-8" : " ascii");
+            EXPECT_EQ(present(image, s, caps), "") << "nothing changed since";
+        }
+    }
+}
+
 TEST(Render, BelowTheMinimumANoticeWrappedToTheWidthThenTheScreenWhenItGrows) {
     const struct {
         int rows, columns;

@@ -569,3 +569,48 @@ TEST(TmuxSize, BelowTheMinimumANoticeAndKeysWaitUntilTheScreenShows) {
 }
 
 } // namespace
+
+namespace {
+
+// A host from a Russian PC (examples/russian.cpp) writes code page 866 bytes with PUTTEXT: the
+// terminal shows its Cyrillic letters, and its screenshot holds the same screen. The letters are
+// literals, from the page's chart.
+TEST(TmuxCodePage, ARussianHostShowsItsLettersInTheTerminalAsInItsScreenshot) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    Tmux tmux;
+    ASSERT_TRUE(tmux.start({"/usr/bin/env", "-u", "PCTEXT_DISPLAY", "LC_ALL=C.UTF-8", "/bin/sh",
+                            "-c", "\"$@\"; echo \"status $?\"; exec cat", "sh", PCTEXT_RUSSIAN}));
+    ASSERT_TRUE(tmux.waitForText("Нажмите любую клавишу")) << tmux.text();
+    const std::string shown = tmux.text();
+    for (const char* line :
+         {"║             Привет, мир!", "║        Программа с русского ПК",
+          "║        Ёлка, ёж, щука, Эхо, ЯМА", "║         Нажмите любую клавишу"})
+        EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+
+    // The screenshot of the same screen, row by row with the pane's trailing blanks left out.
+    char folder[] = "/tmp/pctext-russian-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/screen.txt";
+    std::string out;
+    ASSERT_EQ(runProgram({PCTEXT_RUSSIAN, "--screenshot", path}, &out), 0);
+    // Both without trailing blanks and empty rows at the end.
+    const auto trimmed = [](std::istream& in) {
+        std::string text, line;
+        while (std::getline(in, line)) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            text += line + "\n";
+        }
+        while (text.size() >= 2 && text[text.size() - 2] == '\n') text.pop_back();
+        return text;
+    };
+    std::ifstream file(path);
+    std::istringstream pane(shown);
+    EXPECT_EQ(trimmed(file), trimmed(pane));
+    std::remove(path.c_str());
+    rmdir(folder);
+
+    tmux.send("{Enter}");
+    EXPECT_TRUE(tmux.waitForText("status 0")) << tmux.text();
+}
+
+} // namespace

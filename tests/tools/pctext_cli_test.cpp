@@ -396,6 +396,63 @@ TEST_F(Cli, WhiptailCommandLinesGiveTheDocumentedResults) {
     }
 }
 
+// The screen's code page from the locale, PCTEXT_CODEPAGE and --codepage: the letters on the
+// screen and the results, byte for byte as the script wrote them.
+TEST_F(Cli, TheLocaleOrAnOptionChoosesTheScreensCodePage) {
+    const std::string shot = (dir / "shot.txt").string();
+    const std::string menu = " menu 'Город?' 12 40 3 Москва столица Киев город --headless --keys "
+                             "'{Down}{Enter}' --screenshot " +
+                             shot;
+    const std::string polish = " menu 'Miasto?' 12 40 3 Łódź łódzkie Kraków małopolskie "
+                               "--headless --keys '{Down}{Enter}' --screenshot " +
+                               shot;
+    const std::string shown = "; echo \"$?:$v\"; grep -c ";
+    struct Case {
+        std::string script;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"v=$(LC_ALL= LC_CTYPE= LANG=ru_RU.UTF-8 $PCTEXT" + menu + ")" + shown +
+             "'Москва  столица' " + shot,
+         "0:Киев\n1\n"},
+        {"v=$(LC_ALL= LC_CTYPE=uk_UA.UTF-8 LANG=C $PCTEXT" + menu + ")" + shown + "'Город?' " +
+             shot,
+         "0:Киев\n1\n"},
+        {"v=$(LC_ALL=pl_PL.UTF-8 LANG=ru_RU.UTF-8 $PCTEXT" + polish + ")" + shown +
+             "'Łódź    łódzkie' " + shot,
+         "0:Kraków\n1\n"},
+        {"v=$(LC_ALL=C PCTEXT_CODEPAGE=cp866 $PCTEXT" + menu + ")" + shown + "'Киев    город' " +
+             shot,
+         "0:Киев\n1\n"},
+        {"v=$(LC_ALL=ru_RU.UTF-8 PCTEXT_CODEPAGE=437 $PCTEXT" + polish + " --codepage 852)" +
+             shown + "'Kraków  małopolskie' " + shot,
+         "0:Kraków\n1\n"},
+        {"v=$(LC_ALL=el_GR.UTF-8 $PCTEXT menu Πόλη 12 40 3 Αθήνα Αττική Πάτρα Αχαΐα --headless "
+         "--keys '{Down}{Enter}' --screenshot " +
+             shot + ")" + shown + "'Αθήνα  Αττική' " + shot,
+         "0:Πάτρα\n1\n"},
+        {"v=$(LC_ALL=tr_TR.UTF-8 $PCTEXT menu Şehir 12 40 3 İstanbul Boğaziçi İzmir Ege --headless "
+         "--keys '{Down}{Enter}' --screenshot " +
+             shot + ")" + shown + "'İstanbul  Boğaziçi' " + shot,
+         "0:İzmir\n1\n"},
+        // Typed letters are the page's: one it lacks (ż on 866) is refused.
+        {"v=$(LC_ALL=pl_PL.UTF-8 $PCTEXT input 'Imię?' 8 40 'Łódź ' --headless --keys "
+         "'żółć{Enter}'); echo \"$?:$v\"",
+         "0:Łódź żółć\n"},
+        {"v=$(LC_ALL=ru_RU.UTF-8 $PCTEXT input 'Имя?' 8 40 a --headless --keys 'Жżя{Enter}'); "
+         "echo \"$?:$v\"",
+         "0:aЖя\n"},
+        {"LC_ALL=C PCTEXT_CODEPAGE=1251 $PCTEXT --msgbox Hi 8 40 --headless; echo $?", "2\n"},
+        {"LC_ALL=C $PCTEXT --msgbox Hi 8 40 --headless --codepage koi8; echo $?", "2\n"},
+        {"LC_ALL=C $PCTEXT --msgbox Hi 8 40 --headless --codepage; echo $?", "2\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = shell(c.script);
+        EXPECT_EQ(r.out, c.out) << c.script << "\n" << slurp(shot);
+        fs::remove(shot);
+    }
+}
+
 // A text too long for the screen is wrapped, and its rows cut at the screen: never refused.
 TEST_F(Cli, LongTextsAreWrappedOnTheScreen) {
     const fs::path shot = dir / "shot.txt";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/cp437.hpp"
 
 using namespace pctext;
@@ -53,6 +54,38 @@ TEST_F(LineEditTest, EditsAtTheCursorAndKeepsEveryByte) {
         LineEdit line({.row = 5, .column = 10, .width = 20, .text = c.text});
         type(line, c.keys);
         EXPECT_EQ(line.text(), c.result);
+    }
+}
+
+TEST_F(LineEditTest, TypesAndShowsTheScreensCodePage) {
+    // The same bytes typed (as the terminal's decoder gives the page's codes) are other letters
+    // on other pages, from the pages' charts; code 127 (a letter the page lacks) sounds the tone.
+    const struct {
+        codepage::Page page;
+        const char* text;
+        const char* keys;
+        const char* result;
+        std::uint8_t shown; // the code the field shows for the text's first character
+    } cases[] = {
+        {codepage::Page::Cp866, "\xD0\x96", "\x80\xEF", "\xD0\x96\xD0\x90\xD1\x8F", 0x86}, // Ж + Ая
+        {codepage::Page::Cp852, "\xC5\x81", "\x88\xA5", "\xC5\x81\xC5\x82\xC4\x85", 0x9D}, // Ł + łą
+        {codepage::Page::Cp737, "\xCE\xA9", "\x80", "\xCE\xA9\xCE\x91", 0x97},           // Ω + Α
+        {codepage::Page::Cp857, "\xC4\xB0", "\x9F", "\xC4\xB0\xC5\x9F", 0x98},           // İ + ş
+        {codepage::Page::Cp437, "\xD0\x96", "\x80", "\xD0\x96\xC3\x87", cp437::standIn}, // Ж + Ç
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.page));
+        fresh();
+        emulator::setCodePage(c.page);
+        LineEdit line({.row = 5, .column = 10, .width = 20, .text = c.text});
+        type(line, c.keys);
+        EXPECT_EQ(line.text(), c.result);
+        line.draw(false);
+        EXPECT_EQ(code(5, 10), c.shown);
+        EXPECT_TRUE(emulator::tones().empty());
+        type(line, "\x7F");
+        EXPECT_EQ(line.text(), c.result);
+        EXPECT_EQ(emulator::tones().size(), 1u);
     }
 }
 

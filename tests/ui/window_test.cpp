@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/pctext.hpp"
 
 using namespace pctext;
@@ -279,6 +280,36 @@ TEST_F(WindowTest, ExtremeColumnsAndCountsAreCutToTheWindow) {
     }
     EXPECT_EQ(attrAt(8, 10), 0x1F);
     EXPECT_EQ(attrAt(8, 30), 0x1F);
+}
+
+// Under 850, 852 and 857 the mixed frames' corner and side bytes are letters: windows asked for
+// them are drawn with double or single lines only. Cells checked as bytes, from the frame tables.
+TEST_F(WindowTest, MixedFramesBecomeLineFramesWhereTheirBytesAreLetters) {
+    const struct {
+        codepage::Page page;
+        Frame frame;
+        std::uint8_t topLeft, side;
+    } cases[] = {
+        {codepage::Page::Cp437, Frame::DoubleTop, 0xD5, 0xB3},
+        {codepage::Page::Cp437, Frame::DoubleSides, 0xD6, 0xBA},
+        {codepage::Page::Cp866, Frame::DoubleTop, 0xD5, 0xB3},
+        {codepage::Page::Cp737, Frame::DoubleSides, 0xD6, 0xBA},
+        {codepage::Page::Cp850, Frame::DoubleTop, 0xC9, 0xBA},
+        {codepage::Page::Cp850, Frame::DoubleSides, 0xDA, 0xB3},
+        {codepage::Page::Cp852, Frame::DoubleTop, 0xC9, 0xBA},
+        {codepage::Page::Cp857, Frame::DoubleSides, 0xDA, 0xB3},
+        {codepage::Page::Cp852, Frame::Single, 0xDA, 0xB3},
+        {codepage::Page::Cp852, Frame::Double, 0xC9, 0xBA},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        emulator::setCodePage(c.page);
+        Window w({.rect = {5, 10, 9, 30}, .frame = c.frame, .shadow = false});
+        EXPECT_EQ(emulator::cell(5, 10) & 0xFF, c.topLeft)
+            << static_cast<int>(c.page) << " frame " << static_cast<int>(c.frame);
+        EXPECT_EQ(emulator::cell(6, 10) & 0xFF, c.side)
+            << static_cast<int>(c.page) << " frame " << static_cast<int>(c.frame);
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { start, open, idle, screenText, cli, type, compareCanvas } from './harness.mjs';
+import { start, open, idle, screenText, cli, repo, type, compareCanvas } from './harness.mjs';
 
 start();
 
@@ -102,6 +102,26 @@ describe('the demo page', () => {
     await idle(page);
     assert.notEqual(await timer(), 0);
     await page.close();
+  });
+});
+
+describe('a code page', () => {
+  test('a host that chose 866 shows its Cyrillic bytes as the terminal and the PNG do', async () => {
+    const out = fs.mkdtempSync(path.join(os.tmpdir(), 'pctext-web-'));
+    const png = path.join(out, 'russian.png'), txt = path.join(out, 'russian.txt');
+    const russian = process.env.PCTEXT_RUSSIAN || path.join(repo, 'build/examples/russian');
+    for (const file of [png, txt]) execFileSync(russian, ['--screenshot', file], { stdio: 'pipe' });
+    const { page, problems } = await open('/test-site/russian.html?scale=1');
+    const text = await screenText(page);
+    assert.equal(text, fs.readFileSync(txt, 'utf8'));
+    assert.match(text, /Привет, мир!/);
+    await page.evaluate(() => window.pctext.hold(true, true));
+    const result = await compareCanvas(page, png);
+    assert.equal(result.size, result.expectedSize);
+    assert.equal(result.differing, 0, `first differing pixel: ${JSON.stringify(result.first)}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+    fs.rmSync(out, { recursive: true });
   });
 });
 

@@ -122,7 +122,11 @@ bool withholdMaskedEarly(const Options& options);
 // Writes a whole file, checked to its end (WriteError).
 void writeFileChecked(const std::string& path, const std::string& content);
 
-// Command-line text (UTF-8) to code page 437 for the screen, with the stand-in glyph
+// The screen's code page, chosen before any text argument is read: --codepage N anywhere before
+// "--" (the last one wins), else PCTEXT_CODEPAGE, else the page of the locale (LC_ALL, LC_CTYPE,
+// LANG; pctext/codepage.hpp). A value that names no page is a UsageError.
+void chooseCodePage(const std::vector<std::string>& args);
+// Command-line text (UTF-8) to the screen's code page for the screen, with the stand-in glyph
 // (cp437::standIn) for each character it lacks. Only for showing: results are made of the
 // arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break.
 std::string fromUtf8(std::string_view text);

@@ -57,7 +57,7 @@ std::string usage() {
     }
     u += "Common options: --title T --backtitle T --ok-button T --cancel-button T --yes-button T\n"
          "  --no-button T --defaultno --default-item TAG --nocancel --scrolltext\n"
-         "  --separate-output --output FILE --output-fd N --colour C --version\n"
+         "  --separate-output --output FILE --output-fd N --colour C --codepage N --version\n"
          "Results go to standard output, each ending with a newline (whiptail's form: to\n"
          "standard error or --output-fd N, as whiptail writes them, with no newline after a\n"
          "single value). Exit status: 0 OK/Yes, 1 Cancel/No, 255 Escape,\n"
@@ -101,6 +101,7 @@ int runWhiptailForm(const Arguments& args) {
 
 int run(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
+    chooseCodePage(Arguments(argv + 1, argv + argc));
     if (first == "--help" || first == "-h" || first == "help") {
         std::fputs(usage().c_str(), stdout);
         return exitOk;

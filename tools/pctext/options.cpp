@@ -73,6 +73,8 @@ std::vector<std::string> parseArguments(const std::string& command,
             options.outputFd = parseNumber(a, value(), 0, 9999);
         } else if (a == "--output") {
             options.output = value();
+        } else if (a == "--codepage") {
+            value(); // chosen before the arguments were read (chooseCodePage)
         } else if (a == "--colour" || a == "--color") {
             options.colour = parseColour(value());
         } else if (std::find(std::begin(acceptedFlags), std::end(acceptedFlags), a) !=

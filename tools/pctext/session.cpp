@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
@@ -121,8 +122,9 @@ void startSession(const Session& session) {
     std::vector<std::uint16_t> keys;
     if (session.headless) {
         try {
-            // Typed as a terminal types it: UTF-8, each character as the code page's code.
-            keys = emulator::parseKeys(cp437::fromUtf8(session.keys));
+            // The script is typed as a terminal types it: UTF-8, each character the page's code.
+            keys = emulator::parseKeys(codepage::fromUtf8(codepage::screen(), session.keys,
+                                                          static_cast<char>(cp437::standIn)));
         } catch (const std::invalid_argument& e) {
             throw UsageError(std::string("--keys: ") + e.what());
         }
@@ -153,7 +155,9 @@ void startSession(const Session& session) {
         }
         return;
     }
+    const codepage::Page page = codepage::screen(); // chosen already; the power cycle sets 437
     emulator::powerCycle();
+    emulator::setCodePage(page);
     emulator::setAdapter(*emulator::presetAdapter(session.adapter));
     emulator::scriptKeys(keys);
     if (!session.record.empty())

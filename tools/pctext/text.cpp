@@ -1,11 +1,35 @@
-// Text arguments of the pctext command: UTF-8 on the command line, code page 437 on the screen.
+// Text arguments of the pctext command: UTF-8 on the command line, the screen's code page on the
+// screen.
+#include <cstdlib>
+
 #include "cli.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/cp437.hpp"
 
 namespace pctext::cli {
 
+void chooseCodePage(const std::vector<std::string>& args) {
+    const auto named = [](const std::string& where, const std::string& value) {
+        const std::optional<codepage::Page> page = codepage::byName(value);
+        if (!page)
+            throw UsageError(where + ": " + value +
+                             " is not a code page pctext has (437, 737, 850, 852, 857, 866)");
+        return *page;
+    };
+    codepage::Page page = codepage::forEnvironment();
+    if (const char* env = std::getenv("PCTEXT_CODEPAGE"); env != nullptr && *env != '\0')
+        page = named("PCTEXT_CODEPAGE", env);
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] != "--codepage") continue;
+        if (i + 1 == args.size()) throw UsageError("--codepage needs a value");
+        page = named("--codepage", args[i + 1]);
+        ++i;
+    }
+    codepage::setScreen(page);
+}
+
 std::string fromUtf8(std::string_view text) {
-    return cp437::fromUtf8(text);
+    return codepage::fromUtf8(codepage::screen(), text, static_cast<char>(cp437::standIn));
 }
 
 std::string textArgument(std::string_view text) {
@@ -20,7 +44,7 @@ std::string textArgument(std::string_view text) {
             joined += text[i];
         }
     }
-    return cp437::fromUtf8(joined);
+    return codepage::fromUtf8(codepage::screen(), joined, static_cast<char>(cp437::standIn));
 }
 
 std::string printable(std::string_view argument) {

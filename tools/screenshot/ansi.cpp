@@ -1,5 +1,5 @@
 // The screen as text with ANSI colour sequences, for cat in a terminal.
-#include "pctext/cp437.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/screenshot.hpp"
 
 namespace pctext::screenshot {
@@ -30,7 +30,7 @@ std::string ansi(const Snapshot& snapshot) {
             const Look l = look(static_cast<std::uint8_t>(cell >> 8), snapshot.display);
             if (l != current) select(out, l);
             current = l;
-            out += cp437::toUtf8(static_cast<std::uint8_t>(cell & 0xFF));
+            out += codepage::toUtf8(snapshot.page, static_cast<std::uint8_t>(cell & 0xFF));
         }
         // Reset before the newline, so that no background colour runs on to the line's end.
         out += "\x1b[0m\n";

@@ -1,8 +1,10 @@
 // pctext-glyph-atlas OUT.cpp: the glyphs of the three PC ROM fonts, as the PNG pictures draw
-// them, written as C++ tables for the web build (which has no FreeType). Each glyph row is one
-// 16-bit word, bit x for pixel x.
+// them, written as C++ tables for the web build (which has no FreeType): all 256 codes of code
+// page 437, and codes 128 to 255 of each other page. Each glyph row is one 16-bit word, bit x for
+// pixel x.
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "pctext/screenshot.hpp"
 
@@ -10,11 +12,13 @@ namespace {
 
 using pctext::screenshot::Display;
 
-void table(std::ostream& out, const char* name, Display display) {
-    const pctext::screenshot::Glyphs g = pctext::screenshot::glyphs(display);
-    out << "const std::uint16_t " << name << "Rows[] = {";
-    for (int code = 0; code < 256; ++code) {
-        out << (code % 4 == 0 ? "\n   " : "");
+using pctext::codepage::Page;
+
+void rows(std::ostream& out, const std::string& name, Display display, Page page, int first) {
+    const pctext::screenshot::Glyphs g = pctext::screenshot::glyphs(display, page);
+    out << "const std::uint16_t " << name << "[] = {";
+    for (int code = first; code < 256; ++code) {
+        out << ((code - first) % 4 == 0 ? "\n   " : "");
         for (int y = 0; y < g.height; ++y) {
             unsigned bits = 0;
             for (int x = 0; x < g.width; ++x)
@@ -22,8 +26,21 @@ void table(std::ostream& out, const char* name, Display display) {
             out << ' ' << bits << ',';
         }
     }
-    out << "\n};\n} // namespace\nconst AtlasFont " << name << "{" << g.width << ", " << g.height
-        << ", " << name << "Rows};\nnamespace {\n";
+    out << "\n};\n";
+}
+
+void table(std::ostream& out, const std::string& name, Display display) {
+    rows(out, name + "Rows", display, Page::Cp437, 0);
+    std::string upper;
+    for (Page page : pctext::codepage::pages) {
+        if (page == Page::Cp437) continue;
+        const std::string pageRows = name + std::to_string(static_cast<int>(page));
+        rows(out, pageRows, display, page, 128);
+        upper += (upper.empty() ? "" : ", ") + pageRows;
+    }
+    const pctext::screenshot::Glyphs g = pctext::screenshot::glyphs(display);
+    out << "} // namespace\nconst AtlasFont " << name << "{" << g.width << ", " << g.height << ", "
+        << name << "Rows, {" << upper << "}};\nnamespace {\n";
 }
 
 } // namespace

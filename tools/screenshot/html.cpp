@@ -1,5 +1,5 @@
 // The screen as a self-contained HTML page.
-#include "pctext/cp437.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/screenshot.hpp"
 
 #include <cstdio>
@@ -14,7 +14,7 @@ std::string css(Rgb c) {
     return buffer;
 }
 
-void escaped(std::string& out, std::uint8_t code) {
+void escaped(std::string& out, codepage::Page page, std::uint8_t code) {
     switch (code) {
     case '&':
         out += "&amp;";
@@ -32,7 +32,7 @@ void escaped(std::string& out, std::uint8_t code) {
         out += "&#39;";
         break;
     default:
-        out += cp437::toUtf8(code);
+        out += codepage::toUtf8(page, code);
     }
 }
 
@@ -61,7 +61,7 @@ std::string html(const Snapshot& snapshot) {
                 open(out, l);
                 current = l;
             }
-            escaped(out, static_cast<std::uint8_t>(cell & 0xFF));
+            escaped(out, snapshot.page, static_cast<std::uint8_t>(cell & 0xFF));
         }
         if (current) out += "</span>";
         out += '\n';

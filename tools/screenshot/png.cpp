@@ -1,5 +1,5 @@
 // The screen drawn with the PC ROM fonts through FreeType, and written as PNG with libpng.
-#include "pctext/cp437.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/screenshot.hpp"
 
 #include <cstdio>
@@ -27,7 +27,7 @@ std::string hex(char32_t c) {
 }
 
 // Monochrome rendering at one pixel per 100 font units gives these fonts' ROM bitmaps exactly.
-Glyphs loadFont(const std::filesystem::path& file) {
+Glyphs loadFont(const std::filesystem::path& file, codepage::Page page) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) throw Error("FreeType could not be started");
     const std::unique_ptr<FT_LibraryRec_, LibraryDone> library(rawLibrary);
@@ -47,7 +47,7 @@ Glyphs loadFont(const std::filesystem::path& file) {
     font.masks.assign(static_cast<std::size_t>(256 * font.width * font.height), 0);
 
     for (int code = 1; code < 256; ++code) {
-        const char32_t character = cp437::toUnicode(static_cast<std::uint8_t>(code));
+        const char32_t character = codepage::toUnicode(page, static_cast<std::uint8_t>(code));
         const FT_UInt glyph = FT_Get_Char_Index(face.get(), character);
         if (glyph == 0)
             throw Error("the font " + file.string() + " has no glyph for code " +
@@ -94,8 +94,8 @@ bool Glyphs::lit(std::uint8_t code, int x, int y) const {
     return masks[static_cast<std::size_t>((code * height + y) * width + x)] != 0;
 }
 
-Glyphs glyphs(Display display, const std::filesystem::path& fontDirectory) {
-    return loadFont(fontDirectory / fontFile(display));
+Glyphs glyphs(Display display, codepage::Page page, const std::filesystem::path& fontDirectory) {
+    return loadFont(fontDirectory / fontFile(display), page);
 }
 
 std::filesystem::path defaultFontDirectory() {
@@ -108,7 +108,7 @@ Rgb Image::pixel(int x, int y) const {
 }
 
 Image render(const Snapshot& snapshot, const std::filesystem::path& fontDirectory) {
-    const Glyphs font = glyphs(snapshot.display, fontDirectory);
+    const Glyphs font = glyphs(snapshot.display, snapshot.page, fontDirectory);
     Image image;
     image.width = snapshot.columns * font.width;
     image.height = snapshot.rows * font.height;

@@ -1,5 +1,5 @@
 // The emulated PC's control functions (pctext/emulator.hpp).
-#include "pctext/cp437.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/machine.hpp"
 
@@ -17,6 +17,15 @@ void powerCycle() {
     platform::leaveToProgram();
     platform::resetMachine();
     platform::runResets();
+}
+
+void setCodePage(codepage::Page page) {
+    selectEmulated();
+    codepage::setScreen(page);
+}
+codepage::Page codePage() {
+    selectEmulated();
+    return codepage::screen();
 }
 
 void setAdapter(const Adapter& a) {
@@ -208,7 +217,7 @@ CursorState cursor() {
 std::string rowText(int row) {
     std::string out;
     for (int c = 1; c <= machine().columns; ++c)
-        out += cp437::toUtf8(static_cast<std::uint8_t>(cell(row, c) & 0xFF));
+        out += codepage::toUtf8(machine().page, static_cast<std::uint8_t>(cell(row, c) & 0xFF));
     return out;
 }
 

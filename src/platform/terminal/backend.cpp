@@ -148,7 +148,8 @@ bool start() {
     // Does it know synchronized output? The device attributes request, which every terminal
     // answers, in order, closes the round: once its answer is in, so are the others.
     state.out += "\x1b[" + std::to_string(repeatProbeRow) + ";1H";
-    state.out += glyph(0xB1, state.description.caps.utf8); // a shade: UTF-8 where it can be
+    // A shade, the same on every page: UTF-8 where it can be.
+    state.out += glyph(0xB1, state.description.caps.utf8, codepage::Page::Cp437);
     state.out += "\x1b[1b\x1b[6n";
     state.out += "\x1b[?2026$p\x1b[c";
     flush();
@@ -202,6 +203,7 @@ void presentWith(std::string_view after) {
     }
     platform::video.written = false;
     ++state.counters.renders;
+    state.image.page = platform::machine().page;
     const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
                            state.description.caps, state.out, state.body);
     state.counters.cells += f.cells;

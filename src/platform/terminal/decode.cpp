@@ -32,23 +32,22 @@ Decoded unfinished(Bytes b, const DecodeOptions& o, std::size_t cap) {
     return (o.final || b.size() > cap) ? skip(b.size()) : more();
 }
 
-// A character that code page 437 has, typed on its own: printable ASCII with its key's scan code,
-// anything else with scan code 0 (as the PC's Alt+keypad entry gives it).
-Decoded typed(std::size_t length, char32_t c) {
+// A character typed on its own: printable ASCII with its key's scan code, anything else that the
+// page has with scan code 0 (as the PC's Alt+keypad entry gives it), and one it lacks as 0x7F.
+Decoded typed(std::size_t length, char32_t c, codepage::Page page) {
     if (c >= 32 && c < 127) return key(length, keys::character(static_cast<std::uint8_t>(c), 0));
-    const auto code = cp437::fromUnicode(c);
-    if (!code || *code == 0) return skip(length);
-    return key(length, *code);
+    const auto code = codepage::fromUnicode(page, c);
+    return key(length, code ? *code : 0x7F);
 }
 
 // Precondition: b[0] >= 0x80.
 Decoded text(Bytes b, const DecodeOptions& o) {
-    if (!o.utf8) return typed(1, b[0]);
+    if (!o.utf8) return typed(1, b[0], o.page);
     const cp437::Utf8Char u =
         cp437::decodeUtf8({reinterpret_cast<const char*>(b.data()), b.size()});
     if (u.status == cp437::Utf8Char::Incomplete) return o.final ? skip(u.length) : more();
     if (u.status == cp437::Utf8Char::Invalid) return skip(u.length);
-    return typed(u.length, u.character);
+    return typed(u.length, u.character, o.page);
 }
 
 struct Parameters {
@@ -87,12 +86,13 @@ Decoded namedKey(std::size_t length, keys::Named k, unsigned modifiers) {
 }
 
 // A character with modifiers from CSI u or xterm's modifyOtherKeys.
-Decoded modifiedCharacter(std::size_t length, int codepoint, unsigned modifiers) {
+Decoded modifiedCharacter(std::size_t length, int codepoint, unsigned modifiers,
+                          codepage::Page page) {
     if (codepoint < 0) return skip(length);
     if (codepoint < 128)
         return key(length, keys::character(static_cast<std::uint8_t>(codepoint), modifiers));
     if (modifiers != 0) return skip(length);
-    return typed(length, static_cast<char32_t>(codepoint));
+    return typed(length, static_cast<char32_t>(codepoint), page);
 }
 
 // Precondition: an ESC [ has just been read (b[0], b[1]).
@@ -141,7 +141,7 @@ Decoded csi(Bytes b, const DecodeOptions& o, unsigned extra) {
         if (p.value[0] == 200) return Decoded{Decoded::PasteStart, length};
         if (p.value[0] == 201) return Decoded{Decoded::PasteEnd, length};
         if (p.value[0] == 27 && p.count >= 3)
-            return modifiedCharacter(length, p.value[2], modifiers);
+            return modifiedCharacter(length, p.value[2], modifiers, o.page);
         if (keys::tildeKey(p.value[0], n, implied)) return namedKey(length, n, modifiers | implied);
         return skip(length);
     case '^': // rxvt: Ctrl
@@ -152,7 +152,7 @@ Decoded csi(Bytes b, const DecodeOptions& o, unsigned extra) {
     case 'Z':
         return key(length, extra ? 0xA500 : 0x0F00); // Shift+Tab
     case 'u':
-        return modifiedCharacter(length, p.count ? p.value[0] : -1, modifiers);
+        return modifiedCharacter(length, p.count ? p.value[0] : -1, modifiers, o.page);
     default:
         break;
     }

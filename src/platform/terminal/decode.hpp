@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "pctext/codepage.hpp"
+
 namespace pctext::terminal {
 
 struct Decoded {
@@ -31,6 +33,9 @@ struct DecodeOptions {
     bool final = false; // no more bytes are coming now: an unfinished prefix must be settled
     bool paste = false; // inside a bracketed paste: everything but its end is plain text, and a
                         // line break (CR, LF or CR LF) or a tab is one blank
+    // Typed characters become this page's codes; one it lacks comes as code 0x7F, which no key
+    // of the PC types, so that whatever reads it refuses it as it refuses any stray key.
+    codepage::Page page = codepage::Page::Cp437;
 };
 
 // Decodes the first key, reply or meaningless run at the start of `bytes` (which is not empty).

@@ -87,7 +87,7 @@ void decodePending(bool final) {
         const std::span<const std::uint8_t> rest(state.pending.data() + at,
                                                  state.pending.size() - at);
         const Decoded d =
-            decode(rest, DecodeOptions{state.description.caps.utf8, final, state.inPaste});
+            decode(rest, DecodeOptions{state.description.caps.utf8, final, state.inPaste, m.page});
         if (d.kind == Decoded::NeedMore) break;
         at += d.length;
         switch (d.kind) {

@@ -33,6 +33,7 @@ std::string Mirror::update() {
     const std::uint8_t* video = platform::segmentMemory(emulator::displaySegment());
     const platform::Cursor c = m.cursor;
     std::string out;
+    copy_->image.page = m.page;
     terminal::render(copy_->image, video, terminal::CursorState{c.row, c.column, c.visible},
                      copy_->caps, out, copy_->scratch);
     return out;

@@ -169,7 +169,7 @@ struct Renderer {
     // ---- Cells -------------------------------------------------------------------------------
     void putCell(std::uint8_t c, std::uint8_t a) {
         setPen(attributeFor(c, a));
-        out += glyph(c, caps.utf8);
+        out += glyph(c, caps.utf8, im.pageShown);
         advance(1);
         ++frame.cells;
     }
@@ -190,7 +190,7 @@ struct Renderer {
                 n += tmp.size();
                 pen = want;
             }
-            n += glyph(c, caps.utf8).size();
+            n += glyph(c, caps.utf8, im.pageShown).size();
         }
         return n;
     }
@@ -256,7 +256,7 @@ struct Renderer {
                     continue;
                 }
             }
-            const std::string_view bytes = glyph(c, caps.utf8);
+            const std::string_view bytes = glyph(c, caps.utf8, im.pageShown);
             if (n >= 2 && caps.rep &&
                 bytes.size() + 3 + static_cast<std::size_t>(digits(n - 1)) <
                     bytes.size() * static_cast<std::size_t>(n)) {
@@ -393,6 +393,11 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         lastColumn = std::max(lastColumn, b);
     }
     im.drawn.assign(video, video + size);
+    if (im.page != im.pageShown) {
+        // The same bytes show other characters now.
+        im.pageShown = im.page;
+        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+    }
     const int viewRows = std::min(im.rows, im.terminalRows);
     const int viewColumns = std::min(im.columns, im.terminalColumns);
     if (lastRow >= 0) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pctext/codepage.hpp"
+
 namespace pctext::terminal {
 
 enum class ColourMode : std::uint8_t {
@@ -58,6 +60,10 @@ struct Image {
     int pen = -1;                          // attribute in effect; -1 unknown, -2 default
     bool clearFirst = true;                // the next presentation starts with a clear
     bool noticeShown = false;              // the too-small notice is on the terminal
+    // The code page to show the cells in (the caller sets it) and the one the terminal shows
+    // them in: when they differ every row is written again.
+    codepage::Page page = codepage::Page::Cp437;
+    codepage::Page pageShown = codepage::Page::Cp437;
 };
 
 // Sets the sizes and forgets everything the terminal shows: the next presentation repaints all.
@@ -99,8 +105,8 @@ int fitView(int origin, int size, int total, int first, int last, int cursor);
 // The notice's text wrapped at word ends to `width` columns (longer words cut), a line each.
 std::vector<std::string> wrap(const std::string& text, int width);
 
-// The bytes of code page 437 `code` on this terminal: UTF-8, or the ASCII fallback.
-std::string_view glyph(std::uint8_t code, bool utf8);
+// The bytes of `code` under `page` on this terminal: UTF-8, or the ASCII fallback.
+std::string_view glyph(std::uint8_t code, bool utf8, codepage::Page page);
 // Blanks: codes 0, 32 and 255.
 inline bool blank(std::uint8_t code) {
     return code == 0 || code == 32 || code == 255;

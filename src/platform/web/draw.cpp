@@ -2,6 +2,9 @@
 // pictures (screenshot::look), with blink and the text cursor as the adapter shows them.
 #include <emscripten.h>
 
+#include <iterator>
+
+#include "pctext/codepage.hpp"
 #include "pctext/screenshot.hpp"
 #include "platform/web/web.hpp"
 
@@ -33,8 +36,23 @@ bool shown(Hold hold, bool running) {
     return hold == Hold::Run ? running : hold == Hold::Shown;
 }
 
-// What a cell shows, packed: glyph code, foreground, background, underline, cursor lines.
-std::uint64_t cellLook(std::uint16_t cell, Display d, bool blinkShown, bool cursorHere) {
+// The code page's place in codepage::pages (0 for 437), as the atlas orders the pages.
+std::uint64_t pageIndex(codepage::Page page) {
+    std::uint64_t i = 0;
+    while (i < std::size(codepage::pages) && codepage::pages[i] != page) ++i;
+    return i < std::size(codepage::pages) ? i : 0;
+}
+
+// The rows of a code's glyph on a page.
+const std::uint16_t* glyphRows(const AtlasFont& font, std::uint64_t page, int code) {
+    if (page == 0 || code < 128) return font.rows + code * font.height;
+    return font.upper[page - 1] + (code - 128) * font.height;
+}
+
+// What a cell shows, packed: glyph code, foreground, background, underline, cursor lines, and
+// the code page's index (the same byte is another glyph on another page).
+std::uint64_t cellLook(std::uint16_t cell, Display d, bool blinkShown, bool cursorHere,
+                       std::uint64_t page) {
     const auto attribute = static_cast<std::uint8_t>(cell >> 8);
     const screenshot::Look l = screenshot::look(attribute, d);
     const bool hidden = (attribute & 0x80) != 0 && !blinkShown;
@@ -44,7 +62,7 @@ std::uint64_t cellLook(std::uint16_t cell, Display d, bool blinkShown, bool curs
     };
     return code | rgb(l.foreground) << 8 | rgb(l.background) << 32 |
            static_cast<std::uint64_t>(l.underline && !hidden) << 56 |
-           static_cast<std::uint64_t>(cursorHere) << 57;
+           static_cast<std::uint64_t>(cursorHere) << 57 | page << 58;
 }
 
 void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
@@ -54,9 +72,10 @@ void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
     const auto bg = static_cast<std::uint32_t>((lookBits >> 32) & 0xFFFFFF);
     const bool underline = ((lookBits >> 56) & 1) != 0;
     const bool cursorHere = ((lookBits >> 57) & 1) != 0;
+    const std::uint64_t page = lookBits >> 58;
     const screenshot::CursorLines cursor = screenshot::cursorLines(d);
     for (int y = 0; y < font.height; ++y) {
-        const std::uint16_t bits = code == 0 ? 0 : font.rows[code * font.height + y];
+        const std::uint16_t bits = code == 0 ? 0 : glyphRows(font, page, code)[y];
         const bool solid = (underline && y == screenshot::monoUnderlineLine) ||
                            (cursorHere && y >= cursor.first && y <= cursor.last);
         std::uint8_t* out = &p.rgba[static_cast<std::size_t>(
@@ -87,6 +106,7 @@ double drawFrame(Picture& p, double nowMs) {
         pageResize(width, height, kind);
         ++state.counters.fullRepaints;
     }
+    const std::uint64_t page = pageIndex(s.page);
     const double frames = nowMs * refreshHz(s.display) / 1000.0;
     const auto frame = static_cast<std::uint64_t>(frames);
     const bool blinkShown = shown(p.blink, (frame / blinkFrames) % 2 == 0);
@@ -103,7 +123,7 @@ double drawFrame(Picture& p, double nowMs) {
             blinking = blinking || (cell & 0x8000) != 0;
             const bool cursorHere =
                 cursorOn && cursorShown && s.cursorRow == row + 1 && s.cursorColumn == column + 1;
-            const std::uint64_t l = cellLook(cell, s.display, blinkShown, cursorHere);
+            const std::uint64_t l = cellLook(cell, s.display, blinkShown, cursorHere, page);
             std::uint64_t& drawn = p.drawn[static_cast<std::size_t>(row * s.columns + column)];
             if (drawn == l) continue;
             drawn = l;

@@ -2,7 +2,7 @@
 // to a BIOS key word, through the PC key table; a paste as typed text.
 #include <string_view>
 
-#include "pctext/cp437.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/keytable.hpp"
 #include "platform/web/web.hpp"
 
@@ -65,7 +65,7 @@ int keyWord(std::string_view key, unsigned modifiers) {
     std::size_t at = 0;
     const char32_t c = nextCharacter(key, at);
     if (at != key.size()) return -1; // a key the PC does not have ("Shift", "CapsLock", "Meta")
-    const std::optional<std::uint8_t> code = cp437::fromUnicode(c);
+    const std::optional<std::uint8_t> code = codepage::fromUnicode(platform::machine().page, c);
     if (!code || *code < 32 || *code == 127) return -1;
     const std::uint16_t word = typed(*code);
     // The character already carries Shift; Ctrl and Alt pick the key's other words.
@@ -87,7 +87,7 @@ void pasted(std::string_view utf8) {
         if (c == '\r' && at < utf8.size() && utf8[at] == '\n') ++at; // CR LF is one line break
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
         if (c < 32 || c == 127 || (c >= 0x80 && c < 0xA0)) continue;
-        const std::optional<std::uint8_t> code = cp437::fromUnicode(c);
+        const std::optional<std::uint8_t> code = codepage::fromUnicode(platform::machine().page, c);
         const std::uint16_t word = typed(code && *code >= 32 ? *code : '?');
         if (word != 0) keyArrived(word, paste);
     }

@@ -20,7 +20,10 @@ const platform::Backend& start();
 struct AtlasFont {
     int width;
     int height;
-    const std::uint16_t* rows; // rows[code * height + y], bit x (1 << x) lit
+    const std::uint16_t* rows; // code page 437: rows[code * height + y], bit x (1 << x) lit
+    // The other pages' codes 128 to 255, in the order of codepage::pages after 437:
+    // upper[i][(code - 128) * height + y].
+    const std::uint16_t* upper[5];
 };
 extern const AtlasFont atlasVga; // 9 x 16
 extern const AtlasFont atlasMda; // 9 x 14
