@@ -161,7 +161,7 @@ class Window {
     Rect rect_, inner_;
     std::uint8_t colour_ = 0;
     Frame frame_ = Frame::None;
-    int level_ = 0;              // its slot (WINDOMGR's counter after its open), 0 once closed
+    int level_ = 0;             // its slot (WINDOMGR's counter after its open), 0 once closed
     std::uint32_t opening_ = 0; // the opening that filled the slot (told apart from a later one)
 };
 
@@ -559,6 +559,11 @@ struct GaugeOptions {
     int width = 60;        // the bar's width, 4-72
     int textRows = 0;      // rows kept for the text; 0: as many as the first text needs (1-15)
     int top = 0, left = 0; // the window's top left corner; 0: centred on the screen
+    // The window's size, frame included, as whiptail's HEIGHT and WIDTH (0: from `width` and
+    // `textRows`): with `columns` the text is wrapped at columns - 4 from the first row inside and
+    // the bar is as wide, on the row above the last inside; with `rows` too the window has that
+    // height and the text the rows down to the one above the bar's blank row. At most 24 x 78.
+    int rows = 0, columns = 0;
     Look look = {};
 };
 
@@ -580,7 +585,13 @@ class Gauge {
     void close() { window_.close(); }
 
   private:
-    int width_, textRows_;
+    // Where the text and the bar go in the window (rows and columns inside its frame).
+    struct Layout {
+        Rect rect;
+        int textRow, textRows, column, width, barRow;
+    };
+    static Layout layout(const GaugeOptions& options);
+    Layout at_;
     Look look_;
     Window window_;
     int percent_ = 0;

@@ -278,9 +278,12 @@ TEST_F(Dialogs, InputAndPassword) {
 TEST_F(Dialogs, Gauge) {
     const std::vector<std::string> gauge = {"gauge", "Copying files", "0",     "40",
                                             "10",    "--title",       "Backup"};
+    // whiptail 0.52 in tmux drew this box 7 rows high: the text on its first row inside, the
+    // bar two rows above the bottom.
     const std::vector<Row> full = {
         {9, "                   ╔═══════════════ Backup ═══════════════╗"},
-        {11, "                   ║  Copying data.bin                    ║"},
+        {10, "                   ║ Copying data.bin                     ║"},
+        {11, "                   ║                                      ║"},
         {13, "                   ║                 100%                 ║"},
         {15, "                   ╚══════════════════════════════════════╝"},
     };
@@ -290,7 +293,7 @@ TEST_F(Dialogs, Gauge) {
                       "",
                       "",
                       0,
-                      {{11, "                   ║  Copying files                       ║"},
+                      {{10, "                   ║ Copying files                        ║"},
                        {13, "                   ║                 50%                  ║"}},
                       "0\nnot a number\n50\n"},
                      {gauge,
@@ -394,6 +397,18 @@ TEST_F(Dialogs, SizedBoxesWrapAsWhiptail) {
                0,
                {{10, "                   ║ ééééé ééééé ééééé ééééé ééééé ééééé  ║"},
                 {11, "                   ║ ééééé ééééé                          ║"}}},
+              // A gauge: the text from its first row inside, the bar two rows above the bottom.
+              {{"gauge", hello, "10", "40", "0"},
+               "",
+               "",
+               0,
+               {{8, "                   ╔══════════════════════════════════════╗"},
+                {9, "                   ║ Hello world this is a somewhat long  ║"},
+                {10, "                   ║ text that should wrap at the width   ║"},
+                {11, "                   ║ of the box given here ok             ║"},
+                {15, "                   ║                 30%                  ║"},
+                {17, "                   ╚══════════════════════════════════════╝"}},
+               "30\n"},
               // The menu's text too.
               {{"menu", hello, "14", "40", "3", "a", "Apple", "b", "Banana"},
                "{Enter}",
@@ -415,7 +430,7 @@ TEST_F(Dialogs, SizedBoxesWrapAsWhiptail) {
                "",
                0,
                {{1, "╔══════════════════════════════════════╗"},
-                {3, "║  Copying                             ║"}},
+                {2, "║ Copying                              ║"}},
                "50\n"},
           });
 }

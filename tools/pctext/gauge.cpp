@@ -55,7 +55,9 @@ int gaugeMain(const Arguments& args, Options& options) {
     if (!start) throw UsageError("gauge: PERCENT is a whole number, not '" + box.rest[0] + "'");
 
     ui::GaugeOptions look{.title = options.title, .text = box.text, .percent = *start};
-    look.width = box.width > 0 ? std::clamp(box.width - 6, 4, 72) : 60;
+    // HEIGHT and WIDTH are the box's, as whiptail has them; 0 0 sizes it to the text.
+    look.rows = box.height;
+    look.columns = box.width;
     if (options.topLeft) look.top = look.left = 1;
     look.look = ui::MessageBox{}.look;
     look.look.colour = boxColour(options);
