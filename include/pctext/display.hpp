@@ -68,12 +68,14 @@
 // colours reset), and what was typed or answered but not yet read is thrown away, so that none
 // of it reaches the shell: at exit, at an error stop, at release(), on an uncaught exception
 // (the terminate handler gives the terminal back, then the previous handler prints the
-// exception on the main screen and aborts), on SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the
-// signal ends the program as it would have), on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL (then
-// the fault takes its course), and on Ctrl+Z (SIGTSTP), after which SIGCONT takes the terminal
-// again and repaints it. Where nothing can stop the program (its process group is orphaned: the
-// command of a tmux pane, ssh -t host cmd) Ctrl+Z does nothing and the terminal stays taken.
-// Where terminfo lists no alternate screen, the end clears what pctext drew and leaves the
+// exception on the main screen and aborts), on every signal whose default action ends the
+// program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+// SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPOLL, SIGPWR, SIGSTKFLT and the real-time
+// signals: then the signal ends the program as it would have), on SIGSEGV, SIGABRT, SIGBUS, SIGFPE
+// and SIGILL (then the fault takes its course), and on Ctrl+Z (SIGTSTP), after which SIGCONT takes
+// the terminal again and repaints it. Where nothing can stop the program (its process group is
+// orphaned: the command of a tmux pane, ssh -t host cmd) Ctrl+Z does nothing and the terminal stays
+// taken. Where terminfo lists no alternate screen, the end clears what pctext drew and leaves the
 // cursor at the bottom left. When the terminal goes away (a hang-up seen by a read, a wait or
 // a write; an end of its input; a read error) the terminal is given back and the call that saw
 // it stops with "the terminal hung up": by default the program ends as SIGHUP ends it, whatever

@@ -101,6 +101,8 @@ void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 // the visible screen, in the segment on show: the one detection chose, or before detection (and
 // after a power cycle) the one the CRT port byte points to.
 std::uint16_t cell(int row, int column);
+// Every cell of the visible screen, row after row (rows() x columns()), each as cell() gives it.
+std::vector<std::uint16_t> cells();
 std::uint16_t displaySegment();
 
 struct ScreenState {

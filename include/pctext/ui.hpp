@@ -537,7 +537,9 @@ struct Form {
 //   if (auto text = ui::TextView::readFile("/etc/motd")) ui::TextView{.text = *text}.run();
 //
 // Bad input: an empty text shows an empty window (it waits for Enter or Escape, as a message
-// prompt does); the rectangle is pulled into the screen as a Window's is.
+// prompt does); the rectangle is pulled into the screen as a Window's is. A NUL byte is a
+// character like any other (code 0, shown blank). Laying out takes time and memory in proportion
+// to the text, however long its lines.
 struct TextView {
     std::string text = {};
     std::string title = {};
@@ -546,8 +548,12 @@ struct TextView {
     Look look = {};
 
     Key run() const;
-    // A file's bytes; nullopt when it cannot be read.
-    static std::optional<std::string> readFile(const std::string& path);
+    // A file's bytes; nullopt when it cannot be read (errno tells why), or when it holds more
+    // than `limit` bytes (errno EFBIG): no more than one byte past the limit is read, so an
+    // endless file (a device, a pipe that never ends) is refused too.
+    static constexpr std::size_t readLimit = std::size_t{32} << 20; // 32 MiB
+    static std::optional<std::string> readFile(const std::string& path,
+                                               std::size_t limit = readLimit);
 };
 
 // ---- Gauges -------------------------------------------------------------------------------------

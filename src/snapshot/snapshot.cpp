@@ -79,9 +79,7 @@ Snapshot capture() {
     s.columns = emulator::columns();
     const std::uint16_t detected = emulator::screenState().adapterClass;
     s.display = displayForClass(detected != 0 ? detected : expectedClass());
-    s.cells.reserve(static_cast<std::size_t>(s.rows * s.columns));
-    for (int r = 1; r <= s.rows; ++r)
-        for (int c = 1; c <= s.columns; ++c) s.cells.push_back(emulator::cell(r, c));
+    s.cells = emulator::cells();
     const emulator::CursorState cursor = emulator::cursor();
     s.cursorRow = cursor.row;
     s.cursorColumn = cursor.column;

@@ -2,7 +2,9 @@
 // keys.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "pctext/ui.hpp"
@@ -50,6 +52,10 @@ class HiddenCursor {
 // A widget's window in its look.
 WindowOptions windowIn(const Look& look, Rect rect, const std::string& title,
                        const std::string& help);
+
+// One line of a text (no line break in it) wrapped as wrap() wraps it, each of its lines handed
+// to `emit` as it is made (the view of a huge text keeps no string per line).
+void wrapLine(std::string_view line, int width, const std::function<void(std::string_view)>& emit);
 
 // Lower-case a letter; other codes stay.
 char folded(char c);

@@ -1,7 +1,8 @@
 // TextView: a long text in a window, scrolled with the keys.
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <string>
 
 #include "list.hpp"
@@ -11,46 +12,78 @@ namespace pctext::ui {
 
 namespace {
 
-// Tabs to the next multiple of eight columns.
-std::string expanded(std::string_view line) {
-    std::string out;
+// The text as laid out: every line (or piece of a wrapped line) a span of one buffer, so that
+// memory stays proportional to the text however many lines it has.
+struct Layout {
+    std::string buffer; // the lines one after the other, tabs expanded, carriage returns gone
+    struct Span {
+        std::size_t start, length;
+    };
+    std::vector<Span> lines;
+    std::string_view line(std::size_t i) const {
+        return std::string_view(buffer).substr(lines[i].start, lines[i].length);
+    }
+};
+
+// Appends a line to the buffer with tabs to the next multiple of eight columns.
+void appendExpanded(std::string& buffer, std::string_view line) {
+    const std::size_t start = buffer.size();
     for (char ch : line) {
         if (ch == '\t') {
-            do out += ' ';
-            while (out.size() % 8 != 0);
+            do buffer += ' ';
+            while ((buffer.size() - start) % 8 != 0);
         } else if (ch != '\r') {
-            out += ch;
+            buffer += ch;
         }
     }
-    return out;
 }
 
-std::vector<std::string> layOut(std::string_view text, bool wrapped, int width) {
-    std::vector<std::string> lines;
+Layout layOut(std::string_view text, bool wrapped, int width) {
+    Layout layout;
+    layout.buffer.reserve(text.size());
+    std::string line;
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = expanded(text.substr(start, end - start));
         if (wrapped) {
-            for (std::string& piece : ui::wrap(line, width)) lines.push_back(std::move(piece));
+            line.clear();
+            appendExpanded(line, text.substr(start, end - start));
+            detail::wrapLine(line, width, [&](std::string_view piece) {
+                layout.lines.push_back({layout.buffer.size(), piece.size()});
+                layout.buffer.append(piece);
+            });
         } else {
-            lines.push_back(line);
+            const std::size_t first = layout.buffer.size();
+            appendExpanded(layout.buffer, text.substr(start, end - start));
+            layout.lines.push_back({first, layout.buffer.size() - first});
         }
         if (end >= text.size()) break;
         start = end + 1;
     }
-    return lines;
+    return layout;
 }
 
 } // namespace
 
-std::optional<std::string> TextView::readFile(const std::string& path) {
+std::optional<std::string> TextView::readFile(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    // Read in blocks up to one byte past the limit: an endless file ends here too.
+    std::string all;
+    char block[65536];
+    while (all.size() <= limit) {
+        const std::size_t want = std::min(sizeof block, limit + 1 - all.size());
+        in.read(block, static_cast<std::streamsize>(want));
+        all.append(block, static_cast<std::size_t>(in.gcount()));
+        if (static_cast<std::size_t>(in.gcount()) < want) break;
+    }
+    if (in.bad()) return std::nullopt;
+    if (all.size() > limit) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    return all;
 }
 
 Key TextView::run() const {
@@ -58,12 +91,16 @@ Key TextView::run() const {
     Window window(detail::windowIn(look, rect, title, {}));
     const int rows = std::max(1, window.rows());
     const int columns = std::max(1, window.columns() - 2); // a blank column each side
-    const std::vector<std::string> lines = layOut(text, wrap, columns);
-    const int count = static_cast<int>(lines.size());
+    const Layout layout = layOut(text, wrap, columns);
+    // Counted in int for the window's arithmetic: a text of more lines shows the first of them.
+    const int count = static_cast<int>(
+        std::min<std::size_t>(layout.lines.size(), std::numeric_limits<int>::max()));
     const int lastTop = std::max(0, count - rows);
-    int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
-    const int lastLeft = std::max(0, widest - columns);
+    std::size_t widest = 0;
+    for (const Layout::Span& line : layout.lines) widest = std::max(widest, line.length);
+    const int lastLeft = static_cast<int>(
+        std::min<std::size_t>(widest - std::min(widest, static_cast<std::size_t>(columns)),
+                              std::numeric_limits<int>::max()));
     int top = 0, left = 0;
 
     for (;;) {
@@ -71,11 +108,11 @@ Key TextView::run() const {
             window.clearRow(r);
             const int i = top + r - 1;
             if (i >= count) continue;
-            const std::string& line = lines[static_cast<std::size_t>(i)];
-            if (static_cast<int>(line.size()) > left)
-                window.put(r, 2,
-                           std::string_view(line).substr(static_cast<std::size_t>(left),
-                                                         static_cast<std::size_t>(columns)));
+            const std::string_view line = layout.line(static_cast<std::size_t>(i));
+            if (line.size() > static_cast<std::size_t>(left))
+                window.put(
+                    r, 2,
+                    line.substr(static_cast<std::size_t>(left), static_cast<std::size_t>(columns)));
         }
         const int shownTo = std::min(count, top + rows);
         window.setHelp(std::to_string(top + 1) + "-" + std::to_string(shownTo) + " of " +

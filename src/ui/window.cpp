@@ -130,8 +130,13 @@ void Window::close() noexcept {
         level_ = 0;
         return;
     }
-    // The windows above it first, so that each gives back what lay under it.
-    while (components::windowCounter() >= level_) WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    // The windows above it first, so that each gives back what lay under it. A close stops for
+    // nothing of its own; a stop of the machine's that a presentation meets here (the terminal
+    // gone, in a host that throws on stops) is left to the next wait, which meets it again.
+    try {
+        while (components::windowCounter() >= level_) WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    } catch (...) {
+    }
     level_ = 0;
 }
 

@@ -1,5 +1,8 @@
 // Word wrapping, as whiptail wraps: for the message boxes, the dialogs and the text view.
 #include <algorithm>
+#include <functional>
+
+#include "list.hpp"
 
 #include "pctext/ui.hpp"
 
@@ -28,8 +31,11 @@ std::string tabsExpanded(std::string_view paragraph) {
     return out;
 }
 
-// One line of the text (no line break in it) into lines of at most `w` cells.
-void wrapParagraph(std::string_view paragraph, std::size_t w, std::vector<std::string>& lines) {
+// One line of the text (no line break in it) into lines of at most `w` cells, each handed to
+// `emit` as it is made: a long line costs time in proportion to its length, and no more memory
+// than its longest piece.
+void wrapParagraph(std::string_view paragraph, std::size_t w,
+                   const std::function<void(std::string_view)>& emit) {
     // The leading blanks are the first line's own (an indented list keeps its indent); after
     // that, a word goes on the line with the blanks before it when both fit, else it starts the
     // next line and those blanks are dropped.
@@ -44,30 +50,38 @@ void wrapParagraph(std::string_view paragraph, std::size_t w, std::vector<std::s
         if (line.size() + gap + word.size() <= w) {
             line.append(gap, ' ').append(word);
         } else {
-            if (!line.empty()) lines.push_back(std::move(line));
+            if (!line.empty()) emit(line);
             // A word longer than a line is cut into pieces of the line's width.
             while (word.size() > w) {
-                lines.emplace_back(word.substr(0, w));
+                emit(word.substr(0, w));
                 word.remove_prefix(w);
             }
-            line = word;
+            line.assign(word);
         }
         gap = next - stop;
         at = next;
     }
-    lines.push_back(std::move(line));
+    emit(line);
 }
 
 } // namespace
 
+namespace detail {
+
+void wrapLine(std::string_view line, int width, const std::function<void(std::string_view)>& emit) {
+    wrapParagraph(tabsExpanded(line), static_cast<std::size_t>(std::max(width, 1)), emit);
+}
+
+} // namespace detail
+
 std::vector<std::string> wrap(std::string_view text, int width) {
-    const auto w = static_cast<std::size_t>(std::max(width, 1));
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     std::vector<std::string> lines;
+    const auto keep = [&](std::string_view piece) { lines.emplace_back(piece); };
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        wrapParagraph(tabsExpanded(text.substr(start, end - start)), w, lines);
+        detail::wrapLine(text.substr(start, end - start), width, keep);
         if (end >= text.size()) break;
         start = end + 1;
     }

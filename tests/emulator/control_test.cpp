@@ -295,3 +295,30 @@ TEST_F(Control, PowerCycleResetsTheMachineAndKeepsTheStopHandler) {
 }
 
 } // namespace
+
+// All the visible cells at once: row after row from offset 0 of the segment on show, wrapping
+// within it when the screen is larger than the segment.
+TEST(Cells, TheVisibleScreenRowAfterRow) {
+    emulator::powerCycle();
+    emulator::setColumns(40);
+    emulator::pokeWord(0xB800, 0, 0x1E41);    // row 1, column 1
+    emulator::pokeWord(0xB800, 80, 0x2F42);   // row 2, column 1 at 40 columns
+    emulator::pokeWord(0xB800, 40, 0x3F44);   // row 1, column 21
+    emulator::pokeWord(0xB800, 1998, 0x4E43); // row 25, column 40
+    emulator::pokeWord(0xB000, 0, 0x0758);    // not on show
+    std::vector<std::uint16_t> expected(1000, 0x0720);
+    expected[0] = 0x1E41;
+    expected[40] = 0x2F42;
+    expected[20] = 0x3F44;
+    expected[999] = 0x4E43;
+    EXPECT_EQ(emulator::cells(), expected);
+    emulator::setColumns(80);
+    emulator::setRows(410); // 32,800 cells: the last 32 are the first 32 again
+    const std::vector<std::uint16_t> all = emulator::cells();
+    ASSERT_EQ(all.size(), 32800u);
+    EXPECT_EQ(all[32768], 0x1E41);
+    EXPECT_EQ(all[32768 + 20], 0x3F44);
+    EXPECT_EQ(all[40], 0x2F42); // now row 1, column 41
+    EXPECT_EQ(all[32767], 0x0720);
+    emulator::powerCycle();
+}

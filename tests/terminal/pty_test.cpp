@@ -77,9 +77,17 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
     expectGivenBack(c);
 }
 
+// Every signal whose default action ends the program, the real-time ones included.
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT),
-                         [](const auto& p) { return std::string(sigabbrev_np(p.param)); });
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
+                                           SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                           SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPOLL, SIGPWR,
+                                           SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
+                         [](const auto& p) {
+                             if (p.param >= SIGRTMIN)
+                                 return "RT" + std::to_string(p.param - SIGRTMIN);
+                             return std::string(sigabbrev_np(p.param));
+                         });
 
 TEST(GiveBack, CtrlCEndsTheProgramThroughSigint) {
     Child c = ready({TERMINAL_HOST, "wait"});

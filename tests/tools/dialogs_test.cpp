@@ -310,7 +310,7 @@ TEST_F(Dialogs, Gauge) {
                  });
     // One frame at the start and one per update.
     const fs::path frames = dir / "frames";
-    const std::string input = "0\n50\nXXX\n75\nnew text\nXXX\n100\n";
+    const std::string input = "10\n50\nXXX\n75\nnew text\nXXX\n100\n";
     const Outcome r = run({"gauge", "Copying", "0", "0", "0", "--headless", "--frames",
                            frames.string(), "--screenshot", (dir / "s.txt").string()},
                           &input);

@@ -29,6 +29,11 @@ inline constexpr int exitWithheld = 4; // a masked value that would have gone to
 inline constexpr int exitExitKey = 10; // + i: the i-th --exit-keys key (11 for the first)
 inline constexpr int exitEscape = 255; // Escape
 
+// A text for a message on standard error: a backslash doubled, and every byte that is not part of
+// a printable character (ASCII, or well-formed UTF-8 from U+00A0 on) as \xHH, so that no control
+// byte or sequence of a script's argument reaches the terminal. Every message goes through it.
+std::string escapedForMessage(std::string_view text);
+
 // Colours: decimal, 0x hexadecimal, or names such as "white-on-blue", "yellow-on-red",
 // "blink-white-on-red". Returns the attribute byte.
 std::int16_t parseColour(std::string_view text);
@@ -58,8 +63,8 @@ void startSession(const Session& session);
 // Notes the screen as the user sees it now: the one --screenshot will show. Called at every
 // key wait, and by a dialog before it closes its windows.
 void noteScreen();
-// A moment the user sees without a key wait (a gauge's update): headless, frames and recordings
-// take it as they take a key wait.
+// A moment the user sees without a key wait (a gauge's update): noted for the screenshot, and
+// headless, frames and recordings take it as they take a key wait.
 void presentation();
 // Writes --screenshot (the screen last noted, or the current one if none was) and finishes a
 // recording. Also called when the key script runs out.
@@ -131,9 +136,6 @@ void chooseCodePage(const std::vector<std::string>& args);
 // arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break.
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
-
-// An argument as a message shows it: control bytes (a terminal would act on them) as \xNN.
-std::string printable(std::string_view argument);
 
 // A key name of the key table ("Up", "F10", "Shift+F1") to the scan code of its extended key.
 std::uint8_t extendedScan(std::string_view name);

@@ -36,8 +36,7 @@ int demoMain(const std::vector<std::string>& args) {
             return 0;
         }
         if (!takeSessionOption(session, args, i))
-            throw UsageError("demo: unknown option " + printable(args[i]) +
-                             " (pctext demo --help)");
+            throw UsageError("demo: unknown option " + args[i] + " (pctext demo --help)");
     }
     // Headless with no keys of its own: a short built-in tour, which ends where its keys do.
     const bool tour = session.headless && session.keys.empty();

@@ -1,6 +1,6 @@
 // pctext gauge: a progress bar (ui::Gauge) fed from standard input, for shell scripts.
 #include <cstdio>
-#include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "cli.hpp"
@@ -17,6 +17,8 @@ constexpr const char* gaugeHelp =
     "Shows TEXT and a progress bar at PERCENT, then reads standard input until its end: a\n"
     "line with a whole number 0 to 100 moves the bar; lines between two lines of XXX replace\n"
     "the text (the first of them may be a new percentage). Exit status 0 at the end of input.\n"
+    "A line of more than 65536 bytes, or a text of more, stops it (status 3); a NUL byte is an\n"
+    "ordinary character (shown as the stand-in glyph, as invalid UTF-8 is).\n"
     "examples:\n"
     "  for i in 0 25 50 75 100; do echo $i; sleep 1; done | pctext gauge Copying... 0 0 0\n"
     "  printf 'XXX\\n50\\nHalf way\\nXXX\\n' | pctext gauge Working 0 0 0\n";
@@ -37,11 +39,28 @@ std::optional<int> percentOf(const std::string& line) {
 }
 
 // The gauge as the user now sees it: brought up to date at once in a terminal (nothing waits
-// for a key here), a frame of the recording headless.
+// for a key here), noted for the screenshot and, headless, a frame of the recording.
 void shown() {
     display::present();
-    noteScreen();
     presentation();
+}
+
+// What one line of input, and one text between XXX lines, may hold: far more than a gauge shows
+// (15 rows of 72), and a bound on what endless input without line breaks can take.
+constexpr std::size_t lineLimit = 65536, textLimit = 65536;
+
+// Reads a line of standard input without its line break; false at the end of input. A line
+// longer than lineLimit stops the command.
+bool readLine(std::string& line) {
+    line.clear();
+    int c = 0;
+    while ((c = std::getchar()) != EOF && c != '\n') {
+        if (line.size() == lineLimit)
+            throw std::runtime_error("gauge: a line of standard input is longer than " +
+                                     std::to_string(lineLimit) + " bytes");
+        line += static_cast<char>(c);
+    }
+    return c != EOF || !line.empty();
 }
 
 } // namespace
@@ -65,25 +84,34 @@ int gaugeMain(const Arguments& args, Options& options) {
     drawBacktitle(options);
     ui::Gauge gauge(look);
     shown();
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    // An update that changes nothing draws and shows nothing: a stream of the same percentage
+    // costs little more than its reading.
+    std::string line, shownText = box.text;
+    while (readLine(line)) {
         if (trimmed(line) == "XXX") {
             // A block: a percentage first (if it is one), then the new text, up to XXX.
             std::string text;
-            bool first = true, percentSet = false;
-            while (std::getline(std::cin, line) && trimmed(line) != "XXX") {
+            std::optional<int> percent;
+            bool first = true;
+            while (readLine(line) && trimmed(line) != "XXX") {
                 if (first && percentOf(line)) {
-                    gauge.set(*percentOf(line));
-                    percentSet = true;
+                    percent = percentOf(line);
                 } else {
                     if (!text.empty()) text += '\n';
                     text += textArgument(line);
+                    if (text.size() > textLimit)
+                        throw std::runtime_error("gauge: a text between XXX lines is longer than " +
+                                                 std::to_string(textLimit) + " bytes");
                 }
                 first = false;
             }
-            gauge.setText(text);
-            (void)percentSet;
+            const bool changed = (percent && *percent != gauge.percent()) || text != shownText;
+            if (percent) gauge.set(*percent);
+            if (text != shownText) gauge.setText(text);
+            shownText = std::move(text);
+            if (!changed) continue;
         } else if (const std::optional<int> p = percentOf(line)) {
+            if (*p == gauge.percent()) continue;
             gauge.set(*p);
         } else {
             continue; // whiptail ignores other lines

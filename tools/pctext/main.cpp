@@ -2,6 +2,7 @@
 // line: "pctext menu TEXT ..." (results on standard output) and whiptail's "pctext --title T
 // --menu TEXT ..." (results on standard error, as whiptail gives them).
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -121,32 +122,35 @@ int run(int argc, char** argv) {
         return exitUsage;
     }
     // One line naming it: the whole usage would push the mistake off the screen.
-    throw UsageError("unknown command " + printable(first) + " (pctext --help lists the commands)");
+    throw UsageError("unknown command " + first + " (pctext --help lists the commands)");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that has gone makes a result's write fail (EPIPE) rather than end the command
+    // silently: the failed write gives its message and status 3.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return run(argc, argv);
     } catch (const HelpShown&) {
         return exitOk;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "pctext: %s\n", e.what());
+        std::fprintf(stderr, "pctext: %s\n", escapedForMessage(e.what()).c_str());
         return exitUsage;
     } catch (const pctext::emulator::KeyScriptExhausted&) {
         // The screenshot and the recording still show what the user last saw.
         try {
             finishActiveSession();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "pctext: %s\n", e.what());
+            std::fprintf(stderr, "pctext: %s\n", escapedForMessage(e.what()).c_str());
         }
         std::fprintf(stderr, "pctext: the key script ran out while the program waited for a key\n");
         return exitStop;
     } catch (const std::exception& e) {
         // Files that cannot be written (WriteError, screenshot::Error) and anything unforeseen.
         releaseDisplay();
-        std::fprintf(stderr, "pctext: %s\n", e.what());
+        std::fprintf(stderr, "pctext: %s\n", escapedForMessage(e.what()).c_str());
         return exitStop;
     }
 }

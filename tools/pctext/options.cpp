@@ -81,9 +81,9 @@ std::vector<std::string> parseArguments(const std::string& command,
                    std::end(acceptedFlags)) {
         } else {
             // One line naming it: the usage is a --help away.
-            throw UsageError(command.empty() ? "unknown option " + printable(a) + " (pctext --help)"
-                                             : command + ": unknown option " + printable(a) +
-                                                   " (pctext " + command + " --help)");
+            throw UsageError(command.empty() ? "unknown option " + a + " (pctext --help)"
+                                             : command + ": unknown option " + a + " (pctext " +
+                                                   command + " --help)");
         }
     }
     if (!options.output.empty() && options.outputFd)

@@ -166,7 +166,10 @@ void startSession(const Session& session) {
 }
 
 void presentation() {
-    if (seen.session && seen.session->headless && !seen.finished) atKeyWait();
+    if (seen.session && seen.session->headless && !seen.finished)
+        atKeyWait();
+    else
+        noteScreen();
 }
 
 void noteScreen() {

@@ -47,18 +47,4 @@ std::string textArgument(std::string_view text) {
     return codepage::fromUtf8(codepage::screen(), joined, static_cast<char>(cp437::standIn));
 }
 
-std::string printable(std::string_view argument) {
-    std::string out;
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char hex[] = "0123456789abcdef";
-            out.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace pctext::cli

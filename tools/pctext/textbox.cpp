@@ -14,7 +14,9 @@ namespace {
 constexpr const char* textboxHelp =
     "usage: pctext textbox FILE HEIGHT WIDTH [COMMON OPTIONS]\n"
     "Shows FILE (UTF-8 text) in a box: Up, Down, PgUp, PgDn, Home and End scroll it, long\n"
-    "lines are wrapped. Enter closes it (status 0), Escape too (status 255).\n"
+    "lines are wrapped. Enter closes it (status 0), Escape too (status 255). A file of more\n"
+    "than 32 MiB is refused (status 2); a NUL byte shows as the stand-in glyph,\n"
+    "as invalid UTF-8 does.\n"
     "examples:\n"
     "  pctext textbox /etc/motd 0 0\n"
     "  pctext --title Licence --textbox COPYING 20 70\n";
@@ -27,6 +29,9 @@ int textboxMain(const Arguments& args, Options& options) {
     if (!box.rest.empty()) throw UsageError("textbox: give FILE HEIGHT WIDTH, nothing more");
     const std::string& path = positionals[0];
     const std::optional<std::string> contents = ui::TextView::readFile(path);
+    if (!contents && errno == EFBIG)
+        throw UsageError("textbox: " + path + " is larger than " +
+                         std::to_string(ui::TextView::readLimit >> 20) + " MiB, the most it shows");
     if (!contents) throw UsageError("textbox: cannot read " + path + ": " + std::strerror(errno));
 
     ui::TextView view{.text = fromUtf8(*contents), .title = options.title};

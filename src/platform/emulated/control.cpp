@@ -78,6 +78,16 @@ std::uint16_t cell(int row, int column) {
     return peekWord(displaySegment(), offset);
 }
 
+std::vector<std::uint16_t> cells() {
+    const std::uint8_t* memory = platform::segmentMemory(displaySegment());
+    const platform::Machine& m = platform::machine();
+    const std::size_t count = std::size_t{m.rows} * m.columns;
+    std::vector<std::uint16_t> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = platform::loadWord(memory, static_cast<std::uint16_t>(2 * i));
+    return out;
+}
+
 ScreenState screenState() {
     selectEmulated();
     const auto inspect = platform::inspectors().screenState;

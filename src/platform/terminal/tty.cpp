@@ -13,8 +13,18 @@ State state;
 
 namespace {
 
-// Signals that end the program: give the terminal back, then let the signal do what it would.
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals whose default action ends the program: give the terminal back, then let the signal do
+// what it would. The real-time signals, which end it too, are installed beside them.
+constexpr int endingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGPROF,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGSYS,  SIGTRAP, SIGPOLL,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Faults: the same, whoever handled them before (a sanitizer, a crash reporter).
 constexpr int faultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
@@ -193,6 +203,7 @@ void applyModes() {
 
 void installSignals() {
     for (int s : endingSignals) install(s, false);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, false);
     for (int s : faultSignals) install(s, true);
     for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) install(s, false);
 }
