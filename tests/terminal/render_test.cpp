@@ -207,6 +207,30 @@ TEST(Render, NothingChangedWritesNothing) {
     EXPECT_EQ(present(image, s, caps), "");
 }
 
+TEST(Render, Code128OnABlankOfItsBackgroundIsWritten) {
+    // Character 0x80 over blanks of the attribute's background: no blank, whatever its bits.
+    for (const int a : {0x70, 0x10, 0x00, 0xF0}) {
+        const auto attribute = static_cast<std::uint8_t>(a);
+        for (const Variant& v : variants()) {
+            if (v.terminalRows != rows) continue;
+            const Caps& caps = v.caps;
+            Screens s(9);
+            for (int c = 0; c < columns; ++c) s.set(4, c, ' ', attribute);
+            s.cursor = {1, 1, false};
+            Image image;
+            resetImage(image, rows, columns, rows, columns);
+            Emulator terminal(rows, columns);
+            terminal.feed(present(image, s, caps));
+            s.set(4, 10, 0x80, attribute);
+            s.set(4, 11, 0x80, attribute);
+            s.set(4, 20, 0x80, attribute);
+            terminal.feed(present(image, s, caps));
+            EXPECT_EQ(test::compare(terminal, s.video.data(), rows, columns, caps), "")
+                << v.name << " attribute " << static_cast<int>(attribute);
+        }
+    }
+}
+
 TEST(Render, TheScreensCodePageDecidesTheLettersAndAChangeOfItRepaints) {
     Screens s(8);
     const std::string bytes = "\x8F\xE0\xA8\xA2\xA5\xE2 \x88\xA5\x9D"; // the same bytes throughout

@@ -442,6 +442,20 @@ TEST_F(Cli, TheLocaleOrAnOptionChoosesTheScreensCodePage) {
         {"v=$(LC_ALL=ru_RU.UTF-8 $PCTEXT input 'Имя?' 8 40 a --headless --keys 'Жżя{Enter}'); "
          "echo \"$?:$v\"",
          "0:aЖя\n"},
+        // A letter that a byte-wise wrap cut (as debconf does) shows whole at the line's end,
+        // or in its word again where the wrap took one of its bytes for a blank.
+        {"LC_ALL=pl_PL.UTF-8 $PCTEXT msgbox \"$(printf 'miast reprezentuj\\304\\n\\205cych "
+         "strefy')\" 10 40 --headless --keys '{Enter}' --screenshot " +
+             shot + "; grep -c -e 'reprezentują *║' -e '║ cych strefy' " + shot,
+         "2\n"},
+        {"LC_ALL=pl_PL.UTF-8 $PCTEXT msgbox \"$(printf 'miast reprezentuj\\304\\ncych strefy')\" "
+         "10 40 --headless --keys '{Enter}' --screenshot " +
+             shot + "; grep -c 'miast reprezentujących strefy' " + shot,
+         "1\n"},
+        {"LC_ALL=cs_CZ.UTF-8 $PCTEXT msgbox \"$(printf 'ulice \\305\\nkoda')\" 10 40 --headless "
+         "--keys '{Enter}' --screenshot " +
+             shot + "; grep -c 'ulice Škoda' " + shot,
+         "1\n"},
         {"LC_ALL=C PCTEXT_CODEPAGE=1251 $PCTEXT --msgbox Hi 8 40 --headless; echo $?", "2\n"},
         {"LC_ALL=C $PCTEXT --msgbox Hi 8 40 --headless --codepage koi8; echo $?", "2\n"},
         {"LC_ALL=C $PCTEXT --msgbox Hi 8 40 --headless --codepage; echo $?", "2\n"},

@@ -133,7 +133,8 @@ void writeFileChecked(const std::string& path, const std::string& content);
 void chooseCodePage(const std::vector<std::string>& args);
 // Command-line text (UTF-8) to the screen's code page for the screen, with the stand-in glyph
 // (cp437::standIn) for each character it lacks. Only for showing: results are made of the
-// arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break.
+// arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break; a letter
+// that a line break cuts into two (a caller that wraps by bytes) shows whole before the break.
 std::string fromUtf8(std::string_view text);
 std::string textArgument(std::string_view text);
 

@@ -52,11 +52,11 @@ struct Renderer {
     Frame frame;
 
     // What a cell looks like: a blank shows only its background (and the bright background of
-    // the blink bit where that is how blink shows).
-    std::uint16_t look(std::uint8_t c, std::uint8_t a) const {
-        if (blank(c))
-            return static_cast<std::uint16_t>(0x8000 | (a & (caps.blinkBright ? 0xF0 : 0x70)));
-        return static_cast<std::uint16_t>(c << 8 | a);
+    // the blink bit where that is how blink shows), kept apart above a cell's 16 bits so that
+    // character 0x80 (Ç, or the Cyrillic А of 866) in attribute 0x70 is no blank on grey.
+    std::uint32_t look(std::uint8_t c, std::uint8_t a) const {
+        if (blank(c)) return 0x10000u | (a & (caps.blinkBright ? 0xF0u : 0x70u));
+        return static_cast<std::uint32_t>(c << 8 | a);
     }
     // The attribute to set for a cell: a blank keeps the pen's foreground (and blink) if it can.
     int attributeFor(std::uint8_t c, std::uint8_t a) const {
@@ -235,7 +235,7 @@ struct Renderer {
                 continue;
             }
             const std::uint8_t c = v[2 * i], a = v[2 * i + 1];
-            const std::uint16_t l = look(c, a);
+            const std::uint32_t l = look(c, a);
             const std::uint8_t g = blank(c) ? 32 : c;
             int end = i + 1;
             while (end <= last && look(v[2 * end], v[2 * end + 1]) == l &&
