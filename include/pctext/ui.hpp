@@ -470,6 +470,30 @@ struct Edited {
 };
 Edited edit(const Field& field);
 
+// ---- Input boxes --------------------------------------------------------------------------------
+
+// A text above one field, in a centred window sized to them: the text wrapped as a message box's
+// (in lines of at most 60 columns, `width` if given), the field edited with edit() (so as every
+// field edits); Enter accepts and returns the text as edited, Escape cancels (nullopt). The
+// field's row, column and colour are the box's (the look's field colour); it shows `width`
+// cells of the field (its maxLength if 0), kept within the window, and scrolls sideways beyond.
+//
+//   auto name = ui::InputBox{.text = "Your name?", .title = "Sign up",
+//                            .field = {.maxLength = 30}}.run();
+//   auto pin = ui::InputBox{.text = "PIN", .field = {.maxLength = 4, .masked = true}}.run();
+//
+// Bad input: more text lines than fit are cut; the field's exit keys are edit()'s, with Escape.
+struct InputBox {
+    std::string text = {};
+    std::string title = {};
+    std::string help = {}; // the bottom frame line
+    Field field = {};
+    int width = 0; // the text's line width; 0: up to 60
+    Look look = {};
+
+    std::optional<std::string> run() const;
+};
+
 // ---- Forms --------------------------------------------------------------------------------------
 
 // Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
