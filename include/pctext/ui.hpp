@@ -404,9 +404,16 @@ struct LineEditOptions {
     bool masked = false;
     std::uint8_t colour = 0x70;
 };
+// A masked field keeps what is typed out of memory once it is done: its characters stay in
+// storage reserved up front, which clear() and the destructor overwrite.
 class LineEdit {
   public:
     explicit LineEdit(const LineEditOptions& options);
+    ~LineEdit();
+    LineEdit(const LineEdit&) = default;
+    LineEdit(LineEdit&&) = default;
+    LineEdit& operator=(const LineEdit&) = default;
+    LineEdit& operator=(LineEdit&&) = default;
 
     // Draws the field; `focused` also puts the cursor on it and shows it.
     void draw(bool focused) const;
@@ -427,6 +434,7 @@ class LineEdit {
         std::string bytes;
         std::uint8_t glyph;
     };
+    void wipe();
     std::vector<Character> characters_;
     std::vector<std::string> allowed_;
     std::size_t cursor_ = 0;
