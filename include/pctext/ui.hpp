@@ -119,7 +119,7 @@ struct WindowOptions {
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
-// screen allows. The title and help are cut to the frame (a cut title ends in "..." to show that
+// screen allows. The title and help are cut to the frame (a cut one ends in "..." to show that
 // there is more, where the frame line has room for four or more characters); without a frame
 // they take the window's top and bottom rows. Text is drawn with put() in the window's inner
 // area (inside the frame, below the title, above the help when there is no frame), relative to
