@@ -76,13 +76,18 @@ def run(binary, args, sig):
         # The command ignores SIGPIPE (a result into a gone reader fails as a write instead):
         # the dialog goes on, and SIGTERM ends it.
         time.sleep(0.3)
-        if os.waitpid(pid, os.WNOHANG)[0] == pid:
+        status = None
+        w, st = os.waitpid(pid, os.WNOHANG)
+        if w == pid:
             problems.append("SIGPIPE ended it")
-        sig = signal.SIGTERM
-        os.kill(pid, sig)
-    status = None
+            status = st
+        else:
+            sig = signal.SIGTERM
+            os.kill(pid, sig)
+    else:
+        status = None
     end = time.time() + 20
-    while time.time() < end:
+    while status is None and time.time() < end:
         r, _, _ = select.select([master], [], [], 0.05)
         if r:
             try:
@@ -97,6 +102,8 @@ def run(binary, args, sig):
         os.kill(pid, signal.SIGKILL)
         os.waitpid(pid, 0)
         problems.append("did not end")
+    elif "SIGPIPE ended it" in problems:
+        pass
     elif not os.WIFSIGNALED(status) or os.WTERMSIG(status) != sig:
         problems.append("ended with status %r" % status)
     if termios.tcgetattr(slave) != before:
