@@ -45,10 +45,12 @@ int csiLength(int n) {
 }
 
 struct Renderer {
-    Renderer(Image& image, const Caps& c, std::string& o) : im(image), caps(c), out(o) {}
+    Renderer(Image& image, const Caps& c, std::string& o)
+        : im(image), caps(c), out(o), glyphs(glyphTable(image.pageShown, c.utf8)) {}
     Image& im;
     const Caps& caps;
     std::string& out;
+    const GlyphTable& glyphs; // the page's bytes of each code, looked up per cell
     Frame frame;
 
     // What a cell looks like: a blank shows only its background (and the bright background of
@@ -169,7 +171,7 @@ struct Renderer {
     // ---- Cells -------------------------------------------------------------------------------
     void putCell(std::uint8_t c, std::uint8_t a) {
         setPen(attributeFor(c, a));
-        out += glyph(c, caps.utf8, im.pageShown);
+        out += glyphs.bytes[c];
         advance(1);
         ++frame.cells;
     }
@@ -190,7 +192,7 @@ struct Renderer {
                 n += tmp.size();
                 pen = want;
             }
-            n += glyph(c, caps.utf8, im.pageShown).size();
+            n += glyphs.bytes[c].size();
         }
         return n;
     }
@@ -256,7 +258,7 @@ struct Renderer {
                     continue;
                 }
             }
-            const std::string_view bytes = glyph(c, caps.utf8, im.pageShown);
+            const std::string_view bytes = glyphs.bytes[c];
             if (n >= 2 && caps.rep &&
                 bytes.size() + 3 + static_cast<std::size_t>(digits(n - 1)) <
                     bytes.size() * static_cast<std::size_t>(n)) {
