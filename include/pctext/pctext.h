@@ -6,31 +6,40 @@
  *
  * Arguments:
  * - Integers pass by pointer, as in C++ by reference. An integer a routine writes back is a
- *   non-const pointer. A null integer pointer stops with "Illegal function call".
+ *   non-const pointer. A null integer pointer stops (see Stops below).
  * - A string passes as a pointer to its bytes (code page 437, not NUL-terminated) and a length of
  *   0 to 32767; the pointer may be NULL when the length is 0. A string the routine writes back also
  *   has its length by pointer (updated) and the capacity of its buffer. Before the routine does
  *   anything, the capacity must hold the string as given and the most the routine may write back
  *   (named at each function); otherwise, and for a length above 32767 or a NULL pointer with a
- *   length, the call stops with "Illegal function call" before anything happens.
+ *   length, the call stops before anything happens.
+ * - The widgets (below) take NUL-terminated UTF-8 strings instead (NULL is the empty string),
+ *   and give back UTF-8.
  * - A save buffer passes as a pointer and its number of elements, as the span in C++.
  *
- * Stops: "Illegal function call", "Subscript out of range" and "Out of memory" stop the program as
+ * Stops: a stop's message starts with the function's name and tells what is wrong: a bad argument
+ * by its name ("pctext_menu: items is NULL, and itemsLength is 4", "pctext_PUTTEXT: row is
+ * NULL"), a stop of the routine by the routine's message ("pctext_locate: Illegal function call";
+ * also "Subscript out of range" and "Out of memory"). They stop the program as
  * in C++: the default stop gives the terminal back, writes the message on standard error and exits
  * with status 3; a handler set with pctext_setStopHandler runs instead (it should not return, and
  * may end the program; jumping out of it with longjmp is not supported, as it would skip the
  * library's own frames). Every argument is checked before anything is copied or drawn.
  * To survive a stop, a C host sets the returning stop mode (pctext_setStopMode): a call that stops
  * then returns at once, where it stopped (what it had drawn stays, what it writes back keeps what
- * it had), giving 0 (or -1 where the function says so), and pctext_lastStop() tells the message.
+ * it had), giving 0 (PCTEXT_STOPPED, -2, for the widgets, which give PCTEXT_ESCAPE, -1, for
+ * Escape), and pctext_lastStop() tells the message.
  * No C++ exception leaves a C function: running out of memory is the "Out of memory" stop, and an
  * exception from the host's own C++ code run inside a call (a key-wait hook) stops the call with
  * its message. An exception thrown by the stop handler itself passes through as it came.
  *
  * Headless runs: when the scripted keys of the emulated PC run out while a routine waits for a
- * key, the call stops with "pctext: " and the emulated PC's message (by default that on standard
- * error and exit status 3). The machine's own stops (pctext/display.hpp: no terminal, a bad
- * PCTEXT_DISPLAY, the terminal gone) take the same ways; docs/errors.md lists every stop.
+ * key, the call stops with "the key script ran out while the program waited for a key" (by
+ * default: "pctext_GETKEY: the key script ran out ..." on standard error and exit status 3). The
+ * machine's own stops (pctext/display.hpp: no terminal, a bad PCTEXT_DISPLAY, the terminal gone)
+ * take the same ways; docs/errors.md lists every stop. A C host runs headless from the
+ * environment with no code of its own, as every host does (PCTEXT_DISPLAY=emulated
+ * PCTEXT_KEYS=...; pctext/display.hpp).
  */
 #ifndef PCTEXT_PCTEXT_H
 #define PCTEXT_PCTEXT_H
@@ -137,33 +146,100 @@ typedef void (*pctext_StopHandler)(const char* message);
 pctext_StopHandler pctext_setStopHandler(pctext_StopHandler handler);
 
 /* Stop modes: PCTEXT_STOP_EXIT (the default) stops as said above; with PCTEXT_STOP_RETURN a call
- * that stops returns at once instead, with 0 for a result (-1 for pctext_messageBox and
- * pctext_menu), and no handler runs. Returns the previous mode; another value changes nothing. */
+ * that stops returns at once instead, with 0 for a result (PCTEXT_STOPPED for the widgets), and no
+ * handler runs. Returns the previous mode; another value changes nothing. */
 #define PCTEXT_STOP_EXIT 0
 #define PCTEXT_STOP_RETURN 1
 int pctext_setStopMode(int mode);
-/* The message of the stop that ended the last call ("Illegal function call", ...), or NULL when the
- * last call did not stop (in the exiting mode a stopped call never returns). Valid until the next
+/* The message of the stop that ended the last call ("pctext_menu: items is NULL, and itemsLength
+ * is 4", "pctext_locate: Illegal function call", ...), or NULL when the last call did not stop (in the exiting mode a stopped call never returns). Valid until the next
  * call. */
 const char* pctext_lastStop(void);
 
 /* ---- Widgets (pctext/ui.hpp) ----------------------------------------------------------------- */
+/* Each runs the C++ widget of pctext/ui.hpp (see there for its keys and looks) and returns what was
+ * chosen (0 or more), PCTEXT_ESCAPE when Escape cancelled it, or, in the returning stop mode,
+ * PCTEXT_STOPPED when the call stopped. Strings are UTF-8 (shown in the PC's characters; one it
+ * lacks shows as its stand-in), NUL-terminated and NULL for empty, except where a length is
+ * given. Lists of labels or items are lines of one string ("Yes\nNo"). */
+#define PCTEXT_ESCAPE (-1)
+#define PCTEXT_STOPPED (-2)
 
 /* A message box: text (wrapped at blanks; line breaks kept) in a centred window sized to it, with a
  * row of buttons, their labels separated by line breaks ("Yes\nNo"; length 0: one "OK"). Left,
  * Right and Tab move between them, a label's first letter presses it, Enter presses the
  * highlighted one (defaultButton at first; out of range: the first), Escape cancels. Returns the
- * button's index from 0, or -1 for Escape. */
+ * button's index from 0, or PCTEXT_ESCAPE. */
 int pctext_messageBox(const char* text, size_t textLength, const char* title, size_t titleLength,
                       const char* buttons, size_t buttonsLength, size_t defaultButton);
 /* A menu: items separated by line breaks ("&Open\n&Save\n&Quit": the character after an item's
  * first '&' is its hot key, shown highlighted; the '&' itself is not shown), in a centred framed
  * window with a highlight bar. Up, Down, Home, End, PgUp and PgDn move the bar (the list scrolls
  * when it is longer than the screen), Enter picks, a hot key picks at once (one that several items
- * share moves the bar to the next of them), Escape cancels. Returns the item's index from 0, or -1
- * for Escape, and -1 at once (nothing drawn, no wait) for no items. */
+ * share moves the bar to the next of them), Escape cancels. Returns the item's index from 0, or
+ * PCTEXT_ESCAPE, which it returns at once (nothing drawn, no wait) for no items. */
 int pctext_menu(const char* title, size_t titleLength, const char* items, size_t itemsLength,
                 size_t defaultItem);
+
+/* A question with Yes and No (No highlighted first when defaultNo is non-zero): 0 for Yes, 1 for
+ * No, PCTEXT_ESCAPE. */
+int pctext_yesNo(const char* text, const char* title, int defaultNo);
+
+/* A text above one field of at most maxLength characters (1-255): value holds the initial text
+ * and gets the text as edited when Enter accepts it (0); Escape (PCTEXT_ESCAPE) leaves value as
+ * it was. capacity, value's buffer size, must hold the initial text with its NUL and
+ * PCTEXT_FIELD_CAPACITY(maxLength) bytes, the most an edited text can take (a character of the
+ * PC takes up to three bytes of UTF-8). pctext_passwordBox shows a mark for each character. */
+#define PCTEXT_FIELD_CAPACITY(maxLength) (3 * (size_t)(maxLength) + 1)
+int pctext_inputBox(const char* text, const char* title, char* value, size_t capacity,
+                    int maxLength);
+int pctext_passwordBox(const char* text, const char* title, char* value, size_t capacity,
+                       int maxLength);
+
+/* One field of a form. value is as in pctext_inputBox (its capacity must hold
+ * PCTEXT_FIELD_CAPACITY(maxLength) bytes). allowed: the characters that may be typed (NULL:
+ * all). With minimum < maximum the value must be a whole number in that range, else the form
+ * refuses it with "LABEL: a number from MINIMUM to MAXIMUM" in its help line; required: refused
+ * when empty ("LABEL: please fill this in"). */
+typedef struct pctext_FormField {
+    const char* label;
+    char* value;
+    size_t capacity;
+    int maxLength;
+    int masked;
+    const char* allowed;
+    int required;
+    long minimum, maximum;
+} pctext_FormField;
+/* Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field,
+ * Shift+Tab and Up to the previous one, F10 accepts (0: every value written back, once no field is
+ * refused), Escape cancels (PCTEXT_ESCAPE: no value written back). */
+int pctext_form(const char* title, pctext_FormField* fields, size_t count);
+
+/* A check list of items (lines, with '&' hot keys as in pctext_menu) and their marks, one int each
+ * (non-zero: marked) in marks, which holds count of them: at least as many as the items. Space
+ * toggles, Enter accepts (0: marks written back, 1 or 0 each), Escape cancels (PCTEXT_ESCAPE, marks
+ * unchanged). For no items it returns PCTEXT_ESCAPE at once. */
+int pctext_checkList(const char* title, const char* items, int* marks, size_t count);
+/* A radio list: marked (out of range: none) is marked first; Space marks the item under the bar,
+ * Enter accepts. Returns the marked item, or PCTEXT_ESCAPE (Escape, or accepted with none
+ * marked, or no items). */
+int pctext_radioList(const char* title, const char* items, int marked);
+
+/* A text of length bytes in a window to scroll through (Up, Down, PgUp, PgDn, Home, End, Left,
+ * Right): Enter ends it (0), Escape (PCTEXT_ESCAPE). */
+int pctext_textView(const char* title, const char* text, size_t length);
+
+/* A gauge: a window with a text and a progress bar, open from pctext_gaugeOpen until
+ * pctext_gaugeClose, which gives back the screen under it and frees it (as every window, closing
+ * one first closes the windows opened after it: a gauge closed so is then only freed by its own
+ * close). percent outside 0-100 is taken as 0 or 100. Open returns NULL when it stopped; a NULL
+ * gauge stops Set and SetText and is ignored by Close. */
+typedef struct pctext_Gauge pctext_Gauge;
+pctext_Gauge* pctext_gaugeOpen(const char* title, const char* text, int percent);
+void pctext_gaugeSet(pctext_Gauge* gauge, int percent);
+void pctext_gaugeSetText(pctext_Gauge* gauge, const char* text);
+void pctext_gaugeClose(pctext_Gauge* gauge);
 
 /* ---- Cursor (console services) --------------------------------------------------------------- */
 

@@ -140,8 +140,11 @@ void MESSAGE(std::string&& text, const std::int16_t& colour);
 // bracketed paste (console::lastKeyPaste) and is refused is dropped without a tone, except that
 // the first refusal of each paste sounds once, so a long paste into a short field takes one tone,
 // not one for every character that does not fit. Typed keys, and so every headless run, keep every
-// tone. Each redraw writes the whole field with one PUTTEXT in `colour`; keys that do not redraw
-// (refused characters, Enter, Tab, other control codes, exit keys) write nothing.
+// tone. While a tone plays the keyboard buffer keeps 15 typed keys, as the PC's does, and loses
+// the ones typed beyond them, so that keys typed ahead of a full field never pile up behind the
+// tones (a paste is never cut). Each redraw writes the whole field with one PUTTEXT in `colour`;
+// keys that do not redraw (refused characters, Enter, Tab, other control codes, exit keys) write
+// nothing.
 //
 // Layout: when maxLength <= displayWidth the field is maxLength cells wide and never scrolls;
 // otherwise it is displayWidth cells wide and scrolls sideways, keeping the cursor inside. With

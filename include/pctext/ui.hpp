@@ -404,9 +404,16 @@ struct LineEditOptions {
     bool masked = false;
     std::uint8_t colour = 0x70;
 };
+// A masked field keeps what is typed out of memory once it is done: its characters stay in
+// storage reserved up front, which clear() and the destructor overwrite.
 class LineEdit {
   public:
     explicit LineEdit(const LineEditOptions& options);
+    ~LineEdit();
+    LineEdit(const LineEdit&) = default;
+    LineEdit(LineEdit&&) = default;
+    LineEdit& operator=(const LineEdit&) = default;
+    LineEdit& operator=(LineEdit&&) = default;
 
     // Draws the field; `focused` also puts the cursor on it and shows it.
     void draw(bool focused) const;
@@ -427,6 +434,7 @@ class LineEdit {
         std::string bytes;
         std::uint8_t glyph;
     };
+    void wipe();
     std::vector<Character> characters_;
     std::vector<std::string> allowed_;
     std::size_t cursor_ = 0;
@@ -469,6 +477,30 @@ struct Edited {
     Key key;
 };
 Edited edit(const Field& field);
+
+// ---- Input boxes --------------------------------------------------------------------------------
+
+// A text above one field, in a centred window sized to them: the text wrapped as a message box's
+// (in lines of at most 60 columns, `width` if given), the field edited with edit() (so as every
+// field edits); Enter accepts and returns the text as edited, Escape cancels (nullopt). The
+// field's row, column and colour are the box's (the look's field colour); it shows `width`
+// cells of the field (its maxLength if 0), kept within the window, and scrolls sideways beyond.
+//
+//   auto name = ui::InputBox{.text = "Your name?", .title = "Sign up",
+//                            .field = {.maxLength = 30}}.run();
+//   auto pin = ui::InputBox{.text = "PIN", .field = {.maxLength = 4, .masked = true}}.run();
+//
+// Bad input: more text lines than fit are cut; the field's exit keys are edit()'s, with Escape.
+struct InputBox {
+    std::string text = {};
+    std::string title = {};
+    std::string help = {}; // the bottom frame line
+    Field field = {};
+    int width = 0; // the text's line width; 0: up to 60
+    Look look = {};
+
+    std::optional<std::string> run() const;
+};
 
 // ---- Forms --------------------------------------------------------------------------------------
 

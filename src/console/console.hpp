@@ -20,6 +20,9 @@ namespace pctext::console {
 [[noreturn]] void outOfMemory();
 // The same stop with a message of the caller's own (the widgets' "Too many windows").
 [[noreturn]] void stopWith(const char* message);
+// Names the function that every stop's message starts with ("pctext_menu: items is NULL"), for
+// the C interface's functions while they run; nullptr for none. Returns the previous name.
+const char* setStopContext(const char* function);
 
 // ---- Cursor, key read and console tone: see pctext/console.hpp --------------------------------
 

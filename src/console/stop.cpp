@@ -1,4 +1,5 @@
 // The error stop of the console services, and the host's choice for every stop (docs/errors.md).
+#include <cstdio>
 #include <utility>
 
 #include "console/console.hpp"
@@ -13,6 +14,8 @@ namespace {
 StopHandler handler = nullptr;
 StopFunction function;
 bool throwing = false;
+const char* context = nullptr; // setStopContext
+char withContext[320];         // no allocation: a stop for want of memory composes it too
 
 // What the host chose, for the routines' stops and the machine's alike; a handler that returns
 // falls through to the default stop.
@@ -27,6 +30,11 @@ void hostChoice(const char* message) {
 const bool choiceRegistered = platform::registerStopChoice(&hostChoice);
 
 [[noreturn]] void stop(const char* message) {
+    if (context != nullptr) {
+        std::snprintf(withContext, sizeof withContext, "%s: %s", context, message);
+        message = withContext;
+        context = nullptr; // a stop inside the handler is its own
+    }
     platform::stop(message, platform::Ending::Stop);
 }
 
@@ -65,6 +73,11 @@ void outOfMemory() {
 }
 void stopWith(const char* message) {
     stop(message);
+}
+const char* setStopContext(const char* function) {
+    const char* previous = context;
+    context = function;
+    return previous;
 }
 
 } // namespace pctext::console

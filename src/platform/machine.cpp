@@ -2,6 +2,7 @@
 #include "platform/machine.hpp"
 
 #include <cstring>
+#include <deque>
 
 namespace pctext::platform {
 
@@ -111,6 +112,8 @@ void resetMachine() {
     m.events.clear();
     m.logEvents = true;
     m.biosBuffer.clear();
+    m.typedWaiting = 0;
+    m.busy = false;
     m.script.clear();
     m.pastes = m.lastKeyPaste = 0;
     m.keyWaitHook = nullptr;
@@ -266,6 +269,18 @@ void waitTickChange() {
 void waitTickChanges(std::uint32_t count) {
     if (count == 0) return;
     backend().present();
+    // Typed keys beyond what the buffer holds are lost while the program waits (pastes stay).
+    if (theMachine.typedWaiting > typedKeyLimit) {
+        std::size_t typed = 0;
+        std::erase_if(theMachine.biosBuffer, [&](const Machine::BufferedKey& k) {
+            return k.typed && ++typed > typedKeyLimit;
+        });
+        theMachine.typedWaiting = typedKeyLimit;
+    }
+    struct Busy {
+        Busy() { theMachine.busy = true; }
+        ~Busy() { theMachine.busy = false; }
+    } busy;
     backend().waitTicks(count);
 }
 
@@ -286,6 +301,7 @@ std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
     std::uint16_t key = theMachine.biosBuffer.front().word;
     theMachine.lastKeyPaste = theMachine.biosBuffer.front().paste;
+    if (theMachine.biosBuffer.front().typed) --theMachine.typedWaiting;
     theMachine.biosBuffer.pop_front();
     // Function 00h gives the grey keys of an enhanced keyboard (character byte 0xE0) as their
     // keypad twins; 0xE0 with scan byte 0 is the character typed with Alt and the keypad.
@@ -295,6 +311,17 @@ std::uint16_t readKey() {
 
 std::uint32_t lastKeyPaste() {
     return theMachine.lastKeyPaste;
+}
+
+bool arrive(std::uint16_t word, std::uint32_t paste) {
+    if (paste != 0) {
+        theMachine.biosBuffer.push_back({word, paste});
+        return true;
+    }
+    if (theMachine.busy && theMachine.typedWaiting >= typedKeyLimit) return false;
+    theMachine.biosBuffer.push_back({word, 0, 0, true});
+    ++theMachine.typedWaiting;
+    return true;
 }
 
 bool waitForKey(std::optional<std::uint32_t> milliseconds) {

@@ -78,8 +78,11 @@ struct Machine {
         std::uint16_t word;
         std::uint32_t paste = 0;
         std::uint32_t pause = 0; // scripted: milliseconds that hold it back from a timed wait
+        bool typed = false;      // came through arrive() from the keyboard, not in a paste
     };
     std::deque<BufferedKey> biosBuffer;
+    std::size_t typedWaiting = 0; // keys of the buffer that are `typed`
+    bool busy = false;            // in a tick wait: the program reads no key meanwhile
     std::deque<BufferedKey> script;
     std::uint32_t pastes = 0;       // pastes so far: the last one's number
     std::uint32_t lastKeyPaste = 0; // the paste of the key readKey() last gave
@@ -105,6 +108,15 @@ struct Machine {
 };
 
 Machine& machine();
+
+// The PC's keyboard buffer holds 15 keys and loses the ones typed while it is full. While the
+// program waits for ticks (a refusal tone takes 5 a key) and reads no key, the typed keys waiting
+// are cut to 15 and later ones beyond that are lost, so that typing ahead (a held key, a flood)
+// never piles up behind the tones. A program that reads keys as they come keeps every one, and
+// keys of a paste are never lost, nor counted.
+inline constexpr std::size_t typedKeyLimit = 15;
+// A key from the keyboard (paste 0: typed) into the BIOS buffer; false when it is lost.
+bool arrive(std::uint16_t word, std::uint32_t paste);
 // display::onKeyWait: runs at every key wait of any backend, once the display is up to date.
 void observeKeyWaits(std::function<void()> observer);
 // Puts the machine (not the routines' state) into its program-start state.

@@ -1,5 +1,6 @@
 // LineEdit: the widgets' line editor, UTF-8 text kept as the characters it came in.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "console/console.hpp"
@@ -47,6 +48,9 @@ LineEdit::LineEdit(const LineEditOptions& options)
       masked_(options.masked), colour_(options.colour) {
     if (row_ < 1 || row_ > 25 || column_ < 1 || column_ > 80) console::illegalFunctionCall();
     width_ = std::clamp(width_, 1, 80 - column_ + 1);
+    // A masked field's characters never move to new storage as it grows, so that clear() and
+    // the destructor can overwrite every copy of them.
+    if (masked_) characters_.reserve(maxLength_ > 0 ? maxLength_ + 1 : 256);
     for (Piece& p : piecesOf(options.text)) characters_.push_back({std::move(p.bytes), p.glyph});
     if (maxLength_ > 0 && characters_.size() > maxLength_) characters_.resize(maxLength_);
     for (Piece& p : piecesOf(options.allowed)) allowed_.push_back(std::move(p.bytes));
@@ -108,14 +112,36 @@ bool LineEdit::handle(Key key) {
 }
 
 std::string LineEdit::text() const {
+    std::size_t length = 0;
+    for (const Character& c : characters_) length += c.bytes.size();
     std::string out;
+    out.reserve(length); // one buffer, no copies left behind by growing
     for (const Character& c : characters_) out += c.bytes;
     return out;
 }
 
-void LineEdit::clear() {
+void LineEdit::wipe() {
+    // The slots beyond the text too: characters erased by Backspace and Delete left their bytes
+    // there.
+    characters_.resize(characters_.capacity());
+    for (Character& c : characters_) {
+        c.bytes.resize(c.bytes.capacity());
+        explicit_bzero(c.bytes.data(), c.bytes.size());
+        c.glyph = 0;
+    }
     characters_.clear();
+}
+
+void LineEdit::clear() {
+    if (masked_)
+        wipe();
+    else
+        characters_.clear();
     cursor_ = first_ = 0;
+}
+
+LineEdit::~LineEdit() {
+    if (masked_) wipe();
 }
 
 } // namespace pctext::ui

@@ -45,13 +45,14 @@ int script(const char* keys) {
     return pctext_emulator_scriptKeys(keys, std::strlen(keys));
 }
 
-#define EXPECT_ILLEGAL(call)                                                                       \
+// A stop's message names the function, then the argument or the routine's stop.
+#define EXPECT_STOP(call, expected)                                                                \
     do {                                                                                           \
         try {                                                                                      \
             call;                                                                                  \
             ADD_FAILURE() << "no stop: " #call;                                                    \
         } catch (const Stopped& s) {                                                               \
-            EXPECT_EQ(s.message, "Illegal function call") << #call;                                \
+            EXPECT_EQ(s.message, expected) << #call;                                               \
         }                                                                                          \
     } while (0)
 
@@ -99,8 +100,10 @@ TEST_F(CInterface, SaveAndRestoreAreBoundedByTheCount) {
     EXPECT_EQ(cells(2, 1, 3), "ghi");
     pctext_SAVERECT(&top, &left, &bottom, &right, nullptr, 0);
     pctext_RESTRECT(&top, &left, &bottom, &right, nullptr, 0);
-    EXPECT_ILLEGAL(pctext_SAVERECT(&top, &left, &bottom, &right, nullptr, 1));
-    EXPECT_ILLEGAL(pctext_RESTRECT(&top, &left, &bottom, &right, nullptr, 1));
+    EXPECT_STOP(pctext_SAVERECT(&top, &left, &bottom, &right, nullptr, 1),
+                "pctext_SAVERECT: buffer is NULL, and count is 1");
+    EXPECT_STOP(pctext_RESTRECT(&top, &left, &bottom, &right, nullptr, 1),
+                "pctext_RESTRECT: buffer is NULL, and count is 1");
 }
 
 TEST_F(CInterface, TextHelpers) {
@@ -110,7 +113,7 @@ TEST_F(CInterface, TextHelpers) {
     char out[6];
     EXPECT_EQ(pctext_TRIMEND("  x ", 4, out, 4), 3u);
     EXPECT_EQ(std::string(out, 3), "  x");
-    EXPECT_ILLEGAL(pctext_TRIMEND("  x ", 4, out, 3));
+    EXPECT_STOP(pctext_TRIMEND("  x ", 4, out, 3), "pctext_TRIMEND: capacity 3 is below length 4");
     EXPECT_EQ(pctext_ISBLANK(" \0 ", 3), -1);
     EXPECT_EQ(pctext_ISBLANK(nullptr, 0), -1);
     EXPECT_EQ(pctext_ISBLANK("a", 1), 0);
@@ -121,12 +124,15 @@ TEST_F(CInterface, TextHelpers) {
 TEST_F(CInterface, BadArgumentsStopBeforeAnything) {
     const int16_t one = 1, colour = 7;
     const std::string longText(32768, 'x');
-    EXPECT_ILLEGAL(pctext_PUTTEXT(longText.data(), longText.size(), &one, &one, &colour));
-    EXPECT_ILLEGAL(pctext_PUTTEXT(nullptr, 1, &one, &one, &colour));
-    EXPECT_ILLEGAL(pctext_PUTTEXT("x", 1, nullptr, &one, &colour));
-    EXPECT_ILLEGAL(pctext_FILLRECT(&one, &one, &one, &one, nullptr));
+    EXPECT_STOP(pctext_PUTTEXT(longText.data(), longText.size(), &one, &one, &colour),
+                "pctext_PUTTEXT: length 32768 is above 32767");
+    EXPECT_STOP(pctext_PUTTEXT(nullptr, 1, &one, &one, &colour),
+                "pctext_PUTTEXT: text is NULL, and length is 1");
+    EXPECT_STOP(pctext_PUTTEXT("x", 1, nullptr, &one, &colour), "pctext_PUTTEXT: row is NULL");
+    EXPECT_STOP(pctext_FILLRECT(&one, &one, &one, &one, nullptr),
+                "pctext_FILLRECT: colour is NULL");
     int16_t fg = 0;
-    EXPECT_ILLEGAL(pctext_ATTRSPLT(&colour, &fg, nullptr));
+    EXPECT_STOP(pctext_ATTRSPLT(&colour, &fg, nullptr), "pctext_ATTRSPLT: background is NULL");
     EXPECT_EQ(pctext_emulator_cell(1, 1), 0x0720) << pctext::emulator::screenDump();
     EXPECT_EQ(pctext_emulator_adapterClass(), 0); // no screen routine ran
 }
@@ -158,15 +164,19 @@ TEST_F(CInterface, AlphaNeedsRoomForWhatItMayWriteBack) {
     char key[2] = {'q', 'q'};
     size_t textLength = 3, keyLength = 0;
     // The text buffer below maxLength, the key buffer below 2, a text longer than its buffer.
-    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, 2, text, &textLength, 7,
-                                nullptr, 0, &colour, nullptr, 0, &zero, &zero));
-    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, 1, text, &textLength, 8,
-                                nullptr, 0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_STOP(pctext_ALPHA(&maxLength, &width, key, &keyLength, 2, text, &textLength, 7, nullptr,
+                             0, &colour, nullptr, 0, &zero, &zero),
+                "pctext_ALPHA: textCapacity 7 is below the 8 it may write back");
+    EXPECT_STOP(pctext_ALPHA(&maxLength, &width, key, &keyLength, 1, text, &textLength, 8, nullptr,
+                             0, &colour, nullptr, 0, &zero, &zero),
+                "pctext_ALPHA: keyCapacity 1 is below the 2 it may write back");
     const int16_t shorter = 2;
-    EXPECT_ILLEGAL(pctext_ALPHA(&shorter, &width, key, &keyLength, 2, text, &textLength, 2, nullptr,
-                                0, &colour, nullptr, 0, &zero, &zero));
-    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, nullptr, 2, text, &textLength, 8, nullptr,
-                                0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_STOP(pctext_ALPHA(&shorter, &width, key, &keyLength, 2, text, &textLength, 2, nullptr, 0,
+                             &colour, nullptr, 0, &zero, &zero),
+                "pctext_ALPHA: textCapacity 2 is below textLength 3");
+    EXPECT_STOP(pctext_ALPHA(&maxLength, &width, key, nullptr, 2, text, &textLength, 8, nullptr, 0,
+                             &colour, nullptr, 0, &zero, &zero),
+                "pctext_ALPHA: keyLength is NULL");
     // Nothing happened: no key taken, nothing drawn, the buffers as they were.
     EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 2u);
     EXPECT_EQ(pctext_emulator_cell(1, 1), 0x0720);
@@ -179,7 +189,8 @@ TEST_F(CInterface, MessageWritesBackTheCutText) {
     std::string text(80, 'm');
     size_t length = text.size();
     const int16_t colour = 0x4F;
-    EXPECT_ILLEGAL(pctext_MESSAGE(text.data(), &length, 79, &colour));
+    EXPECT_STOP(pctext_MESSAGE(text.data(), &length, 79, &colour),
+                "pctext_MESSAGE: capacity 79 is below length 80");
     EXPECT_EQ(length, 80u);
     ASSERT_EQ(script("{Enter}"), 0);
     pctext_MESSAGE(text.data(), &length, text.size(), &colour);
@@ -208,7 +219,7 @@ TEST_F(CInterface, CursorAndAdapter) {
     EXPECT_EQ(pctext_cursorRow(), 3);
     EXPECT_EQ(pctext_cursorColumn(), 70);
     const int16_t badRow = 26;
-    EXPECT_ILLEGAL(pctext_locate(&badRow, nullptr, nullptr));
+    EXPECT_STOP(pctext_locate(&badRow, nullptr, nullptr), "pctext_locate: Illegal function call");
     EXPECT_EQ(pctext_cursorRow(), 3);
 
     EXPECT_EQ(pctext_emulator_setAdapter("nonsuch", 7), -1);
@@ -249,7 +260,8 @@ TEST(CInterfaceDeath, RunningOutOfScriptedKeysEndsTheRun) {
             pctext_emulator_powerCycle();
             pctext_GETKEY();
         },
-        ::testing::ExitedWithCode(3), "pctext: .*");
+        ::testing::ExitedWithCode(3),
+        "^pctext_GETKEY: the key script ran out while the program waited for a key\n$");
 }
 
 // ---- Stops that return, checks before copies, and the widgets --------------------------------
@@ -358,11 +370,11 @@ TEST_F(CStops, InTheReturningModeAStoppedCallReturnsAndTellsWhy) {
     EXPECT_EQ(pctext_lastStop(), nullptr);
     pctext_PUTTEXT("Lost", 4, nullptr, &column, &colour);
     ASSERT_NE(pctext_lastStop(), nullptr);
-    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_STREQ(pctext_lastStop(), "pctext_PUTTEXT: row is NULL");
     EXPECT_EQ(cells(3, 5, 5), "Hello"); // nothing else was drawn
     pctext_locate(&bad, nullptr, nullptr);
     ASSERT_NE(pctext_lastStop(), nullptr);
-    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_STREQ(pctext_lastStop(), "pctext_locate: Illegal function call");
     EXPECT_EQ(pctext_cursorRow(), 1);      // the cursor did not move
     EXPECT_EQ(pctext_lastStop(), nullptr); // a call that did not stop clears it
     pctext_locate(&bad, nullptr, nullptr);
@@ -370,17 +382,20 @@ TEST_F(CStops, InTheReturningModeAStoppedCallReturnsAndTellsWhy) {
     pctext_PUTTEXT("Again", 5, &row, &column, &colour); // a void call too
     EXPECT_EQ(pctext_lastStop(), nullptr);
     EXPECT_EQ(pctext_RECTSIZE(&row, nullptr, &row, &column), 0);
-    EXPECT_NE(pctext_lastStop(), nullptr);
+    EXPECT_STREQ(pctext_lastStop(), "pctext_RECTSIZE: leftColumn is NULL");
     EXPECT_EQ(pctext_ATTRJOIN(nullptr, &row), 0);
-    EXPECT_NE(pctext_lastStop(), nullptr);
+    EXPECT_STREQ(pctext_lastStop(), "pctext_ATTRJOIN: foreground is NULL");
+    // The widgets tell Escape from a stop.
     script("{Esc}");
-    EXPECT_EQ(pctext_menu("", 0, "a", 1, 0), -1);
+    EXPECT_EQ(pctext_menu("", 0, "a", 1, 0), PCTEXT_ESCAPE);
     EXPECT_EQ(pctext_lastStop(), nullptr); // Escape is no stop
-    EXPECT_EQ(pctext_messageBox(nullptr, 3, "", 0, "", 0, 0), -1);
-    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_EQ(pctext_messageBox(nullptr, 3, "", 0, "", 0, 0), PCTEXT_STOPPED);
+    EXPECT_STREQ(pctext_lastStop(), "pctext_messageBox: text is NULL, and textLength is 3");
+    EXPECT_EQ(pctext_menu("", 0, nullptr, 4, 0), PCTEXT_STOPPED);
+    EXPECT_STREQ(pctext_lastStop(), "pctext_menu: items is NULL, and itemsLength is 4");
     // A thousand recovered stops: each frees what it had (the sanitizer build sees any leak).
     for (int i = 0; i < 1000; ++i) pctext_MESSAGE(nullptr, nullptr, 0, &colour);
-    EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+    EXPECT_STREQ(pctext_lastStop(), "pctext_MESSAGE: length is NULL");
     EXPECT_EQ(pctext_setStopMode(7), PCTEXT_STOP_RETURN); // unknown: nothing changes
     EXPECT_EQ(pctext_setStopMode(PCTEXT_STOP_EXIT), PCTEXT_STOP_RETURN);
 }
@@ -391,8 +406,9 @@ TEST_F(CStops, RunningOutOfScriptedKeysReturnsInTheReturningMode) {
     pctext_emulator_powerCycle();
     EXPECT_EQ(pctext_GETKEY(), 0);
     ASSERT_NE(pctext_lastStop(), nullptr);
-    EXPECT_STREQ(pctext_lastStop(), "pctext: pctext emulated PC: the program waits for a key, but "
-                                    "the key script is exhausted");
+    // Said once, with the function's name (no doubled prefix).
+    EXPECT_STREQ(pctext_lastStop(),
+                 "pctext_GETKEY: the key script ran out while the program waited for a key");
 }
 
 // A field of no cells stops before anything changes; a C++ exception from the host's own hook
@@ -409,7 +425,7 @@ TEST_F(CStops, NoExceptionCrossesIntoC) {
         size_t textLength = 8, keyLength = 0;
         pctext_ALPHA(&maxLength, &width, key, &keyLength, sizeof key, text, &textLength,
                      sizeof text, nullptr, 0, &colour, nullptr, 0, &zero, &zero);
-        EXPECT_STREQ(pctext_lastStop(), "Illegal function call");
+        EXPECT_STREQ(pctext_lastStop(), "pctext_ALPHA: Illegal function call");
         EXPECT_EQ(std::string(text, textLength), "xxxxxxxx");
         EXPECT_EQ(keyLength, 0u);
         EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 2u);
@@ -417,9 +433,9 @@ TEST_F(CStops, NoExceptionCrossesIntoC) {
     }
     emulator::onKeyWait([] { throw std::runtime_error("host hook failed"); });
     script("{Enter}");
-    EXPECT_EQ(pctext_menu("", 0, "a", 1, 0), -1);
+    EXPECT_EQ(pctext_menu("", 0, "a", 1, 0), PCTEXT_STOPPED);
     emulator::onKeyWait({});
-    EXPECT_STREQ(pctext_lastStop(), "host hook failed");
+    EXPECT_STREQ(pctext_lastStop(), "pctext_menu: host hook failed");
 }
 
 TEST_F(CInterface, AlphaOfNoCellsStopsThroughTheHandler) {
@@ -428,8 +444,9 @@ TEST_F(CInterface, AlphaOfNoCellsStopsThroughTheHandler) {
     char text[10] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
     char key[2];
     size_t textLength = 8, keyLength = 0;
-    EXPECT_ILLEGAL(pctext_ALPHA(&maxLength, &width, key, &keyLength, sizeof key, text, &textLength,
-                                sizeof text, nullptr, 0, &colour, nullptr, 0, &zero, &zero));
+    EXPECT_STOP(pctext_ALPHA(&maxLength, &width, key, &keyLength, sizeof key, text, &textLength,
+                             sizeof text, nullptr, 0, &colour, nullptr, 0, &zero, &zero),
+                "pctext_ALPHA: Illegal function call");
 }
 
 TEST_F(CStops, MenuAndMessageBox) {
@@ -483,4 +500,241 @@ TEST_F(CStops, MenuAndMessageBox) {
                   c.pressed);
         EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
     }
+}
+
+// ---- Every widget from C ------------------------------------------------------------------------
+
+namespace {
+
+class CWidgets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pctext_emulator_powerCycle();
+        pctext_setStopMode(PCTEXT_STOP_RETURN);
+    }
+    void TearDown() override {
+        pctext::emulator::onKeyWait({});
+        pctext_setStopMode(PCTEXT_STOP_EXIT);
+    }
+    // The whole screen as code page 437 bytes, as last seen at a key wait.
+    std::string seen;
+    void watch() {
+        pctext::emulator::onKeyWait([this] { seen = wholeScreen(); });
+    }
+    static std::string wholeScreen() {
+        std::string out;
+        for (int r = 1; r <= 25; ++r) out += cells(r, 1, 80) + "\n";
+        return out;
+    }
+};
+
+bool has(const std::string& screen, const std::string& bytes) {
+    return screen.find(bytes) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(CWidgets, YesNoTellsYesNoAndEscape) {
+    const struct {
+        const char* keys;
+        int defaultNo;
+        int answer;
+    } cases[] = {{"{Enter}", 0, 0}, {"{Enter}", 1, 1}, {"n", 0, 1}, {"y", 1, 0}, {"{Esc}", 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        pctext_emulator_powerCycle();
+        script(c.keys);
+        EXPECT_EQ(pctext_yesNo("Go on?", "Ready", c.defaultNo), c.answer);
+        EXPECT_EQ(pctext_lastStop(), nullptr);
+        EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 0u);
+    }
+}
+
+TEST_F(CWidgets, InputAndPasswordWriteBackOnlyWhenAccepted) {
+    char value[PCTEXT_FIELD_CAPACITY(20)] = "ab";
+    watch();
+    script("{End}cd{Enter}");
+    EXPECT_EQ(pctext_inputBox("Your name?", "Sign up", value, sizeof value, 20), 0);
+    EXPECT_STREQ(value, "abcd");
+    EXPECT_TRUE(has(seen, "Your name?"));
+    EXPECT_TRUE(has(seen, "abcd"));
+    script("{End}xyz{Esc}");
+    EXPECT_EQ(pctext_inputBox("Your name?", "Sign up", value, sizeof value, 20), PCTEXT_ESCAPE);
+    EXPECT_STREQ(value, "abcd");
+
+    char pin[PCTEXT_FIELD_CAPACITY(4)] = "";
+    script("4321{Enter}");
+    EXPECT_EQ(pctext_passwordBox("PIN", nullptr, pin, sizeof pin, 4), 0);
+    EXPECT_STREQ(pin, "4321");
+    EXPECT_FALSE(has(seen, "432")) << "the typed digits were shown";
+    EXPECT_TRUE(has(seen, "PIN"));
+}
+
+TEST_F(CWidgets, BadArgumentsStopNamingTheFunctionAndTheArgument) {
+    char small[10] = "x";
+    char unterminated[4] = {'a', 'b', 'c', 'd'};
+    int marks[2] = {};
+    pctext_FormField field{.label = "Port",
+                           .value = small,
+                           .capacity = sizeof small,
+                           .maxLength = 5,
+                           .masked = 0,
+                           .allowed = nullptr,
+                           .required = 0,
+                           .minimum = 0,
+                           .maximum = 0};
+    script("{Enter}");
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        const char* message;
+    } cases[] = {
+        {"capacity", [&] { return pctext_inputBox("", "", small, sizeof small, 20); },
+         "pctext_inputBox: value's capacity 10 is below 61, PCTEXT_FIELD_CAPACITY(20)"},
+        {"no NUL", [&] { return pctext_passwordBox("", "", unterminated, 4, 1); },
+         "pctext_passwordBox: value has no NUL within its capacity 4"},
+        {"maxLength", [&] { return pctext_inputBox("", "", small, sizeof small, 0); },
+         "pctext_inputBox: maxLength 0 is outside 1-255"},
+        {"value", [&] { return pctext_inputBox("", "", nullptr, 0, 3); },
+         "pctext_inputBox: value is NULL"},
+        {"fields", [&] { return pctext_form("", nullptr, 2); },
+         "pctext_form: fields is NULL, and count is 2"},
+        {"field capacity", [&] { return pctext_form("", &field, 1); },
+         "pctext_form: fields[0].capacity 10 is below 16, PCTEXT_FIELD_CAPACITY(5)"},
+        {"marks", [&] { return pctext_checkList("", "a\nb\nc", marks, 2); },
+         "pctext_checkList: count 2 is below the 3 items"},
+        {"no marks", [&] { return pctext_checkList("", "a", nullptr, 0); },
+         "pctext_checkList: marks is NULL"},
+        {"text", [&] { return pctext_textView("", nullptr, 5); },
+         "pctext_textView: text is NULL, and length is 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), PCTEXT_STOPPED);
+        EXPECT_STREQ(pctext_lastStop(), c.message);
+    }
+    EXPECT_EQ(pctext_emulator_scriptedKeysLeft(), 1u); // no widget waited
+    EXPECT_EQ(pctext_emulator_cell(13, 40), 0x0720);   // nor drew
+    EXPECT_STREQ(small, "x");
+    pctext_gaugeSet(nullptr, 5);
+    EXPECT_STREQ(pctext_lastStop(), "pctext_gaugeSet: gauge is NULL");
+}
+
+TEST_F(CWidgets, FormRefusesEmptyAndOutOfRangeValuesAndWritesBackWhenAccepted) {
+    char host[PCTEXT_FIELD_CAPACITY(20)] = "";
+    char port[PCTEXT_FIELD_CAPACITY(5)] = "22";
+    pctext_FormField fields[] = {
+        {.label = "Host",
+         .value = host,
+         .capacity = sizeof host,
+         .maxLength = 20,
+         .masked = 0,
+         .allowed = nullptr,
+         .required = 1,
+         .minimum = 0,
+         .maximum = 0},
+        {.label = "Port",
+         .value = port,
+         .capacity = sizeof port,
+         .maxLength = 5,
+         .masked = 0,
+         .allowed = "0123456789",
+         .required = 1,
+         .minimum = 1,
+         .maximum = 65535},
+    };
+    std::vector<std::string> screens;
+    pctext::emulator::onKeyWait([&] { screens.push_back(wholeScreen()); });
+    // Accept with no host; then a host, a port of 70000 (refused), then 8080.
+    script("{F10}pc{Tab}{End}{Backspace}{Backspace}70000{F10}"
+           "{End}{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}8080{F10}");
+    EXPECT_EQ(pctext_form("Settings", fields, 2), 0);
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+    EXPECT_STREQ(host, "pc");
+    EXPECT_STREQ(port, "8080");
+    ASSERT_GE(screens.size(), 3u);
+    EXPECT_TRUE(has(screens[1], "Host: please fill this in")) << screens[1];
+    bool refusedPort = false;
+    for (const std::string& s : screens) refusedPort |= has(s, "Port: a number from 1 to 65535");
+    EXPECT_TRUE(refusedPort);
+    EXPECT_TRUE(has(screens.back(), "8080"));
+
+    script("x{Esc}");
+    EXPECT_EQ(pctext_form("Settings", fields, 2), PCTEXT_ESCAPE);
+    EXPECT_STREQ(host, "pc"); // as they were
+    EXPECT_STREQ(port, "8080");
+}
+
+TEST_F(CWidgets, CheckAndRadioLists) {
+    int marks[3] = {1, 0, 0};
+    script("{Down} {Enter}");
+    EXPECT_EQ(pctext_checkList("Shopping", "&Bread\n&Milk\n&Eggs", marks, 3), 0);
+    EXPECT_EQ(std::vector<int>(marks, marks + 3), (std::vector<int>{1, 1, 0}));
+    script(" {Esc}");
+    EXPECT_EQ(pctext_checkList("Shopping", "&Bread\n&Milk\n&Eggs", marks, 3), PCTEXT_ESCAPE);
+    EXPECT_EQ(std::vector<int>(marks, marks + 3), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(pctext_checkList("Shopping", "", marks, 3), PCTEXT_ESCAPE); // no items, no wait
+
+    script("{Down}{Down} {Enter}");
+    EXPECT_EQ(pctext_radioList("Size", "Small\nMedium\nLarge", 0), 2);
+    script("{Enter}");
+    EXPECT_EQ(pctext_radioList("Size", "Small\nMedium\nLarge", 1), 1);
+    script("{Esc}");
+    EXPECT_EQ(pctext_radioList("Size", "Small\nMedium\nLarge", 1), PCTEXT_ESCAPE);
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+}
+
+TEST_F(CWidgets, TextViewAndGauge) {
+    const char licence[] = "Line one\nLine two";
+    watch();
+    script("{Enter}");
+    EXPECT_EQ(pctext_textView("Licence", licence, sizeof licence - 1), 0);
+    EXPECT_TRUE(has(seen, "Line two"));
+    script("{Esc}");
+    EXPECT_EQ(pctext_textView("Licence", licence, sizeof licence - 1), PCTEXT_ESCAPE);
+
+    pctext_Gauge* g = pctext_gaugeOpen("Copying", "file 1", 30);
+    ASSERT_NE(g, nullptr);
+    pctext_gaugeSet(g, 50);
+    pctext_gaugeSetText(g, "file 2");
+    const std::string shown = wholeScreen();
+    EXPECT_TRUE(has(shown, "50%"));
+    EXPECT_TRUE(has(shown, "file 2"));
+    // Closing a gauge closes those opened after it, as windows close; their own close then
+    // only frees them.
+    pctext_Gauge* inner = pctext_gaugeOpen("Inner", "", 0);
+    ASSERT_NE(inner, nullptr);
+    pctext_gaugeClose(g);
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+    pctext_gaugeClose(inner);
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+    std::string blank;
+    for (int r = 0; r < 25; ++r) blank += std::string(80, ' ') + "\n";
+    EXPECT_EQ(wholeScreen(), blank); // the screen given back
+    pctext_gaugeClose(nullptr);      // nothing
+    EXPECT_EQ(pctext_lastStop(), nullptr);
+}
+
+TEST_F(CWidgets, StringsAreUtf8InAndOut) {
+    // Code page 437: ï is 0x8B, é 0x82, ü 0x81; © and — it lacks (shown as a stand-in).
+    watch();
+    script("{Enter}");
+    EXPECT_EQ(pctext_menu("Caf\xC3\xA9", 5,
+                          "Na\xC3\xAFve\nM\xC3\xBC"
+                          "de",
+                          12, 0),
+              0);
+    EXPECT_TRUE(has(seen, "Na\x8Bve"));
+    EXPECT_TRUE(has(seen, "M\x81"
+                          "de"));
+    EXPECT_TRUE(has(seen, "Caf\x82"));
+
+    char value[PCTEXT_FIELD_CAPACITY(10)] = "caf\xC3\xA9";
+    script("{End}!{Enter}");
+    EXPECT_EQ(
+        pctext_inputBox("\xC2\xA9 \xE2\x80\x94 na\xC3\xAFve", nullptr, value, sizeof value, 10), 0);
+    EXPECT_STREQ(value, "caf\xC3\xA9!");
+    EXPECT_TRUE(has(seen, "caf\x82!"));
+    EXPECT_TRUE(has(seen, " na\x8Bve"));
+    EXPECT_FALSE(has(seen, "\xC3")) << "UTF-8 bytes shown as they are";
 }

@@ -87,6 +87,32 @@ TEST_F(Harness, ARunToTheEndGivesTheProgramsResultAndTheLastScreenSeen) {
     EXPECT_NE(screen.find("Installed."), std::string::npos) << screen;
 }
 
+TEST_F(Harness, TheWizardInCGoesTheSameWay) {
+    // The same keys as the C++ wizard's: the same answers, and a refused port on the way (70000,
+    // then 8080 after clearing it).
+    const std::string keys = "{Enter}{Enter}{Enter}{Tab}ada{Tab}pw{Tab}{End}{Backspace}{Backspace}"
+                             "70000{F10}{End}{Backspace}{Backspace}{Backspace}{Backspace}"
+                             "{Backspace}8080{F10}{Enter}{Enter}{Enter}";
+    const std::string answers = "type: Standard\ncomponents: Documentation, Development headers, "
+                                "Fonts\nhost: pc1\nuser: ada\npassword: 2 characters\n"
+                                "port: 8080\n";
+    for (const char* program : {WIZARD, WIZARD_C}) {
+        SCOPED_TRACE(program);
+        const Outcome o = run(program, {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_KEYS", keys}});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, answers);
+    }
+    // Escape goes back a step: from the form to the components, to the install types.
+    const std::string back = "{Enter}{Down}{Enter}{Enter}{Esc}{Esc}{Up}{Enter}{Enter}{Tab}ada"
+                             "{F10}{Enter}{Enter}{Enter}";
+    for (const char* program : {WIZARD, WIZARD_C}) {
+        SCOPED_TRACE(program);
+        const Outcome o = run(program, {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_KEYS", back}});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out.substr(0, 15), "type: Standard\n");
+    }
+}
+
 TEST_F(Harness, AScriptThatRunsOutEndsTheRunWithTheScreenshotAndStatus3) {
     const fs::path shot = dir / "last.txt";
     // Next, Standard, then Escape twice: back to the install types, back to the welcome box.

@@ -106,4 +106,34 @@ TEST(InputLoop, PasteIntoAFieldRingsOnce) {
     EXPECT_EQ(bells, 2u) << "one tone for the paste, one for the typed x";
 }
 
+// Keys typed ahead of a full field: each refused with the tone's 5 ticks, and while a tone plays
+// the buffer keeps 15 typed keys, as the PC's does, and loses the rest (the first Enter among
+// them), so that no backlog builds up behind the tones; a paste is never cut.
+TEST(InputLoop, TypedAheadOfAFullFieldTheBufferKeepsFifteen) {
+    Child c = readyHost("paste");
+    const std::size_t before = c.output.size();
+    c.send("abcdefgh" + std::string(40, 'x') + "\r");
+    // Enter again until the field ends (the first one was lost); a hang guard of a minute.
+    int status = -1;
+    for (int i = 0; i < 60 && status == -1; ++i) {
+        c.pump(1.0);
+        c.send("\r");
+        status = c.wait(0.01);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(line(c, "["), "[abcdefgh]");
+    std::size_t bells = 0;
+    for (std::size_t i = before; i < c.output.size(); ++i) bells += c.output[i] == '\a';
+    // The refused x that started the tones, and at most the 15 the buffer kept.
+    EXPECT_GE(bells, 1u);
+    EXPECT_LE(bells, 16u);
+
+    Child p = readyHost("keys");
+    feed(p, {{"\x1b[200~" + std::string(40, 'x') + "\x1b[201~", shortPause}, {"q", 0}});
+    ASSERT_TRUE(WIFEXITED(p.wait(10)));
+    std::string want = "keys:";
+    for (int i = 0; i < 40; ++i) want += " 2D78/1";
+    EXPECT_EQ(line(p, "keys:"), want + " 1071");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -645,6 +646,55 @@ TEST(Size, ACursorMoveAloneFollowsTheViewAt80By24) {
     }
     c.send("q");
     EXPECT_TRUE(WIFEXITED(c.wait(10)));
+}
+
+} // namespace
+
+namespace {
+
+// The command with the typed text still in its field, ended by SIGQUIT with cores allowed, in a
+// folder of its own (the kernel writes "core" there): its wait status and the core's contents.
+struct Quit {
+    int status = -1;
+    std::string core;
+};
+Quit quitWhileTyping(const std::string& command) {
+    char folder[] = "/tmp/pctext-core-XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    Child c =
+        spawn({"/bin/sh", "-c",
+               "cd " + dir + " && ulimit -c unlimited && exec " + PCTEXT_CLI + " " + command});
+    EXPECT_TRUE(c.pump(10, [&] { return c.output.find("PIN") != std::string::npos; })) << c.output;
+    c.pump(0.2);
+    c.send("S3cr3tPW");
+    c.pump(0.5);
+    kill(c.pid, SIGQUIT);
+    Quit q;
+    q.status = c.wait(60);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        q.core.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(dir);
+    return q;
+}
+
+// While a masked entry runs the process is not dumpable: a signal that dumps core writes none,
+// where the same entry unmasked leaves the typed text in its core.
+TEST(Secret, AMaskedEntryLeavesNoCore) {
+    const Quit plain = quitWhileTyping("input PIN 0 0 --output /dev/null");
+    ASSERT_TRUE(WIFSIGNALED(plain.status)) << plain.status;
+    EXPECT_EQ(WTERMSIG(plain.status), SIGQUIT);
+    if (!WCOREDUMP(plain.status))
+        GTEST_SKIP() << "no core files here (the sanitizers, or the system, turn them off)";
+    EXPECT_NE(plain.core.find("S3cr3tPW"), std::string::npos) << "the unmasked core lacks the text";
+    const Quit masked = quitWhileTyping("password PIN 0 0 --output /dev/null");
+    ASSERT_TRUE(WIFSIGNALED(masked.status)) << masked.status;
+    EXPECT_EQ(WTERMSIG(masked.status), SIGQUIT);
+    EXPECT_FALSE(WCOREDUMP(masked.status));
+    EXPECT_EQ(masked.core.find("S3cr3tPW"), std::string::npos);
+    EXPECT_EQ(masked.core.size(), 0u);
 }
 
 } // namespace

@@ -34,6 +34,12 @@ inline constexpr int exitEscape = 255; // Escape
 // byte or sequence of a script's argument reaches the terminal. Every message goes through it.
 std::string escapedForMessage(std::string_view text);
 
+// For the whole run of a masked entry: the process is not dumpable (no core file, no debugger
+// attaching), so that what is typed cannot be read from outside.
+void keepSecret();
+// Overwrites a string's bytes, its whole capacity, and empties it.
+void wipe(std::string& secret);
+
 // Colours: decimal, 0x hexadecimal, or names such as "white-on-blue", "yellow-on-red",
 // "blink-white-on-red". Returns the attribute byte.
 std::int16_t parseColour(std::string_view text);

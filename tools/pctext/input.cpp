@@ -235,6 +235,7 @@ int editMain(const Arguments& args, Options& options, bool password) {
 
     // Refused before the box shows, rather than after the user has typed the secret.
     if (masked && withholdMaskedEarly(options)) return exitWithheld;
+    if (masked) keepSecret();
     startSession(options.session);
     drawBacktitle(options);
     std::optional<ui::Window> window(std::in_place,
@@ -283,8 +284,23 @@ int editMain(const Arguments& args, Options& options, bool password) {
         status = at == std::string::npos ? exitOk : exitExitKey + static_cast<int>(at) + 1;
     }
     // whiptail writes the text as it is; the command's own form ends it with a newline.
-    const std::string result = options.whiptailForm ? line.text() : line.text() + "\n";
-    return deliverBytes(options, result, status, masked);
+    std::string result = line.text();
+    if (!options.whiptailForm) {
+        // Built in a buffer of its final size: growing would leave a copy behind.
+        std::string ended;
+        ended.reserve(result.size() + 1);
+        ended.append(result).push_back('\n');
+        if (masked) wipe(result);
+        result.swap(ended);
+    }
+    if (!masked) return deliverBytes(options, result, status, false);
+    line.clear();
+    // The value leaves no copy of its own behind, whether its write succeeds or not.
+    struct Wiped {
+        std::string& value;
+        ~Wiped() { wipe(value); }
+    } wiped{result};
+    return deliverBytes(options, result, status, true);
 }
 
 } // namespace

@@ -209,8 +209,8 @@ void presentWith(std::string_view after) {
     state.counters.cells += f.cells;
     // Keys typed while only the notice of the size showed act once the screen is seen.
     if (showsScreen(state.image)) {
-        platform::Machine& m = platform::machine();
-        m.biosBuffer.insert(m.biosBuffer.end(), state.held.begin(), state.held.end());
+        for (const platform::Machine::BufferedKey& k : state.held)
+            platform::arrive(k.word, k.paste);
         state.held.clear();
     }
     if (!state.out.empty()) ++state.counters.presentations;

@@ -40,11 +40,15 @@ void waitTicks(std::uint32_t count) {
             ++t.tv_sec;
             t.tv_nsec -= 1000000000L;
         }
-        pollfd p{state.wake[0], POLLIN, 0};
+        // The terminal is read meanwhile, as the PC's keyboard interrupt fills its buffer.
+        pollfd p[2] = {{state.wake[0], POLLIN, 0}, {state.fd, POLLIN, 0}};
         ++state.counters.polls;
-        if (ppoll(&p, state.wake[0] >= 0 ? 1 : 0, &t, nullptr) > 0) {
-            drainWake();
-            present();
+        if (ppoll(p, 2, &t, nullptr) > 0) {
+            if (p[0].revents & POLLIN) {
+                drainWake();
+                present();
+            }
+            if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) takeArrived();
         }
     }
     state.drawingSince = now();

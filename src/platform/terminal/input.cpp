@@ -92,10 +92,11 @@ void decodePending(bool final) {
         at += d.length;
         switch (d.kind) {
         case Decoded::Key:
-            // No key acts on a screen that the user cannot see.
+            // No key acts on a screen that the user cannot see; typed keys are held back as the
+            // buffer would keep them, 15 at most.
             if (showsScreen(state.image))
-                m.biosBuffer.push_back({d.key, state.inPaste ? m.pastes : 0});
-            else
+                platform::arrive(d.key, state.inPaste ? m.pastes : 0);
+            else if (state.inPaste || state.held.size() < platform::typedKeyLimit)
                 state.held.push_back({d.key, state.inPaste ? m.pastes : 0});
             break;
         case Decoded::PasteStart:
@@ -163,6 +164,12 @@ void settlePending() {
 }
 
 } // namespace
+
+void takeArrived() {
+    if (state.fd < 0) return;
+    readAvailable();
+    decodePending(false);
+}
 
 void pollKeys() {
     ensureTaken();

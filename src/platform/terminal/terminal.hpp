@@ -127,6 +127,10 @@ void flush(); // writes state.out in one write() and empties it
 
 // ---- input.cpp ----------------------------------------------------------------------------------
 void pollKeys();
+// Reads and decodes what the terminal has delivered, as the keyboard's interrupt would while the
+// program does something else (a tone's wait): typed keys past the buffer's 15 are lost there,
+// so that a flood drains while the program is busy.
+void takeArrived();
 void waitForKey();
 bool waitForKeyFor(std::uint32_t milliseconds);
 // Reads and decodes what has arrived, for up to `seconds`, until the start-up queries are

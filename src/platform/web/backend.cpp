@@ -53,7 +53,7 @@ void waitTicks(std::uint32_t count) {
 void moveArrived() {
     platform::Machine& m = platform::machine();
     while (!state.arrived.empty()) {
-        m.biosBuffer.push_back(state.arrived.front());
+        platform::arrive(state.arrived.front().word, state.arrived.front().paste);
         state.arrived.pop_front();
     }
 }
