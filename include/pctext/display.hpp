@@ -24,11 +24,12 @@
 //
 // In the terminal the PC screen (80 x 25 in video memory) shows on the alternate screen, as
 // much of it as fits:
-//   - a terminal at least as large shows all of it at the top left, or centred with
-//     PCTEXT_PLACE=centre or placeCentred() below (the space around it in the terminal's own
-//     colours);
+//   - a terminal at least as large shows all of it centred (the space around it in the
+//     terminal's own colours), or at the top left with PCTEXT_PLACE=topleft or placeCentred()
+//     below;
 //   - a smaller one (80 x 24, 100 x 20, 60 x 30) shows a view of its own size onto the PC
-//     screen. On each axis the view moves as little as it must, at each presentation: first so
+//     screen: at 80 x 24 rows 1 to 24 at first, where the widgets centre their windows (a
+//     centred window keeps row 25 for its shadow), so they sit centred there too. On each axis the view moves as little as it must, at each presentation: first so
 //     that it holds the cells drawn since the last presentation (where they fit; of more, it
 //     stays within them), then so that it holds the cursor when the cursor is shown, which wins
 //     where both do not fit. So a MESSAGE prompt on rows 24 and 25 is seen, a field edited on

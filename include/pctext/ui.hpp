@@ -119,7 +119,7 @@ struct WindowOptions {
 // A rectangle reaching past the screen is pulled into it: each edge is kept on the screen (and,
 // with a shadow, its bottom at row 24 and its right edge at column 78 so that the shadow fits), a
 // bottom above the top becomes the top, and so on; a framed window is at least 3 x 3 where the
-// screen allows. The title and help are cut to the frame (a cut title ends in "..." to show that
+// screen allows. The title and help are cut to the frame (a cut one ends in "..." to show that
 // there is more, where the frame line has room for four or more characters); without a frame
 // they take the window's top and bottom rows. Text is drawn with put() in the window's inner
 // area (inside the frame, below the title, above the help when there is no frame), relative to
@@ -216,11 +216,11 @@ struct MenuItem {
 };
 
 // A framed list of items with a highlight bar. Up and Down move it (from the last item to the first
-// and back), Home and End to the ends, PgUp and PgDn by a window of items; Enter picks the item
-// under the bar, Escape cancels (nullopt). An item's hot key picks it at once; a hot key that
-// several items share only moves the bar to the next of them (Enter then picks). With more items
-// than rows, the list scrolls, and the frame shows an arrow (code 0x1E or 0x1F) at its right end
-// while items lie above or below.
+// and back; with `wrapAround` false they stop at the ends, as whiptail's lists do), Home and End to
+// the ends, PgUp and PgDn by a window of items; Enter picks the item under the bar, Escape cancels
+// (nullopt). An item's hot key picks it at once; a hot key that several items share only moves the
+// bar to the next of them (Enter then picks). With more items than rows, the list scrolls, and the
+// frame shows an arrow (code 0x1E or 0x1F) at its right end while items lie above or below.
 //
 //   auto choice = ui::Menu{.items = {{"Open", 'O'}, {"Quit", 'Q'}}, .title = "File"}.run();
 //
@@ -257,6 +257,7 @@ struct Menu {
     // false: a hot key only moves the bar to its item (Enter then picks), as the dialog command
     // has it.
     bool hotKeysPick = true;
+    bool wrapAround = true; // false: Up stops at the first item, Down at the last
 
     // The item picked; nullopt when cancelled (with buttons: also when another than the first
     // button was pressed).
@@ -281,6 +282,7 @@ struct CheckList {
     Look look = {};
     std::vector<std::string> buttons = {}; // as Menu's
     std::optional<Rect> buttonArea = {};
+    bool wrapAround = true; // as Menu's
 
     std::optional<std::vector<bool>> run() const;
     Pressed<std::vector<bool>> runPressed() const;
@@ -297,6 +299,7 @@ struct RadioList {
     Look look = {};
     std::vector<std::string> buttons = {}; // as Menu's
     std::optional<Rect> buttonArea = {};
+    bool wrapAround = true; // as Menu's
 
     std::optional<std::size_t> run() const;
     Pressed<std::optional<std::size_t>> runPressed() const;

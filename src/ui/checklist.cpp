@@ -8,7 +8,7 @@ Pressed<std::vector<bool>> CheckList::runPressed() const {
     for (std::size_t i = 0; i < items.size() && i < marks.size(); ++i) current[i] = marks[i];
     const detail::ListEnd end =
         detail::runList({detail::ListKind::Check, items, title, help, defaultItem, rows, width, top,
-                         left, look, buttons, buttonArea},
+                         left, look, buttons, buttonArea, true, wrapAround},
                         &current);
     return {current, end.button};
 }
@@ -25,7 +25,7 @@ Pressed<std::optional<std::size_t>> RadioList::runPressed() const {
     if (marked && *marked < items.size()) current[*marked] = true;
     const detail::ListEnd end =
         detail::runList({detail::ListKind::Radio, items, title, help, defaultItem, rows, width, top,
-                         left, look, buttons, buttonArea},
+                         left, look, buttons, buttonArea, true, wrapAround},
                         &current);
     std::optional<std::size_t> mark;
     for (std::size_t i = 0; i < current.size() && !mark; ++i)

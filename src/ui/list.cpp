@@ -171,9 +171,9 @@ ListEnd runList(const ListSetup& setup, std::vector<bool>* marks) {
         }
         if (key == Key::Enter) return {selected, 0};
         if (key == Key::Up) {
-            selected = selected == 0 ? count - 1 : selected - 1;
+            selected = selected > 0 ? selected - 1 : (setup.wrapAround ? count - 1 : 0);
         } else if (key == Key::Down) {
-            selected = selected + 1 == count ? 0 : selected + 1;
+            selected = selected + 1 < count ? selected + 1 : (setup.wrapAround ? 0 : selected);
         } else if (key == Key::Home) {
             selected = 0;
         } else if (key == Key::End) {

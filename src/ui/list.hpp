@@ -24,6 +24,7 @@ struct ListSetup {
     const std::vector<std::string>& buttons;
     const std::optional<Rect>& buttonArea;
     bool hotKeysPick = true;
+    bool wrapAround = true;
 };
 
 // How a list ended: the item picked (Menu) or under the bar (Check, Radio), and the button

@@ -6,7 +6,7 @@ namespace pctext::ui {
 Pressed<std::size_t> Menu::runPressed() const {
     const detail::ListEnd end =
         detail::runList({detail::ListKind::Menu, items, title, help, defaultItem, rows, width, top,
-                         left, look, buttons, buttonArea, hotKeysPick},
+                         left, look, buttons, buttonArea, hotKeysPick, wrapAround},
                         nullptr);
     return {end.item, end.button};
 }

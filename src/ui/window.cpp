@@ -97,14 +97,15 @@ Window::Window(const WindowOptions& options)
         inner_ = {rect_.top + 1, rect_.left + 1, rect_.bottom - 1, rect_.right - 1};
         centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true,
                      true);
-        centredLabel(options.help, rect_.bottom, rect_.left + 2, rect_.right - 2, colour_, true);
+        centredLabel(options.help, rect_.bottom, rect_.left + 2, rect_.right - 2, colour_, true,
+                     true);
     } else {
         if (!options.title.empty()) {
             centredLabel(options.title, rect_.top, rect_.left, rect_.right, colour_, false, true);
             ++inner_.top;
         }
         if (!options.help.empty() && inner_.bottom >= inner_.top) {
-            centredLabel(options.help, rect_.bottom, rect_.left, rect_.right, colour_, false);
+            centredLabel(options.help, rect_.bottom, rect_.left, rect_.right, colour_, false, true);
             --inner_.bottom;
         }
     }
@@ -186,11 +187,12 @@ void Window::setHelp(std::string_view help) {
             PUTTEXT(std::string(static_cast<std::size_t>(width), horizontal(frame_)),
                     n16(rect_.bottom), n16(rect_.left + 1), colour_);
         centredLabel(std::string(help), rect_.bottom, rect_.left + 2, rect_.right - 2, colour_,
-                     true);
+                     true, true);
     } else if (inner_.bottom < rect_.bottom) {
         // The help row was set aside at the open.
         FILLRECT(n16(rect_.bottom), n16(rect_.left), n16(rect_.bottom), n16(rect_.right), colour_);
-        centredLabel(std::string(help), rect_.bottom, rect_.left, rect_.right, colour_, false);
+        centredLabel(std::string(help), rect_.bottom, rect_.left, rect_.right, colour_, false,
+                     true);
     }
 }
 

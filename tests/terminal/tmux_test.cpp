@@ -493,12 +493,11 @@ TEST_P(TmuxSize, PaneShowsTheDocumentedViewAtEveryStep) {
         const double end = seconds() + 15;
         std::string wrong;
         for (;;) {
-            // The command centres the screen in a larger terminal, as whiptail its box; the
-            // showcase keeps it at the top left.
+            // A larger terminal shows the screen centred, the command's (as whiptail its box)
+            // and the showcase's alike.
             const bool larger = size.rows >= rows && size.columns >= columns;
-            const Origin place = !run.demo && larger
-                                     ? Origin{(size.rows - rows) / 2, (size.columns - columns) / 2}
-                                     : Origin{};
+            const Origin place =
+                larger ? Origin{(size.rows - rows) / 2, (size.columns - columns) / 2} : Origin{};
             wrong = viewBroken(tmux, shot, size, view, caps, place);
             if (wrong.empty() && row && view.row != *row)
                 wrong = "the view is at row " + std::to_string(view.row + 1) + ", not " +

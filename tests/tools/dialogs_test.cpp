@@ -177,7 +177,7 @@ TEST_F(Dialogs, Menu) {
                        {18, "                        ╚════════════════════════════╝"}}},
                      {colours, "{Down}{Enter}", "g\n", 0},
                      {colours, "b{Enter}", "b\n", 0},    // a hot key moves the bar
-                     {colours, "{Up}{Enter}", "b\n", 0}, // from the first to the last
+                     {colours, "{Up}{Enter}", "r\n", 0}, // stops at the first, as in whiptail
                      {colours, "{Down}{Esc}", "", 255},
                      {colours, "{Down}{Tab}{Tab}{Enter}", "", 1}, // Cancel
                      {with({"--default-item", "g"}), "{Enter}", "g\n", 0},

@@ -140,6 +140,41 @@ TEST_F(Whiptail, ListButtons) {
     });
 }
 
+// Up and Down stop at the first and last items of a list: they do not go round (debconf's
+// time zone list opens on its last area; Down there must keep it, not pick the first).
+TEST_F(Whiptail, ListsStopAtTheirEnds) {
+    const std::vector<std::string> five = {"--default-item",
+                                           "c",
+                                           "--menu",
+                                           "T",
+                                           "12",
+                                           "40",
+                                           "3",
+                                           "a",
+                                           "A",
+                                           "b",
+                                           "B",
+                                           "c",
+                                           "C",
+                                           "d",
+                                           "D",
+                                           "e",
+                                           "E"};
+    const std::vector<std::string> three = {"T", "12", "40",  "3", "a", "A",  "off",
+                                            "b", "B",  "off", "c", "C", "off"};
+    check({
+        {five, "{Down}{Down}{Down}{Down}{Enter}", 0, "e"},
+        {five, "{End}{Down}{Enter}", 0, "e"},
+        {with({"--menu"}, {"T", "12", "40", "3", "a", "A", "b", "B", "c", "C"}), "{Up}{Enter}", 0,
+         "a"},
+        {with({"--menu"}, {"T", "12", "40", "3", "a", "A", "b", "B", "c", "C"}),
+         "{Down}{Down}{Down}{Enter}", 0, "c"},
+        {with({"--radiolist"}, three), "{Up} {Enter}", 0, "a"},
+        {with({"--checklist"}, three), "{Down}{Down}{Down} {Enter}", 0, "\"c\""},
+        {with({"--checklist"}, three), "{Up} {Enter}", 0, "\"a\""},
+    });
+}
+
 // A tag comes back exactly as it came in argv.
 TEST_F(Whiptail, ListTagsComeBackAsTheyCame) {
     const std::vector<std::string> tags = {

@@ -73,7 +73,7 @@ TEST_F(WindowTest, SetHelpRedrawsTheBottomFrameLine) {
               .frame = Frame::Double,
               .shadow = false,
               .help = "A long help line"});
-    EXPECT_EQ(row(6), at(3, "╚═ A long help li ═╝")); // cut to the frame, blanks kept
+    EXPECT_EQ(row(6), at(3, "╚═ A long help... ═╝")); // cut to the frame, the cut shown
     w.setHelp("Short");
     EXPECT_EQ(row(6), at(3, "╚═════ Short ══════╝"));
 }

@@ -190,7 +190,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                      .look = look,
                                      .buttons = labels,
                                      .buttonArea = buttonArea,
-                                     .hotKeysPick = false}
+                                     .hotKeysPick = false,
+                                     .wrapAround = false}
                                 .runPressed();
         chosen.push_back(tags[picked.value]);
         button = picked.button;
@@ -204,7 +205,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                           .left = left,
                                           .look = look,
                                           .buttons = labels,
-                                          .buttonArea = buttonArea}
+                                          .buttonArea = buttonArea,
+                                          .wrapAround = false}
                                 .runPressed();
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (i < marked.value.size() && marked.value[i]) chosen.push_back(tags[i]);
@@ -222,7 +224,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                           .left = left,
                                           .look = look,
                                           .buttons = labels,
-                                          .buttonArea = buttonArea}
+                                          .buttonArea = buttonArea,
+                                          .wrapAround = false}
                                 .runPressed();
         if (marked.value) chosen.push_back(tags[*marked.value]);
         button = marked.button;

@@ -129,7 +129,9 @@ bool start() {
     platform::machine().logEvents = false;
     state.epoch = now();
     state.drawingSince = state.epoch;
-    state.image.centred = platform::env("PCTEXT_PLACE") == "centre";
+    // Centred, as users expect of a screen in a larger window (whiptail and dialog centre their
+    // boxes, a PC emulator its screen); the top left only when asked.
+    state.image.centred = platform::env("PCTEXT_PLACE") != "topleft";
     state.out.reserve(1 << 16);
     state.body.reserve(1 << 16);
     fitImage();
