@@ -207,4 +207,29 @@ TEST_F(Whiptail, ButtonsAreDrawnOnTheLowerRows) {
     EXPECT_NE(screen.find("║           < Go >  < Back >           ║"), std::string::npos) << screen;
 }
 
+// The gauge's bar fills as whiptail's does: the done part in white on red, the rest in white on
+// blue (whiptail 0.52 in tmux: ESC[97m ESC[41m for the done cells, ESC[44m after them), here on
+// the bar's 46 cells, 45 % * 46 = 20 of them done.
+TEST_F(Whiptail, GaugeBarShowsTheDonePart) {
+    const std::string red = "<span style=\"color:#ffffff;background-color:#aa0000\">";
+    const std::string blue = "<span style=\"color:#ffffff;background-color:#0000aa\">";
+    struct Case {
+        std::string input, bar;
+    } cases[] = {
+        {"45\n", red + std::string(20, ' ') + "</span>" + blue + " 45%" + std::string(22, ' ')},
+        {"100\n", red + std::string(21, ' ') + "100%" + std::string(21, ' ') + "</span>"},
+        {"", blue + std::string(22, ' ') + "0%" + std::string(22, ' ') + "</span>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const fs::path shot = dir / "gauge.html";
+        const Outcome r =
+            run({"--gauge", "Copying", "8", "50", "0", "--headless", "--screenshot", shot.string()},
+                &c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string screen = slurp(shot);
+        EXPECT_NE(screen.find(c.bar), std::string::npos) << screen;
+    }
+}
+
 } // namespace

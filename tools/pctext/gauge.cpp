@@ -80,6 +80,9 @@ int gaugeMain(const Arguments& args, Options& options) {
     if (options.topLeft) look.top = look.left = 1;
     look.look = ui::MessageBox{}.look;
     look.look.colour = boxColour(options);
+    // The done part apart from the rest (the message box's bar and field colours are one), in
+    // whiptail's white on red.
+    look.look.bar = 0x4F;
     startSession(options.session);
     drawBacktitle(options);
     ui::Gauge gauge(look);

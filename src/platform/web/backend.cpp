@@ -51,7 +51,6 @@ void waitTicks(std::uint32_t count) {
 }
 
 void moveArrived() {
-    platform::Machine& m = platform::machine();
     while (!state.arrived.empty()) {
         platform::arrive(state.arrived.front().word, state.arrived.front().paste);
         state.arrived.pop_front();
