@@ -47,9 +47,12 @@ Gauge::Layout Gauge::layout(const GaugeOptions& o) {
         columns = at.width + 4 + framed;
     }
     at.rect = centred(rows, columns);
-    if (o.top > 0 && o.left > 0)
-        at.rect = {o.top, o.left, o.top + at.rect.bottom - at.rect.top,
-                   o.left + at.rect.right - at.rect.left};
+    if (o.top > 0 && o.left > 0) {
+        // Cut to the screen first, as the window is pulled into it anyway: no sum overflows.
+        const int top = std::min(o.top, 25), left = std::min(o.left, 80);
+        at.rect = {top, left, top + at.rect.bottom - at.rect.top,
+                   left + at.rect.right - at.rect.left};
+    }
     return at;
 }
 

@@ -48,9 +48,9 @@ LineEdit::LineEdit(const LineEditOptions& options)
       masked_(options.masked), colour_(options.colour) {
     if (row_ < 1 || row_ > 25 || column_ < 1 || column_ > 80) console::illegalFunctionCall();
     width_ = std::clamp(width_, 1, 80 - column_ + 1);
-    // A masked field's characters never move to new storage as it grows, so that clear() and
-    // the destructor can overwrite every copy of them.
-    if (masked_) characters_.reserve(maxLength_ > 0 ? maxLength_ + 1 : 256);
+    // A masked field's characters never move to new storage without the old one overwritten
+    // (see handle()), so that clear() and the destructor reach every copy of them.
+    if (masked_) characters_.reserve(maxLength_ > 0 ? std::min<std::size_t>(maxLength_, 64) : 64);
     for (Piece& p : piecesOf(options.text)) characters_.push_back({std::move(p.bytes), p.glyph});
     if (maxLength_ > 0 && characters_.size() > maxLength_) characters_.resize(maxLength_);
     for (Piece& p : piecesOf(options.allowed)) allowed_.push_back(std::move(p.bytes));
@@ -99,6 +99,13 @@ bool LineEdit::handle(Key key) {
         if (full || refused) {
             SPKTONE(refusalFrequency, refusalTicks);
         } else {
+            if (masked_ && characters_.size() == characters_.capacity()) {
+                std::vector<Character> grown;
+                grown.reserve(2 * characters_.capacity() + 1);
+                grown.insert(grown.end(), characters_.begin(), characters_.end());
+                wipe();
+                characters_.swap(grown);
+            }
             characters_.insert(characters_.begin() + static_cast<long>(cursor_),
                                {std::move(bytes), code});
             ++cursor_;

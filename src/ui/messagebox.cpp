@@ -54,8 +54,11 @@ std::optional<std::size_t> MessageBox::run() const {
 
     const detail::HiddenCursor hidden;
     Rect rect = centred(wanted, across);
-    if (top > 0 && left > 0)
-        rect = {top, left, top + rect.bottom - rect.top, left + rect.right - rect.left};
+    if (top > 0 && left > 0) {
+        // Cut to the screen first, as the window is pulled into it anyway: no sum overflows.
+        const int t = std::min(top, 25), l = std::min(left, 80);
+        rect = {t, l, t + rect.bottom - rect.top, l + rect.right - rect.left};
+    }
     Window window(detail::windowIn(look, rect, title, {}));
     for (std::size_t i = 0; i < lines.size(); ++i)
         window.put(static_cast<int>(i) + 2, pad + 1, lines[i]);

@@ -251,3 +251,21 @@ TEST_F(MenuTest, ExtremeSizesAndPlacesStayOnTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// A gauge and a message box placed at the host integer's limit are pulled to the screen's edge;
+// nothing overflows (the sanitizer build stops on a signed overflow).
+TEST_F(MenuTest, GaugeAndMessageBoxAtExtremePlaces) {
+    constexpr int most = std::numeric_limits<int>::max();
+    {
+        ui::Gauge gauge({.text = "working", .top = most, .left = most});
+        gauge.set(50);
+        EXPECT_EQ(gauge.percent(), 50);
+    }
+    keys("{Enter}");
+    EXPECT_EQ((MessageBox{.text = "hello", .top = most, .left = most}.run()), 0u);
+    EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
+}
+
+} // namespace
