@@ -36,17 +36,11 @@ install_packages() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The pages: the glyph atlas from the native build's fonts, then the Emscripten build.
+# The pages: the Emscripten build (its glyph atlas is shipped made; a ctest checks it is current).
 build_web() {
     export NODE_PATH=/usr/share/nodejs # Debian's emscripten finds Debian's acorn only so
-    cmake --preset default >/dev/null
-    cmake --build build -j "$jobs" --target pctext_glyph_atlas >/dev/null
-    mkdir -p build-web
-    build/tools/screenshot/pctext-glyph-atlas build-web/glyph-atlas.new
-    cmp -s build-web/glyph-atlas.new build-web/glyph-atlas.cpp ||
-        mv build-web/glyph-atlas.new build-web/glyph-atlas.cpp
-    rm -f build-web/glyph-atlas.new
-    cmake --preset web >/dev/null
+    # -U: a build folder made when the atlas was made here takes the shipped one again.
+    cmake --preset web -U PCTEXT_GLYPH_ATLAS >/dev/null
     cmake --build build-web -j "$jobs"
     mkdir -p build-web/site/docs
     cp README.md build-web/site/

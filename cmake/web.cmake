@@ -1,34 +1,46 @@
 # The web build (Emscripten's emcmake, or the "web" preset): pctext with the web page backend,
-# and pctext_add_page() to turn a host program into a page.
+# and pctext_add_page() to turn a host program into a page. From a host's own project, with
+# pctext's source added by add_subdirectory:
 #
 #   add_executable(myhost main.cpp)
 #   target_link_libraries(myhost PRIVATE pctext::pctext)
 #   pctext_add_page(myhost)               # -> site/myhost.html, myhost.js, myhost.wasm
-#   pctext_add_page(myhost NAME index DIRECTORY ${CMAKE_BINARY_DIR}/www)
+#   pctext_add_page(myhost NAME index DIRECTORY ${CMAKE_BINARY_DIR}/www TITLE "My host")
+#   pctext_add_page(myhost SHELL ${CMAKE_CURRENT_SOURCE_DIR}/page.html)   # a page of its own
 #
 # The library throws and catches C++ exceptions: Emscripten makes them catchable only when every
-# object is compiled and linked with -fexceptions.
+# object is compiled and linked with -fexceptions. pctext's own targets get it here, and the
+# library's target passes it on to every host that links it (src/platform/CMakeLists.txt).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-set(PCTEXT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/platform/web)
-
-# The functions of the web backend that the page calls.
-set(PCTEXT_PAGE_EXPORTS _main _malloc _free _pctext_web_key _pctext_web_paste _pctext_web_frame
-                        _pctext_web_hold _pctext_web_screen_text _pctext_web_what)
-
+# pctext_add_page(target [NAME name] [DIRECTORY dir] [TITLE title] [SHELL template])
+#   NAME       the page's file name without .html (the target's name)
+#   DIRECTORY  where the page's .html, .js and .wasm go (the top build folder's site/)
+#   TITLE      the default template's title (the page's name)
+#   SHELL      an HTML template of one's own instead of the default (see README.md: it keeps
+#              {{{ SCRIPT }}} where the program's script goes, and the canvas pctext-screen)
 function(pctext_add_page target)
-  cmake_parse_arguments(PAGE "" "NAME;DIRECTORY;SHELL" "" ${ARGN})
+  cmake_parse_arguments(PAGE "" "NAME;DIRECTORY;SHELL;TITLE" "" ${ARGN})
+  set(web_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/platform/web)
   if(NOT PAGE_NAME)
     set(PAGE_NAME ${target})
   endif()
   if(NOT PAGE_DIRECTORY)
     set(PAGE_DIRECTORY ${CMAKE_BINARY_DIR}/site)
   endif()
-  if(NOT PAGE_SHELL)
-    set(PAGE_SHELL ${PCTEXT_WEB_DIR}/shell.html)
+  if(NOT PAGE_TITLE)
+    set(PAGE_TITLE ${PAGE_NAME})
   endif()
-  list(JOIN PCTEXT_PAGE_EXPORTS "," exports)
+  if(NOT PAGE_SHELL)
+    set(PCTEXT_PAGE_TITLE ${PAGE_TITLE})
+    set(PAGE_SHELL ${CMAKE_CURRENT_BINARY_DIR}/${target}-shell.html)
+    configure_file(${web_dir}/shell.html ${PAGE_SHELL} @ONLY)
+  endif()
+  # The functions of the web backend that the page calls.
+  set(exports _main _malloc _free _pctext_web_key _pctext_web_paste _pctext_web_frame
+              _pctext_web_hold _pctext_web_screen_text _pctext_web_what)
+  list(JOIN exports "," exports)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" OUTPUT_NAME ${PAGE_NAME}
                                              RUNTIME_OUTPUT_DIRECTORY ${PAGE_DIRECTORY})
   # Asyncify lets the program's waits return to the browser's event loop: main runs unchanged.
@@ -36,7 +48,15 @@ function(pctext_add_page target)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
     -sMINIFY_HTML=0 # Debian's emscripten has no htmlmin
     -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-    "SHELL:--shell-file ${PAGE_SHELL}" "SHELL:--pre-js ${PCTEXT_WEB_DIR}/page.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PAGE_SHELL}
-                                                             ${PCTEXT_WEB_DIR}/page.js)
+    "SHELL:--shell-file ${PAGE_SHELL}" "SHELL:--pre-js ${web_dir}/page.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PAGE_SHELL} ${web_dir}/page.js)
+  # Debian's emscripten links with node and Debian's acorn, which node finds only on NODE_PATH.
+  if(EXISTS /usr/share/nodejs/acorn)
+    set(node_path /usr/share/nodejs)
+    if(DEFINED ENV{NODE_PATH})
+      string(APPEND node_path ":$ENV{NODE_PATH}")
+    endif()
+    set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
+                                                               NODE_PATH=${node_path})
+  endif()
 endfunction()

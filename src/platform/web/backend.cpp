@@ -25,6 +25,8 @@ EM_JS(void, pageAdapterName, (char* out, int size),
       { stringToUTF8(Module.pctextPage.adapterName(), out, size); });
 EM_JS(void, pageTone, (double frequency, double lengthMs),
       { Module.pctextPage.tone(frequency, lengthMs); });
+// The screen's text for the page's live region, at each presentation.
+EM_JS(void, pagePresented, (), { Module.pctextPage.presented(); });
 
 double nowMs() {
     return emscripten_get_now();
@@ -67,6 +69,7 @@ void pollKeys() {
 
 void present() {
     drawFrame(state.picture, nowMs());
+    pagePresented();
 }
 
 // The page wakes the program when a key arrives; until then the program is off the stack and

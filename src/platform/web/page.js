@@ -1,6 +1,19 @@
 // The page's side of the web backend (run before the program): the canvas, the keyboard, the
-// audio, and the line that says the program has stopped. The program reaches it as
-// Module.pctextPage; the page's own script and the tests reach it as window.pctext.
+// audio, the screen's text for copying and for screen readers, and the lines that say the page is
+// loading or the program has stopped. The program reaches it as Module.pctextPage; the page's own
+// script and the tests reach it as window.pctext.
+//
+// Elements of the page (by id; only the canvas is needed, and the canvas, the keyboard input and
+// the live region are made when the template lacks them):
+//   pctext-screen   the canvas
+//   pctext-input    a text area that holds the keyboard focus for the screen: it opens the
+//                   on-screen keyboard on a tap, and input methods type into it
+//   pctext-text     the live region with the screen's text, for screen readers
+//   pctext-loading  shown until the program runs
+//   pctext-status   the line that says why the program stopped
+//   pctext-restart  the restart button, shown when the program has stopped
+//   pctext-mute     the mute check box
+//   pctext-copy     a button that copies the screen's text
 (function () {
   'use strict';
   var params = new URLSearchParams(typeof location === 'undefined' ? '' : location.search);
@@ -9,6 +22,11 @@
   var page = {
     canvas: null,
     context: null,
+    input: null,      // the keyboard's focus for the screen
+    live: null,       // the live region
+    liveText: '',
+    scale: 0,         // device pixels per PC pixel (fractional only when the width is filled)
+    running: false,   // main has started
     image: null,
     kind: 0,
     waiter: null,     // wakes the program waiting for a key
@@ -28,6 +46,11 @@
     return typeof document === 'undefined' ? null : document.getElementById(id);
   }
 
+  // Keys of the page itself, with Ctrl+Shift: the PC gives Ctrl+Shift with a letter the same word
+  // as Ctrl with it, so the program loses nothing (Ctrl+C and Ctrl+V stay its keys).
+  var COPY_KEY = 'c', LEAVE_KEY = 'l';
+  var MUTE_STORE = 'pctext-muted';
+
   function setUp() {
     page.canvas = element('pctext-screen');
     if (!page.canvas) {
@@ -35,34 +58,144 @@
       page.canvas.id = 'pctext-screen';
       document.body.appendChild(page.canvas);
     }
-    page.canvas.style.imageRendering = 'pixelated';
-    page.context = page.canvas.getContext('2d', { alpha: false });
+    var c = page.canvas;
+    c.style.imageRendering = 'pixelated';
+    if (!c.hasAttribute('role')) c.setAttribute('role', 'img');
+    if (!c.hasAttribute('aria-label')) c.setAttribute('aria-label', 'The program\u2019s screen');
+    page.context = c.getContext('2d', { alpha: false });
+    page.input = element('pctext-input') || made('textarea', 'pctext-input', c.parentNode);
+    var i = page.input;
+    i.setAttribute('autocomplete', 'off');
+    i.setAttribute('autocapitalize', 'off');
+    i.setAttribute('autocorrect', 'off');
+    i.setAttribute('spellcheck', 'false');
+    if (!i.hasAttribute('aria-label')) i.setAttribute('aria-label', 'Keyboard of the program');
+    page.live = element('pctext-text') || made('div', 'pctext-text', c.parentNode);
+    page.live.setAttribute('aria-live', 'polite');
+    // A tap or click on the screen gives the keyboard to it (on a phone: opens its keyboard).
+    c.addEventListener('mousedown', function (e) { e.preventDefault(); focusScreen(); });
+    c.addEventListener('click', focusScreen);
+    i.addEventListener('beforeinput', beforeInput);
+    i.addEventListener('compositionend', compositionEnd);
+    i.addEventListener('input', function () { if (!composing) i.value = ''; });
     var mute = element('pctext-mute');
-    if (mute) mute.addEventListener('change', function () { setMuted(mute.checked); });
+    if (mute) {
+      mute.checked = stored(MUTE_STORE) === '1';
+      setMuted(mute.checked);
+      mute.addEventListener('change', function () {
+        setMuted(mute.checked);
+        store(MUTE_STORE, mute.checked ? '1' : '0');
+        focusScreen(); // so that Space and the keys after it go to the program again
+      });
+    }
+    var copy = element('pctext-copy');
+    if (copy) copy.addEventListener('click', function () { copyScreen(); focusScreen(); });
     var restart = element('pctext-restart');
     if (restart) restart.addEventListener('click', function () { location.reload(); });
     document.addEventListener('keydown', keyDown, true);
     document.addEventListener('paste', paste, true);
+    document.addEventListener('copy', copied, true);
     document.addEventListener('pointerdown', unlockAudio, true);
     window.addEventListener('resize', fit);
+    watchDeviceScale();
+    focusScreen();
+  }
+
+  // The input and the live region, when the template has none: out of sight, the input at the
+  // screen's corner (where a phone scrolls to while its keyboard is open).
+  function made(tag, id, parent) {
+    var e = document.createElement(tag);
+    e.id = id;
+    parent = parent || document.body;
+    if (parent !== document.body && getComputedStyle(parent).position === 'static')
+      parent.style.position = 'relative';
+    e.style.cssText = 'position: absolute; left: 0; top: 0; width: 1px; height: 1px; margin: 0;' +
+      'padding: 0; border: 0; overflow: hidden; opacity: 0; resize: none; pointer-events: none;' +
+      'clip-path: inset(50%); white-space: pre; font-size: 16px; caret-color: transparent';
+    parent.appendChild(e);
+    return e;
+  }
+
+  // The mute choice across reloads; a page without storage (a sandbox, some file:// pages) just
+  // forgets it.
+  function stored(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+  function store(key, value) {
+    try { window.localStorage.setItem(key, value); } catch (e) { /* not kept */ }
+  }
+
+  function focusScreen() {
+    if (page.input) page.input.focus({ preventScroll: true });
+  }
+
+  function screenFocused(target) {
+    return !!target && (target === page.input || target === page.canvas);
+  }
+
+  // Gives the focus to what follows the screen in the page's order, as Tab would from there.
+  function leaveScreen() {
+    var all = document.querySelectorAll(
+      'a[href], button, input, select, textarea, summary, [tabindex]:not([tabindex="-1"])');
+    var frame = page.canvas.parentNode;
+    for (var k = 0; k < all.length; ++k) {
+      var e = all[k];
+      if (e === page.input || e === page.canvas || e.disabled || e.hidden || !e.getClientRects().length)
+        continue;
+      if (frame.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING &&
+          !frame.contains(e)) {
+        e.focus();
+        return;
+      }
+    }
+    page.input.blur();
   }
 
   // ---- The picture ---------------------------------------------------------------------------
 
-  // Whole-number scales only, so that every PC pixel stays a crisp square (CGA's 640 x 200 twice
-  // as tall). ?scale=N holds a scale.
+  // The largest whole number of device pixels per PC pixel with which the whole screen fits the
+  // window's width and the height under the screen's top (and the line under the screen), so
+  // that every PC pixel is a crisp square of whole device pixels at any device scale (125 %,
+  // 150 %, browser zoom); CGA's 640 x 200 is drawn twice as tall. When not even one device pixel
+  // per PC pixel fits (a narrow phone), the screen fills the width. ?scale=N holds N device pixels.
+  var BELOW = 48; // CSS pixels kept under the screen for the line that follows it
   function fit() {
     var c = page.canvas;
     if (!c || !c.width) return;
+    var ratio = window.devicePixelRatio || 1;
     var tall = page.kind === CGA ? 2 : 1;
+    var width = c.width, height = c.height * tall;
     var scale = parseInt(params.get('scale') || '0', 10);
     if (!(scale >= 1)) {
       var box = c.parentElement ? c.parentElement.clientWidth : window.innerWidth;
-      var room = Math.max(window.innerHeight - 160, c.height * tall);
-      scale = Math.max(1, Math.floor(Math.min(box / c.width, room / (c.height * tall))));
+      var top = c.getBoundingClientRect().top + window.scrollY;
+      var room = Math.max(window.innerHeight - top - BELOW, 0);
+      var fits = Math.min(box * ratio / width, room * ratio / height);
+      scale = fits >= 1 ? Math.floor(fits) : box * ratio / width;
     }
-    c.style.width = c.width * scale + 'px';
-    c.style.height = c.height * tall * scale + 'px';
+    page.scale = scale;
+    // Sizes in layout units (1/64 px), rounded up: rounded down, the last device row falls short.
+    var css = function (pixels) { return Math.ceil(pixels * scale / ratio * 64) / 64 + 'px'; };
+    c.style.width = css(width);
+    c.style.height = css(height);
+    // And at a whole device pixel: at 125 % a CSS pixel of the layout may fall on half of one.
+    c.style.transform = '';
+    var at = c.getBoundingClientRect();
+    var dx = Math.round(at.left * ratio) / ratio - at.left;
+    var dy = Math.round(at.top * ratio) / ratio - at.top;
+    if (dx || dy) c.style.transform = 'translate(' + dx + 'px, ' + dy + 'px)';
+  }
+
+  // A change of device scale (zoom, a window moved to another monitor) changes the fit.
+  function watchDeviceScale() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      fit();
+      watchDeviceScale();
+    };
+    query.addEventListener('change', changed);
   }
 
   page.resize = function (width, height, kind) {
@@ -93,6 +226,45 @@
         if (!page.stopped) Module._pctext_web_frame();
       }, ms);
   };
+
+  // ---- The screen's text ---------------------------------------------------------------------
+
+  // The visible screen as text: one line per row, without the blanks at the ends of the rows and
+  // the empty rows at the bottom.
+  function screenLines() {
+    var text = UTF8ToString(Module._pctext_web_screen_text());
+    return text.replace(/[ \u00a0]+$/gm, '').replace(/\n+$/, '');
+  }
+
+  // At each presentation: the live region gets the screen's text when it has changed, for a
+  // screen reader to read out when the user is idle (polite).
+  page.presented = function () {
+    if (!page.live) return;
+    var text = screenLines();
+    if (text === page.liveText) return;
+    page.liveText = text;
+    page.live.textContent = text;
+  };
+
+  var copying = false;
+  function copyScreen() {
+    copying = true;
+    try {
+      // The copy event below fills the clipboard, in the user's own action.
+      if (!document.execCommand('copy') && navigator.clipboard)
+        navigator.clipboard.writeText(screenLines());
+    } finally {
+      copying = false;
+    }
+  }
+
+  // The browser's own copy (its menu, Ctrl+C elsewhere) with the screen focused, or the page's:
+  // the screen's text. A selection of the page's own text copies as usual.
+  function copied(e) {
+    if (!copying && !screenFocused(e.target)) return;
+    e.clipboardData.setData('text/plain', screenLines());
+    e.preventDefault();
+  }
 
   // ---- Keys ----------------------------------------------------------------------------------
 
@@ -127,24 +299,110 @@
     try { return call(p); } finally { Module._free(p); }
   }
 
+  var SHIFT = 1, ALT = 2, CTRL = 4;
   function modifiers(e) {
-    return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0);
+    return (e.shiftKey ? SHIFT : 0) | (e.altKey ? ALT : 0) | (e.ctrlKey ? CTRL : 0);
+  }
+
+  function printable(key) {
+    return typeof key === 'string' && key.length > 0 && Array.from(key).length === 1 &&
+           key >= ' ' && key !== '\u007f';
+  }
+
+  // The character that the key's place gives unshifted on a US layout ("KeyQ" q, "Digit7" 7).
+  function baseOf(code) {
+    var m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code || '');
+    return m ? (m[1] || m[2]).toLowerCase() : '';
+  }
+
+  // AltGr: Windows reports it as Ctrl+Alt. With AltGraph held, or Ctrl+Alt with a character that
+  // is not the key's own letter or digit (AltGr+Q is @ on a German layout; Ctrl+Alt+A stays
+  // Ctrl+Alt+A), the key is its character.
+  function altGraph(e) {
+    if (!printable(e.key)) return false;
+    if (e.getModifierState && e.getModifierState('AltGraph')) return true;
+    return e.ctrlKey && e.altKey && e.key.toLowerCase() !== baseOf(e.code);
+  }
+
+  // One of the page's Ctrl+Shift keys: by its character, or by its place on layouts whose
+  // letters are not Latin.
+  function pageKey(e, letter) {
+    if (!e.ctrlKey || !e.shiftKey || e.altKey) return false;
+    var k = (e.key || '').toLowerCase();
+    return k === letter || (!/^[a-z]$/.test(k) && baseOf(e.code) === letter);
+  }
+
+  // The browser's paste: Ctrl+V and Shift+Insert are let through, and the paste event brings the
+  // text. (The program still gets Ctrl+V from Ctrl+Shift+V, the same PC key word, and Insert from
+  // Insert alone, which on the PC is the same word as Shift+Insert.)
+  function browserPaste(e) {
+    var k = (e.key || '').toLowerCase();
+    return (e.ctrlKey && !e.shiftKey && !e.altKey && (k === 'v' || (k.length !== 1 && baseOf(e.code) === 'v'))) ||
+           (e.shiftKey && !e.ctrlKey && !e.altKey && e.key === 'Insert');
   }
 
   function keyDown(e) {
     unlockAudio();
-    if (page.stopped || e.isComposing || e.metaKey) return; // Meta: the system's shortcuts
-    // The page's own controls (the mute switch, the restart button, links) keep their keys.
-    if (e.target && e.target.closest && e.target.closest('input, button, a')) return;
-    var word = withString(e.key, function (p) { return Module._pctext_web_key(p, modifiers(e)); });
-    if (word < 0) return;
+    // Only the screen's keys: with the focus elsewhere (the page's text, its controls, the
+    // browser's own fields) the browser's shortcuts work as on any page.
+    if (page.stopped || e.isComposing || e.metaKey || !screenFocused(e.target)) return;
+    if (pageKey(e, LEAVE_KEY)) {
+      e.preventDefault();
+      leaveScreen();
+      return;
+    }
+    if (pageKey(e, COPY_KEY)) {
+      e.preventDefault();
+      copyScreen();
+      return;
+    }
+    if (browserPaste(e)) return;
+    var key = e.key, shift = modifiers(e);
+    if (altGraph(e)) shift = 0;
+    var word = withString(key, function (p) { return Module._pctext_web_key(p, shift); });
+    if (word < 0) return; // not a PC key: the browser's (an input method's "Process", "Dead")
     e.preventDefault();
     e.stopPropagation();
     wake();
   }
 
+  // Text that comes without a key the page took: the phone's keyboard, dictation, the emoji
+  // picker, an input method's committed text. It is typed as a paste is.
+  var composing = false;
+  function beforeInput(e) {
+    var t = e.inputType || '';
+    if (t === 'insertCompositionText') {
+      composing = true; // the input method shows its text in the input until it commits it
+      return;
+    }
+    if (page.stopped) { e.preventDefault(); return; }
+    if ((t === 'insertText' || t === 'insertReplacementText') && e.data) {
+      e.preventDefault();
+      page.paste(e.data);
+    } else if (t === 'insertLineBreak' || t === 'insertParagraph') {
+      e.preventDefault();
+      sendKey('Enter');
+    } else if (t === 'deleteContentBackward') {
+      e.preventDefault();
+      sendKey('Backspace');
+    } else if (t !== 'insertFromPaste') {
+      e.preventDefault(); // nothing else edits the hidden input
+    }
+  }
+
+  function compositionEnd(e) {
+    composing = false;
+    page.input.value = '';
+    if (!page.stopped && e.data) page.paste(e.data);
+  }
+
+  function sendKey(name) {
+    var word = withString(name, function (p) { return Module._pctext_web_key(p, 0); });
+    if (word >= 0) wake();
+  }
+
   function paste(e) {
-    if (page.stopped) return;
+    if (page.stopped || !screenFocused(e.target)) return;
     var text = (e.clipboardData || window.clipboardData).getData('text');
     e.preventDefault();
     page.paste(text);
@@ -218,13 +476,15 @@
     page.frameTimer = 0;
     stopTone();
     if (page.audio.context) page.audio.context.close();
+    var loading = element('pctext-loading');
+    if (loading) loading.hidden = true;
     var status = element('pctext-status');
     if (status) {
       status.textContent = message;
       status.hidden = false;
     }
     var restart = element('pctext-restart');
-    if (restart) restart.hidden = false;
+    if (restart) restart.hidden = !page.running;
     document.documentElement.classList.add('pctext-stopped');
   }
 
@@ -232,6 +492,9 @@
   // (this Emscripten drops that return) and can tell what an uncaught exception said.
   Module.noInitialRun = true;
   Module.onRuntimeInitialized = function () {
+    page.running = true;
+    var loading = element('pctext-loading');
+    if (loading) loading.hidden = true;
     var result;
     try {
       result = Module._main(0, 0);
@@ -268,7 +531,15 @@
                         (page.lastError ? ': ' + page.lastError : '.'));
   };
   Module.onAbort = function (what) {
-    finish('The program stopped: ' + (page.lastError || String(what || 'abort')));
+    if (!page.running && typeof location !== 'undefined' && location.protocol === 'file:') {
+      // Browsers load no .wasm for a page opened from a file.
+      finish('This page needs a web server: a browser does not load its program from a file. ' +
+             'Serve its folder with any static file server (for pctext\u2019s own pages: ' +
+             './dev.sh web) and open the address it gives.');
+      return;
+    }
+    finish((page.running ? 'The program stopped: ' : 'The program could not be loaded: ') +
+           (page.lastError || String(what || 'abort')));
   };
   Module.printErr = function (text) {
     // The last line the program wrote to standard error is the stop's message.
@@ -289,6 +560,8 @@
       });
     },
     screenText: function () { return UTF8ToString(Module._pctext_web_screen_text()); },
+    // What a copy of the screen gives, and what the live region says.
+    copyText: function () { return screenLines(); },
     // Test switch: the blink and the cursor held shown (true), hidden (false) or running (null).
     hold: function (blink, cursor) {
       var v = function (x) { return x === null || x === undefined ? -1 : x ? 1 : 0; };
