@@ -43,7 +43,7 @@ install(FILES ${PROJECT_BINARY_DIR}/pctextConfig.cmake ${PROJECT_BINARY_DIR}/pct
 # The .pc files find the prefix from their own place, so that `cmake --install --prefix` works.
 file(RELATIVE_PATH pctext_pc_prefix /prefix/${pctext_pc_dir} /prefix)
 string(REGEX REPLACE "/$" "" pctext_pc_prefix "${pctext_pc_prefix}")
-foreach(pc pctext pctext++ pctext-screenshot)
+foreach(pc pctext pctext-shared pctext++ pctext-screenshot)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pctext_pc_dir})
 endforeach()

@@ -48,6 +48,7 @@ installed_files() {
              include/pctext/screenshot.hpp lib/libpctext.a lib/libpctext.so \
              lib/libpctext_screenshot.a lib/cmake/pctext/pctextConfig.cmake \
              lib/cmake/pctext/pctextConfigVersion.cmake lib/pkgconfig/pctext.pc \
+             lib/pkgconfig/pctext-shared.pc \
              lib/pkgconfig/pctext-screenshot.pc lib/pkgconfig/pctext++.pc include/pctext/ui.hpp; do
         [ -e "$prefix/$f" ] || { echo "missing: $f"; return 1; }
     done
@@ -69,19 +70,19 @@ cmake_consumer() {
 pc() { PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config "$@"; }
 
 c_shared() {
+    # pctext-shared: the shared library, found through its rpath (no LD_LIBRARY_PATH).
     # shellcheck disable=SC2046
-    cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello" $(pc --cflags --libs pctext)
-    LD_LIBRARY_PATH="$prefix/lib" "$work/hello" | grep "Hello from C" >/dev/null
-    LD_LIBRARY_PATH="$prefix/lib" ldd "$work/hello" | grep "$prefix/lib/libpctext.so" >/dev/null
+    cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello" \
+        $(pc --cflags --libs pctext-shared)
+    env -u LD_LIBRARY_PATH "$work/hello" | grep "Hello from C" >/dev/null
+    env -u LD_LIBRARY_PATH ldd "$work/hello" | grep "=> $prefix/.*libpctext.so" >/dev/null
 }
 
 c_static() {
-    local libs
-    libs=$(pc --static --libs pctext)
-    # -l:libpctext.a picks the archive beside the shared library.
-    # shellcheck disable=SC2046,SC2086
+    # pctext, the default: the static library, as CMake's pctext::pctext.
+    # shellcheck disable=SC2046
     cc -std=c11 -Wall -Wextra -Werror "$root/examples/hello.c" -o "$work/hello_static" \
-        $(pc --cflags pctext) ${libs/-lpctext/-l:libpctext.a}
+        $(pc --cflags --libs pctext)
     "$work/hello_static" | grep "Hello from C" >/dev/null
     ! ldd "$work/hello_static" | grep libpctext >/dev/null
 }
