@@ -98,10 +98,12 @@ int main(void) {
         }
     }
     if (step == LEFT) {
+        pctext_release(); /* the terminal's own screen back, for standard output */
         puts("left");
         return 1;
     }
     pctext_messageBox("Installed.", 10, "Done", 4, "", 0, 0);
+    pctext_release();
     printf("type: %s\ncomponents:", types[type]);
     const char* separator = " ";
     for (int i = 0; i < 4; ++i)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pctext/display.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
@@ -166,10 +167,12 @@ int main() {
         }
     }
     if (step == Step::Left) {
+        display::release();
         std::puts("left");
         return 1;
     }
     (void)ui::messageBox("Installed.", ui::Buttons::Ok, "Done");
+    display::release(); // the terminal's own screen back, for what follows on standard output
     std::string marked;
     for (std::size_t i = 0; i < components.size(); ++i)
         if (c.components[i]) marked += (marked.empty() ? "" : ", ") + components[i];

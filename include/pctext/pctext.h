@@ -241,6 +241,11 @@ void pctext_gaugeSet(pctext_Gauge* gauge, int percent);
 void pctext_gaugeSetText(pctext_Gauge* gauge, const char* text);
 void pctext_gaugeClose(pctext_Gauge* gauge);
 
+/* Gives the terminal back now (its own screen, modes and cursor), to write on standard output
+ * or run a shell command; the next call that shows or reads anything takes it again
+ * (display::release in pctext/display.hpp). Nothing happens on the emulated PC. */
+void pctext_release(void);
+
 /* ---- Cursor (console services) --------------------------------------------------------------- */
 
 /* Places the cursor: row 1-25, column 1-80, visible 0 hides and 1 shows it; a NULL argument keeps

@@ -18,6 +18,7 @@
 
 #include "capi/capi.hpp"
 #include "console/console.hpp"
+#include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/stop.hpp"
@@ -320,6 +321,10 @@ int pctext_setStopMode(int mode) {
 
 const char* pctext_lastStop(void) {
     return state().lastCallStopped ? state().lastStopMessage.c_str() : nullptr;
+}
+
+void pctext_release(void) {
+    guarded(__func__, [] { display::release(); });
 }
 
 void pctext_locate(const int16_t* row, const int16_t* column, const int16_t* visible) {
