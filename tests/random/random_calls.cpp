@@ -595,7 +595,19 @@ int main(int argc, char** argv) {
                          static_cast<unsigned long long>(call), op.name, e.what());
             return 1;
         }
-        // What a call left behind must not pile up: the scripted keys are used or dropped.
+        // What a call left behind must not pile up: automatic windows left open (by WINDOMGR
+        // calls, or kept here) are closed before they fill the table, so that the widgets keep
+        // getting windows; the scripted keys are used or dropped.
+        if (emulator::windowManager().counter >= 8) {
+            windows.clear();
+            for (int i = 0; i < 12 && emulator::windowManager().counter > 0; ++i) {
+                std::int16_t frame = 0;
+                try {
+                    WINDOMGR(0, 0, 0, 0, 0, 0, 0, frame, 0);
+                } catch (const Stopped&) {
+                }
+            }
+        }
         if (emulator::scriptedKeysLeft() > 64) emulator::scriptKeys({});
         while (emulator::scriptedKeysLeft() > 0) {
             try {
