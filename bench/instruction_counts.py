@@ -3,14 +3,16 @@
 the same on a loaded machine (CPU times do not), so that they can be compared across days.
 
     python3 bench/instruction_counts.py [--build build] [--shared DIR] [--program NAME=PATH ...]
-                                        [--runs 1] [t2 t3]
+                                        [t1 t2 t3 repaint]
 
 Each workload runs long and short under the shared pty harness, inside valgrind's callgrind
 (instructions executed in user space: the program, the C++ runtime and libc, the dynamic loader)
 and inside strace -f -c (system calls), and the figure per step is (long - short) / extra steps,
 so that start-up and exit drop out:
+  T1  50 rounds of the windows against 1 round: 784 extra presented steps
   T2  the field keys five times over (perkey/t2x5.keys, 456 keys) against a lone Enter: 455
   T3  20 prompts against 1 prompt: 19 extra prompts
+  repaint  101 full-screen repaints (every cell changed) against 1: 100
 ncurses_workloads (build it as bench/README.md says) is counted the same way when it is there.
 """
 import argparse
@@ -23,8 +25,10 @@ import tempfile
 
 WORKLOADS = {
     # name: (long args, long keys, short args, short keys, extra steps, quiet ms)
+    "t1": (["t1", "50"], None, ["t1", "1"], None, 784, 15),
+    "repaint": (["repaint", "101"], None, ["repaint", "1"], None, 100, 15),
     "t2": (["t2"], "perkey/t2x5.keys", ["t2"], "perkey/enter.keys", 455, 15),
-    "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "keys/t3.keys", 19, 700),
+    "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "perkey/enter.keys", 19, 700),
 }
 
 
@@ -35,10 +39,14 @@ def find_shared(checkout):
     return None
 
 
-def in_pty(shared, keys, quiet_ms, command):
-    cmd = [sys.executable, os.path.join(shared, "tools", "ptyrun.py"),
-           "--keys-file", os.path.join(shared, "bench", keys), "--quiet-ms", str(quiet_ms),
-           "--max-wait-ms", "20000", "--exit-timeout-ms", "60000", "--"] + command
+def in_pty(shared, keys, quiet_ms, command, expect_output=False):
+    cmd = [sys.executable, os.path.join(shared, "tools", "ptyrun.py"), "--quiet-ms", str(quiet_ms),
+           "--max-wait-ms", "20000", "--start-wait-ms", "20000", "--exit-timeout-ms", "60000"]
+    if keys:
+        cmd += ["--keys-file", os.path.join(shared, "bench", keys)]
+    if expect_output:
+        cmd.append("--expect-output")
+    cmd += ["--"] + command
     env = dict(os.environ, TERM="xterm-256color")
     for name in ("COLORTERM", "TMUX", "STY", "PCTEXT_DISPLAY"):
         env.pop(name, None)
@@ -48,9 +56,12 @@ def in_pty(shared, keys, quiet_ms, command):
 def instructions(shared, program, args, keys, quiet_ms):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "callgrind.out")
-        # A key under callgrind takes milliseconds: a wider quiet time keeps the keys apart.
-        in_pty(shared, keys, max(quiet_ms, 150) * 2,
-               ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + [program] + args)
+        # Under callgrind a key takes milliseconds: each key waits for its answer, and nothing of
+        # valgrind's own reaches the terminal before the program has taken it (a key sent then
+        # would meet the terminal's own line modes).
+        in_pty(shared, keys, max(quiet_ms, 100), ["valgrind", "-q", "--tool=callgrind",
+                                                  "--callgrind-out-file=" + out, program] + args,
+               expect_output=True)
         with open(out) as f:
             for line in f:
                 if line.startswith("summary:") or line.startswith("totals:"):
@@ -61,12 +72,13 @@ def instructions(shared, program, args, keys, quiet_ms):
 def system_calls(shared, program, args, keys, quiet_ms):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "strace.out")
-        in_pty(shared, keys, quiet_ms, ["strace", "-f", "-c", "-o", out, program] + args)
+        in_pty(shared, keys, max(quiet_ms, 50), ["strace", "-f", "-c", "-o", out, program] + args,
+               expect_output=True)
         calls = {}
         with open(out) as f:
             for line in f:
                 m = re.match(r"\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)$", line)
-                if m:
+                if m and m.group(2) != "total":
                     calls[m.group(2)] = int(m.group(1))
         return calls
 
@@ -78,7 +90,7 @@ def main():
     p.add_argument("--shared", default=find_shared(here))
     p.add_argument("--program", action="append", default=[],
                    help="NAME=PATH: another build's term_workloads (or a peer) to count")
-    p.add_argument("workloads", nargs="*", default=["t2", "t3"])
+    p.add_argument("workloads", nargs="*", default=["t1", "t2", "t3"])
     a = p.parse_args()
     programs = [("pctext", os.path.join(a.build, "bench", "term_workloads"))]
     ncurses = os.path.join(a.build, "ncurses_workloads")

@@ -3,6 +3,7 @@
 //
 //   term_workloads t1 [ROUNDS] | t2 | t3 [COUNT]      (default 50 rounds, 20 prompts)
 //   term_workloads idle message | alpha | tickwait | tone
+//   term_workloads repaint [COUNT]   (COUNT full-screen repaints, default 100)
 // ROUNDS and COUNT let a run of one round or one prompt measure the start-up alone.
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,17 @@ int prompts(int count) {
     return 0;
 }
 
+// Every cell changed, `count` times: a full-screen repaint per presentation.
+int repaints(int count) {
+    for (int step = 0; step < count; ++step) {
+        for (std::int16_t row = 1; row <= 25; ++row)
+            PUTTEXT(std::string(80, static_cast<char>('A' + (row + step) % 26)), row, 1,
+                    step % 2 ? 0x71 : 0x17);
+        display::present();
+    }
+    return 0;
+}
+
 // Idle waits of about 5 s, for measuring the CPU a wait costs (the harness sends the keys).
 int idle(const char* what) {
     background();
@@ -94,6 +106,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(which, "t2") == 0) return field();
     if (std::strcmp(which, "t3") == 0) return prompts(count > 0 ? count : 20);
     if (std::strcmp(which, "idle") == 0 && argc > 2) return idle(argv[2]);
-    std::fprintf(stderr, "usage: %s t1 [ROUNDS] | t2 | t3 [COUNT] | idle WHAT\n", argv[0]);
+    if (std::strcmp(which, "repaint") == 0) return repaints(count > 0 ? count : 100);
+    std::fprintf(stderr, "usage: %s t1 [ROUNDS] | t2 | t3 [COUNT] | idle WHAT | repaint [COUNT]\n",
+                 argv[0]);
     return 2;
 }

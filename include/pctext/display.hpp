@@ -31,8 +31,9 @@
 //     screen: at 80 x 24 rows 1 to 24 at first, where the widgets centre their windows (a
 //     centred window keeps row 25 for its shadow), so they sit centred there too. On each axis the view moves as little as it must, at each presentation: first so
 //     that it holds the cells drawn since the last presentation (where they fit; of more, it
-//     stays within them), then so that it holds the cursor when the cursor is shown, which wins
-//     where both do not fit. So a MESSAGE prompt on rows 24 and 25 is seen, a field edited on
+//     stays within them), taken in runs that each cursor placement ends, one after the other,
+//     then so that it holds the cursor when the cursor is shown, which wins where both do not
+//     fit. So a MESSAGE prompt on rows 24 and 25 is seen, a field edited on
 //     row 25 follows the cursor, and nothing jumps on every key;
 //   - one below 40 columns or 10 rows shows a notice of the size it needs, wrapped to its
 //     width; keys typed meanwhile are held until the screen shows again.
@@ -59,11 +60,12 @@
 // the terminal's bell once; the Linux console sounds them at their pitch and length;
 // PCTEXT_SOUND=off silences them. Ticks are real: 1193182 / 65536 a second.
 //
-// When the terminal is brought up to date (presented): before every wait for a key, tone or
-// tick; when the cursor is placed, shown or hidden; at exit; and, while the host draws without
-// waiting, at the end of a screen routine once it has drawn for 16 ms since the last
-// presentation or wait (a host that calls present() below gets no such timed presentations any
-// more).
+// When the terminal is brought up to date (presented), in one write each time: before every
+// wait for a key, tone or tick; with a tone's bell; at present() below; at exit; and, while the
+// host draws without waiting, at the end of a screen routine once it has drawn for 16 ms since
+// the last presentation or wait (a host that calls present() below gets no such timed
+// presentations any more). A cursor placement, like every store into video memory, is shown by
+// the next of these: by the next wait or present() at the latest.
 //
 // Whatever happens the terminal is given back as it was (modes, main screen, cursor shown,
 // colours reset), and what was typed or answered but not yet read is thrown away, so that none
@@ -112,10 +114,10 @@ bool choose(Kind kind);
 // The display in use, choosing it now as a first use would.
 Kind current();
 
-// Brings the display up to date with video memory at once (nothing on the emulated PC). A host
-// that calls it takes over the timing: from then on there are no timed presentations, only its
-// own and those before waits, at cursor changes and at exit, so what it writes does not depend on
-// how fast it runs.
+// Brings the display up to date with video memory and the cursor at once (nothing on the
+// emulated PC). A host that calls it takes over the timing: from then on there are no timed
+// presentations, only its own and those before waits and at exit, so what it writes does not
+// depend on how fast it runs.
 void present();
 
 // Ctrl+C: by default it ends the program through SIGINT, with the terminal given back. With

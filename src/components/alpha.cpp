@@ -62,72 +62,36 @@ void refuse(Editor& e) {
     if (refusalSounds(e)) SPKTONE(refusalFrequency, refusalTicks);
 }
 
-std::int16_t add(std::int16_t a, int b) {
-    return static_cast<std::int16_t>(a + b);
-}
-
-// The first n characters of s, for an n of 0 to 32767.
-std::string before(const std::string& s, int n) {
-    return console::left(s, static_cast<std::int16_t>(n));
-}
-// The characters of s from `position` (at least 1) on; none past its end, also past 32767.
-std::string from(const std::string& s, int position) {
-    if (position > console::len(s)) return {};
-    return console::mid(s, static_cast<std::int16_t>(position));
-}
-
-// The field built in Editor::field, which keeps its room: a redraw per key allocates nothing.
-// The same cells as drawChecked below, for the arguments where none of the console layer's checks
-// there can stop the program (those it leaves to drawChecked). False when it has drawn nothing.
-bool drawInPlace(Editor& e) {
-    if (e.maxLength < 0 || e.firstVisible < 1 || e.text.size() > 32767) return false;
-    const std::size_t length = e.text.size();
-    std::size_t first = 0, cells = 0;
+// The field: the text (or its mask) cut or padded to its cells, built in Editor::field, which
+// keeps its room, so that a redraw per key allocates nothing. With maxLength at most the width
+// it shows maxLength cells; else displayWidth cells of the text padded to maxLength + 1 cells,
+// from firstVisible on (counted in int: maxLength + 1 does not fit 16 bits at 32767). Arguments
+// that the string rules refuse stop the program as they would: a negative count of cells, a
+// start before the text's first character, or a text past the longest string.
+void draw(Editor& e) {
+    if (e.text.size() > console::maxString) console::illegalFunctionCall();
+    std::size_t first = 0;
+    int cells = 0;
     if (e.maxLength <= e.displayWidth) {
-        cells = static_cast<std::size_t>(e.maxLength);
+        cells = e.maxLength;
     } else {
-        const int room = e.maxLength + 2 - e.firstVisible;
-        const int n = e.displayWidth < room ? e.displayWidth : std::max(room, 0);
-        if (n < 0) return false;
+        if (e.firstVisible < 1) console::illegalFunctionCall();
+        const int room = e.maxLength + 2 - e.firstVisible; // padded cells from firstVisible on
+        cells = e.displayWidth < room ? e.displayWidth : std::max(room, 0);
         first = static_cast<std::size_t>(e.firstVisible) - 1;
-        cells = static_cast<std::size_t>(n);
     }
-    const std::size_t shown = first >= length ? 0 : std::min(cells, length - first);
+    if (cells < 0) console::illegalFunctionCall();
+    const std::size_t length = e.text.size();
+    const auto n = static_cast<std::size_t>(cells);
+    const std::size_t shown = first >= length ? 0 : std::min(n, length - first);
     std::string& f = e.field;
     f.clear();
     if (e.masked != 0)
         f.append(shown, static_cast<char>(maskCharacter));
     else
         f.append(e.text, first, shown);
-    f.append(cells - shown, ' ');
+    f.append(n - shown, ' ');
     PUTTEXT(f, e.originRow, e.originColumn, e.colour);
-    return true;
-}
-
-void drawChecked(const Editor& e) {
-    const std::string base =
-        e.masked != 0 ? console::stringOf(console::len(e.text), maskCharacter) : e.text;
-    std::string field{};
-    if (e.maxLength <= e.displayWidth) {
-        // The text padded or cut to maxLength cells, padded after the cut: a text near the
-        // longest string and its padding would not fit one.
-        const std::string shown = console::left(base, e.maxLength);
-        field = console::concat(shown, console::space(add(e.maxLength, -console::len(shown))));
-    } else {
-        // The text padded or cut to maxLength + 1 cells, of which the field shows displayWidth
-        // from firstVisible on. Only that window is built, and counted in int: maxLength + 1 does
-        // not fit 16 bits at 32767, nor the padded text a string.
-        const int room = e.maxLength + 2 - e.firstVisible; // padded cells from firstVisible on
-        const auto cells =
-            static_cast<std::int16_t>(e.displayWidth < room ? e.displayWidth : std::max(room, 0));
-        const std::string shown = console::left(from(base, e.firstVisible), cells);
-        field = console::concat(shown, console::space(add(cells, -console::len(shown))));
-    }
-    PUTTEXT(field, e.originRow, e.originColumn, e.colour);
-}
-
-void draw(Editor& e) {
-    if (!drawInPlace(e)) drawChecked(e);
 }
 
 void home(Editor& e) {
@@ -202,8 +166,7 @@ void handleExtended(Editor& e) {
         break;
     case keys::del:
         if (e.textPosition <= length)
-            e.text = console::concat(before(e.text, e.textPosition - 1),
-                                     from(e.text, e.textPosition + 1));
+            e.text.erase(static_cast<std::size_t>(e.textPosition) - 1, 1);
         else
             refuse(e);
         break;
@@ -235,8 +198,9 @@ void handlePrintable(Editor& e) {
         return;
     }
     if (console::len(e.text) < e.maxLength) {
-        e.text = console::concat(console::concat(before(e.text, e.textPosition - 1), e.key),
-                                 from(e.text, e.textPosition));
+        // In place: no string is built per key (the text stays below maxLength, so within the
+        // longest string, as the concatenation would).
+        e.text.insert(std::min(static_cast<std::size_t>(e.textPosition) - 1, e.text.size()), e.key);
         moveRight(e);
     } else {
         refuse(e);
@@ -252,8 +216,10 @@ void handle(Editor& e) {
         draw(e);
     } else if (code == keys::backspace) {
         if (e.textPosition > 1) {
-            e.text =
-                console::concat(before(e.text, e.textPosition - 2), from(e.text, e.textPosition));
+            // As the concatenation of what lies before and after it would, also past the end.
+            if (e.text.size() > console::maxString) console::illegalFunctionCall();
+            const auto at = static_cast<std::size_t>(e.textPosition) - 2;
+            if (at < e.text.size()) e.text.erase(at, 1);
             moveLeft(e);
         } else {
             if (refusalSounds(e)) console::sound(refusalFrequency, refusalTicks);

@@ -244,7 +244,7 @@ bool framesAreLetters(Page page) {
 
 void setScreen(Page page) {
     platform::machine().page = page;
-    platform::video.written = true; // the same bytes look different: show them again
+    platform::video.damage.all = true; // the same bytes look different: show them again
 }
 
 Page screen() {

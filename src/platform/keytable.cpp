@@ -1,6 +1,7 @@
 // The PC keyboard (US layout): each key's BIOS key words plain, with Shift, Ctrl and Alt.
 #include "pctext/keytable.hpp"
 
+#include <array>
 #include <cstdio>
 
 namespace pctext::keytable {
@@ -177,7 +178,8 @@ std::string characterName(const Key& k) {
 
 } // namespace
 
-std::uint16_t wordForChar(unsigned char c) {
+namespace {
+std::uint16_t searchWordForChar(unsigned char c) {
     if (c == 0) return 0x0300; // Ctrl+2
     for (const Key& k : table)
         if (!k.keypad && (k.plain & 0xFF) == c) return k.plain;
@@ -188,6 +190,17 @@ std::uint16_t wordForChar(unsigned char c) {
     for (const Key& k : table)
         if (!k.keypad && k.ctrl != 0 && (k.ctrl & 0xFF) == c) return k.ctrl;
     return 0;
+}
+} // namespace
+
+// Every typed character asks this: the table's search done once for all 256.
+std::uint16_t wordForChar(unsigned char c) {
+    static const std::array<std::uint16_t, 256> words = [] {
+        std::array<std::uint16_t, 256> w{};
+        for (unsigned i = 0; i < 256; ++i) w[i] = searchWordForChar(static_cast<unsigned char>(i));
+        return w;
+    }();
+    return words[c];
 }
 
 std::uint16_t withModifiers(std::uint16_t word, unsigned modifiers) {

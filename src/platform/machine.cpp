@@ -1,6 +1,7 @@
 // The platform functions over the emulated PC's state and the active backend.
 #include "platform/machine.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -128,6 +129,7 @@ void resetMachine() {
     m.tones.clear();
     m.cursor = Cursor{1, 1, true};
     m.segmentOnShow = 0;
+    video.damage.all = true;
     m.page = codepage::Page::Cp437;
 }
 
@@ -177,7 +179,44 @@ const Inspectors& inspectors() {
 }
 
 void showSegment(std::uint16_t segment) {
+    if (segment != theMachine.segmentOnShow) video.damage.all = true;
     theMachine.segmentOnShow = segment;
+}
+
+// The rare runs: past the end of a row (text that goes on into the next rows), past the visible
+// rows (whose stores the store rule skips), or past the end of the segment (where offsets wrap).
+void storedElsewhere(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {
+    Damage& d = video.damage;
+    const std::uint32_t stride = 2u * video.columns;
+    auto everything = [&] {
+        d.all = true;
+        d.run.add(0, video.rows - 1, 0, video.columns - 1);
+    };
+    if (stride == 0 || video.rows > Damage::rowLimit) {
+        everything();
+        return;
+    }
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        const std::uint32_t start = (offset + i * stride) & 0xFFFFu;
+        const std::uint64_t end = start + 2ull * cells - 1u; // the run's last byte
+        if (end > 0xFFFF) {
+            everything(); // wraps to the start of the segment
+            return;
+        }
+        std::uint32_t row = start / stride, column = (start % stride) / 2u;
+        const auto lastRow = static_cast<std::uint32_t>(end / stride);
+        for (; row <= lastRow && row < video.rows; ++row, column = 0) {
+            const std::uint32_t lastColumn =
+                row == lastRow ? static_cast<std::uint32_t>(end % stride) / 2u : video.columns - 1u;
+            d.first[row] = std::min<std::uint8_t>(d.first[row], static_cast<std::uint8_t>(column));
+            d.last[row] =
+                std::max<std::uint8_t>(d.last[row], static_cast<std::uint8_t>(lastColumn));
+            d.top = std::min(d.top, static_cast<int>(row));
+            d.bottom = std::max(d.bottom, static_cast<int>(row));
+            d.run.add(static_cast<int>(row), static_cast<int>(row), static_cast<int>(column),
+                      static_cast<int>(lastColumn));
+        }
+    }
 }
 
 std::uint16_t shownSegment() {
@@ -187,16 +226,22 @@ std::uint16_t shownSegment() {
 
 // ---- platform.hpp -------------------------------------------------------------------------------
 
+// The adapter detection asks these first of all, at the first screen routine: the display is
+// chosen before it answers, since the terminal and the page set the adapter they show (a cursor
+// placement, which used to present, no longer chooses it first).
 DisplayCombination readDisplayCombination() {
+    backend();
     return {theMachine.adapter.displayCombinationAL, theMachine.adapter.activeDisplay};
 }
 
 EgaInformation readEgaInformation() {
+    backend();
     const emulator::Adapter& a = theMachine.adapter;
     return {a.egaInformation, a.egaMode, a.egaSwitches};
 }
 
 std::uint8_t crtPortByte() {
+    backend();
     return theMachine.adapter.crtPortByte;
 }
 
@@ -341,8 +386,10 @@ Cursor cursor() {
 }
 
 void setCursor(const Cursor& c) {
+    // Only kept: the next presentation shows it (at the next wait, at the latest). It ends a run
+    // of drawing, which a smaller terminal's view follows in turn.
     theMachine.cursor = c;
-    backend().cursorChanged();
+    video.damage.endRun();
 }
 
 void speakerToneAsked(std::int32_t frequency, std::int16_t ticks) {

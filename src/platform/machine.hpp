@@ -30,7 +30,6 @@ struct Backend {
     bool (*waitForKeyFor)(std::uint32_t milliseconds);
     void (*speakerChanged)(); // the speaker gate bits of port 0x61 changed
     void (*consoleTone)(std::uint16_t frequency, double lengthTicks); // length 0: stop
-    void (*cursorChanged)();
     void (*present)();
     void (*routineDone)();
     // Give back whatever the backend took: at an error stop and on display::release(); the next

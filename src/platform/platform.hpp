@@ -51,6 +51,66 @@ bool registerStopChoice(void (*choice)(const char* message));
 [[noreturn]] void defaultStop(const char* message, Ending ending);
 
 // --- Video memory -------------------------------------------------------------------------------
+// What the stores since the last presentation touched, kept where the stores happen so that a
+// presentation looks at those cells only: per row, the first and last column stored into (first >
+// last: none), and the rows from `top` to `bottom` that hold them. `all`: take every cell as
+// stored (program start, a power cycle, another segment shown, or a store the rows here do not
+// hold: one that wraps at the end of the segment, or on a screen of more rows).
+//
+// A smaller terminal's view follows what was drawn in the order it was drawn, as it did when
+// every cursor placement was presented at once: the stores are also kept as runs, each the
+// rectangle around what was stored up to a cursor placement (the last one still open).
+struct Damage {
+    static constexpr int rowLimit = 64;
+    static constexpr int runLimit = 8;
+    struct Span {
+        int top = 1 << 16, bottom = -1, left = 1 << 16, right = -1; // none: top > bottom
+        bool empty() const { return top > bottom; }
+        void add(int t, int b, int l, int r) {
+            if (t < top) top = t;
+            if (b > bottom) bottom = b;
+            if (l < left) left = l;
+            if (r > right) right = r;
+        }
+    };
+    std::array<std::uint8_t, rowLimit> first;
+    std::array<std::uint8_t, rowLimit> last;
+    int top = rowLimit, bottom = -1;
+    bool all = true;
+    std::array<Span, runLimit> runs{}; // the runs that cursor placements ended, oldest first
+    int runCount = 0;
+    Span run; // the one still open
+    Damage() {
+        first.fill(0xFF);
+        last.fill(0);
+    }
+    bool none() const { return !all && bottom < 0; }
+    // A cursor placement ends the open run (the oldest two merge when there are too many).
+    void endRun() {
+        if (run.empty()) return;
+        if (runCount == runLimit) {
+            runs[0].add(runs[1].top, runs[1].bottom, runs[1].left, runs[1].right);
+            for (int i = 1; i + 1 < runLimit; ++i)
+                runs[static_cast<std::size_t>(i)] = runs[static_cast<std::size_t>(i + 1)];
+            --runCount;
+        }
+        runs[static_cast<std::size_t>(runCount++)] = run;
+        run = Span{};
+    }
+    // Forgets what was stored (after a presentation has shown it).
+    void clear() {
+        for (int r = top; r <= bottom; ++r) {
+            first[static_cast<std::size_t>(r)] = 0xFF;
+            last[static_cast<std::size_t>(r)] = 0;
+        }
+        top = rowLimit;
+        bottom = -1;
+        all = false;
+        runCount = 0;
+        run = Span{};
+    }
+};
+
 // What every cell-addressing call asks of the machine: both text segments, the number of columns
 // (BIOS video service 0Fh) and of visible rows. The emulated PC keeps them here, in plain sight, so
 // that the questions below compile to loads instead of calls.
@@ -59,18 +119,17 @@ struct Video {
     std::array<std::uint8_t, 65536> colour{}; // 0xB800
     std::uint8_t columns = 80;
     std::uint16_t rows = 25;
-    // Someone has taken a segment's address (to store, most likely) since a backend last showed
-    // the memory: a presentation with this clear and the cursor unchanged has nothing to do.
-    bool written = true;
+    // What has been stored into either segment since a backend last showed the memory.
+    Damage damage;
     // The backend in use does nothing at the end of a routine (the emulated PC's own).
     bool quietRoutines = false;
 };
 extern Video video;
 
 // The two text segments, 64 KiB each. The returned pointer addresses 65536 bytes; callers index it
-// with 16-bit offsets, so no offset can reach outside it. Stores are plain memory writes.
+// with 16-bit offsets, so no offset can reach outside it. Stores are plain memory writes, and the
+// caller that stores notes them with stored() below.
 inline std::uint8_t* segmentMemory(std::uint16_t segment) {
-    video.written = true;
     return segment == 0xB000 ? video.mono.data() : video.colour.data();
 }
 
@@ -84,6 +143,34 @@ inline void storeWord(std::uint8_t* memory, std::uint16_t offset, std::uint16_t 
 inline std::uint16_t loadWord(const std::uint8_t* memory, std::uint16_t offset) {
     const std::size_t high = offset == 0xFFFF ? 0 : std::size_t{offset} + 1;
     return static_cast<std::uint16_t>(memory[offset] | memory[high] << 8);
+}
+
+// Notes stores into `rows` runs of `cells` cells each, the first from byte `offset` of a segment
+// on and each next one a screen row further (as a rectangle's rows lie), offsets in 16 bits. What
+// the store rule skipped (cells off the visible screen) may be noted too.
+void storedElsewhere(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows);
+inline void stored(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows = 1) {
+    Damage& d = video.damage;
+    if (cells == 0 || rows == 0) return;
+    const unsigned stride = 2u * video.columns;
+    const unsigned limit = video.rows < Damage::rowLimit ? video.rows : Damage::rowLimit;
+    const unsigned row = stride != 0 ? offset / stride : limit;
+    const unsigned column = stride != 0 ? (offset - row * stride) / 2u : 0;
+    // The common case: a rectangle within the rows and columns of the screen.
+    if (column + cells > video.columns || row + rows > limit) {
+        storedElsewhere(offset, cells, rows);
+        return;
+    }
+    const auto a = static_cast<std::uint8_t>(column);
+    const auto b = static_cast<std::uint8_t>(column + cells - 1u);
+    d.run.add(static_cast<int>(row), static_cast<int>(row + rows - 1u), a, b);
+    if (d.all) return; // every cell is due anyway
+    for (unsigned r = row; r < row + rows; ++r) {
+        if (a < d.first[r]) d.first[r] = a;
+        if (b > d.last[r]) d.last[r] = b;
+    }
+    if (static_cast<int>(row) < d.top) d.top = static_cast<int>(row);
+    if (static_cast<int>(row + rows - 1u) > d.bottom) d.bottom = static_cast<int>(row + rows - 1u);
 }
 
 // The segment that detection chose, told by the screen layer once it has chosen: the one a backend
@@ -150,6 +237,7 @@ std::uint32_t lastKeyPaste();
 bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
+// A placement is shown by the next presentation, as every store is.
 struct Cursor {
     std::int16_t row;    // 1-based
     std::int16_t column; // 1-based

@@ -104,6 +104,8 @@ void DRAWBOX(const std::int16_t& topRow, const std::int16_t& leftColumn,
         for (int i = 0; i < 6; ++i)
             f.set[i] = (style >= 1 && style <= 4) ? frameSets[style - 1][i] : style;
         if (!drawPlain(t, f)) drawCells(t, f);
+        platform::stored(f.start, static_cast<std::uint32_t>(f.innerWidth) + 2u,
+                         static_cast<std::uint32_t>(f.innerHeight) + 2u);
     }
     platform::routineDone();
 }

@@ -38,6 +38,7 @@ void FILLRECT(const std::int16_t& topRow, const std::int16_t& leftColumn,
     const bool keep = attribute == screen::keepAttribute;
     const auto blank = static_cast<std::uint16_t>(attribute << 8 | ' ');
     std::uint16_t rowStart = screen::cellOffset(t, topRow, leftColumn);
+    platform::stored(rowStart, columns, rows);
     if (!keep && 2u * columns == t.stride && screen::plainRun(t, rowStart, 2u * rows * columns)) {
         // Full-width rows lie back to back: one run.
         screen::fillWords(t.memory + rowStart, blank, std::size_t{rows} * columns);

@@ -12,6 +12,7 @@ void PAINTRCT(const std::int16_t& topRow, const std::int16_t& leftColumn,
     const auto columns = static_cast<std::uint8_t>(rightColumn - leftColumn + 1);
     const auto value = static_cast<std::uint8_t>(attribute);
     std::uint16_t rowStart = screen::cellOffset(t, topRow, leftColumn);
+    platform::stored(rowStart, columns, rows);
     for (unsigned r = 0; r < rows;
          ++r, rowStart = static_cast<std::uint16_t>(rowStart + t.stride)) {
         if (screen::plainRun(t, rowStart, 2u * columns)) {

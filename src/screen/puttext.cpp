@@ -8,6 +8,7 @@ void PUTTEXT(const std::string& text, const std::int16_t& row, const std::int16_
              const std::int16_t& colour) {
     const screen::Target t = screen::target();
     std::uint16_t position = screen::cellOffset(t, row, column);
+    platform::stored(position, static_cast<std::uint32_t>(text.size()));
     const auto attribute = static_cast<std::uint8_t>(colour);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t n = text.size();

@@ -648,3 +648,57 @@ TEST_F(Alpha, KeyReadMarksPastedKeys) {
 }
 
 } // namespace
+
+namespace {
+
+struct StopThrown : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The field's cells for odd sizes, as the string rules make them: cut or padded, and a negative
+// count of cells refused as left$ refuses it, with the error stop.
+TEST_F(Alpha, OddSizesDrawAsTheStringRulesCutOrStop) {
+    const StopHandler previous = setStopHandler([](const char* m) { throw StopThrown(m); });
+    const struct {
+        std::int16_t maxLength, displayWidth, masked;
+        const char* text;
+        const char* cells; // the field's first cells after Enter; nullptr: the error stop
+    } cases[] = {
+        {3, 3, 0, "abcdef", "abc."}, {3, 3, 1, "abcdef", "\xFE\xFE\xFE."},
+        {4, 2, 0, "abcdef", "ab.."}, {5, 5, 0, "ab", "ab   ."},
+        {0, 5, 0, "ab", "...."},     {-1, 5, 0, "abc", nullptr},
+        {5, -1, 0, "abc", nullptr},  {0, -3, 0, "ab", nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.maxLength) + " " + std::to_string(k.displayWidth) + " " +
+                     k.text);
+        SetUp();
+        Call c;
+        c.maxLength = k.maxLength;
+        c.displayWidth = k.displayWidth;
+        c.masked = k.masked;
+        c.text = k.text;
+        console::locate(c.row, c.column, 1);
+        emulator::scriptKeys(keys("{Enter}"));
+        if (k.cells == nullptr) {
+            try {
+                alpha(c);
+                ADD_FAILURE() << "no stop";
+            } catch (const StopThrown& s) {
+                EXPECT_STREQ(s.what(), "Illegal function call");
+            }
+            continue;
+        }
+        try {
+            alpha(c);
+        } catch (const StopThrown& s) {
+            ADD_FAILURE() << "stopped: " << s.what();
+            continue;
+        }
+        const std::string want = k.cells;
+        EXPECT_EQ(cellsAt(c.row, c.column, static_cast<int>(want.size())), want);
+    }
+    setStopHandler(previous);
+}
+
+} // namespace

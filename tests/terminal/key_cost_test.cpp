@@ -2,9 +2,12 @@
 // typed one at a time, each answered before the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <vector>
 
 #include "pty.hpp"
@@ -93,6 +96,47 @@ TEST(KeyCost, GetkeyReadsTwicePerKey) {
         EXPECT_EQ(perKey[i].renders, 1);
         EXPECT_EQ(perKey[i].writes, 1);
         EXPECT_EQ(perKey[i].polls, 0);
+    }
+}
+
+// Is the host asleep in a read (its key wait sleeps in the terminal's read)?
+bool asleepInRead(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return in >> number && number == SYS_read;
+}
+
+// A message prompt and the restoring of the last one leave in one write, with the bell, when the
+// prompt's tone begins: no write for the cursor's hiding and showing. Then the tone's sleep (one
+// poll), GETKEY's emptying (a read of nothing) and the read of the Enter: four system calls.
+TEST(KeyCost, AMessagePromptIsOneWrite) {
+    const std::unique_ptr<Child> run =
+        readyAnsweredInTime({TERMINAL_HOST, "count-message"}, Answers::Queries);
+    Child& c = *run;
+    for (int prompt = 1; prompt <= 3; ++prompt) {
+        // An Enter typed before GETKEY waits is dropped, as on the PC: send it once it sleeps
+        // (after the prompt's bell).
+        auto waiting = [&] {
+            return std::count(c.output.begin(), c.output.end(), '\a') == prompt &&
+                   asleepInRead(c.pid);
+        };
+        for (int tries = 0; tries < 2000 && !waiting(); ++tries) c.pump(0.01);
+        ASSERT_TRUE(waiting()) << "prompt " << prompt;
+        c.send("\r");
+    }
+    ASSERT_TRUE(c.pump(20, [&] {
+        const std::size_t at = c.output.find("counts:");
+        return at != std::string::npos && c.output.find('\n', at) != std::string::npos;
+    })) << c.output;
+    c.wait(5);
+    const std::vector<Count> counts = countsOf(c.output);
+    ASSERT_EQ(counts.size(), 3u) << "one wait per prompt";
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        SCOPED_TRACE("prompt " + std::to_string(i + 1));
+        EXPECT_EQ(counts[i].writes - counts[i - 1].writes, 1);
+        EXPECT_EQ(counts[i].renders - counts[i - 1].renders, 1);
+        EXPECT_EQ(counts[i].reads - counts[i - 1].reads, 2);
+        EXPECT_EQ(counts[i].polls - counts[i - 1].polls, 1);
     }
 }
 

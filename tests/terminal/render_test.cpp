@@ -70,6 +70,9 @@ struct Screens {
     std::vector<std::uint8_t> video = std::vector<std::uint8_t>(std::size_t{rows * columns * 2});
     std::vector<std::uint8_t> earlier = video;
     CursorState cursor{1, 1, true};
+    // The cells stored since the last presentation, as the routines note them: marked here by
+    // every change, apart from the library's own marking.
+    platform::Damage damage;
 
     explicit Screens(unsigned seed) : random(seed) {
         for (int r = 0; r < rows; ++r)
@@ -79,9 +82,18 @@ struct Screens {
     }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
     static std::size_t at(int r, int c) { return static_cast<std::size_t>(2 * (r * columns + c)); }
+    void mark(int r, int c) {
+        const auto row = static_cast<std::size_t>(r);
+        damage.first[row] = std::min(damage.first[row], static_cast<std::uint8_t>(c));
+        damage.last[row] = std::max(damage.last[row], static_cast<std::uint8_t>(c));
+        damage.top = std::min(damage.top, r);
+        damage.bottom = std::max(damage.bottom, r);
+        damage.run.add(r, r, c, c);
+    }
     void set(int r, int c, std::uint8_t code, std::uint8_t attribute) {
         video[at(r, c)] = code;
         video[at(r, c) + 1] = attribute;
+        mark(r, c);
     }
     std::uint8_t character() {
         static constexpr std::uint8_t some[] = {0,   32,  255, 'x', 'y', 1,   2,   15,  127,
@@ -113,7 +125,10 @@ struct Screens {
         }
         case 2: // recolour
             for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) video[at(r, c) + 1] = 0x08;
+                for (int c = c0; c <= c1; ++c) {
+                    video[at(r, c) + 1] = 0x08;
+                    mark(r, c);
+                }
             break;
         case 3: { // a frame line
             const std::uint8_t a = attribute();
@@ -125,8 +140,10 @@ struct Screens {
             break;
         case 5: // put back what an earlier frame had
             for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c)
+                for (int c = c0; c <= c1; ++c) {
                     for (std::size_t b = 0; b < 2; ++b) video[at(r, c) + b] = earlier[at(r, c) + b];
+                    mark(r, c);
+                }
             break;
         default:
             earlier = video;
@@ -136,11 +153,14 @@ struct Screens {
     }
 };
 
-std::string present(Image& image, const Screens& s, const Caps& caps) {
+// Presents what `s` stored since its last presentation; a fresh image takes everything.
+std::string present(Image& image, Screens& s, const Caps& caps, bool fresh = false) {
     std::string out, scratch;
     // A fresh terminal is first told what the backend's start-up tells it.
     if (image.clearFirst && caps.autowrapOff) out = "\x1b[?7l";
-    render(image, s.video.data(), s.cursor, caps, out, scratch);
+    render(image, s.video.data(), fresh ? platform::Damage{} : s.damage, s.cursor, caps, out,
+           scratch);
+    if (!fresh) s.damage.clear();
     return out;
 }
 
@@ -177,7 +197,7 @@ TEST_P(RenderProperty, TerminalShowsVideoMemoryAfterEveryPresentation) {
             Image fresh;
             resetImage(fresh, rows, columns, v.terminalRows, v.terminalColumns);
             Emulator full(v.terminalRows, v.terminalColumns);
-            full.feed(present(fresh, s, v.caps));
+            full.feed(present(fresh, s, v.caps, true));
             for (int r = 0; r < v.terminalRows; ++r)
                 for (int c = 0; c < v.terminalColumns; ++c)
                     ASSERT_TRUE(incremental.look(r, c) == full.look(r, c))
@@ -354,8 +374,9 @@ struct Recorder {
         const platform::Cursor c = platform::cursor();
         std::string out, scratch;
         if (image.clearFirst) out = "\x1b[?7l";
-        render(image, platform::segmentMemory(emulator::displaySegment()),
+        render(image, platform::segmentMemory(emulator::displaySegment()), platform::video.damage,
                CursorState{c.row, c.column, c.visible}, caps, out, scratch);
+        platform::video.damage.clear();
         steps.push_back(out);
     }
 };

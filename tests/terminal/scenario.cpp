@@ -206,6 +206,19 @@ int run(const std::string& name) {
         std::printf("%s\n", counts.c_str());
         return 0;
     }
+    if (name == "count-message") {
+        // Three message prompts (each answered by Enter); at every key wait the counts so far,
+        // as for count.
+        desktop();
+        window();
+        std::string counts = "counts:";
+        countAtKeyWaits(counts);
+        for (int i = 1; i <= 3; ++i) MESSAGE("Prompt " + std::to_string(i), 0x4F);
+        display::onKeyWait({});
+        display::release();
+        std::printf("%s\n", counts.c_str());
+        return 0;
+    }
     if (name == "count") {
         // A field; at every key wait the terminal's reads, renders and writes so far, on standard
         // output (as " reads/renders/writes" per wait) once the field has ended.

@@ -33,6 +33,9 @@ namespace scenario {
 // (display::release, then a line on standard output, then a return).
 // "widgets": the desktop, then the widget layer's menu (Sign up, Quit); Sign up opens a form
 // (Name, City; F10 accepts) and then a message box with what it holds; Quit (or Escape) ends it.
+// "count", "count-getkey", "count-message": a field (ALPHA), GETKEY until q, or three MESSAGE
+// prompts; at every key wait the terminal's reads, renders, writes and polls so far, as
+// "counts: r/n/w/p ..." on standard output at the end.
 // "gauge": the desktop and a gauge at 50 %, then 3 seconds of work that calls nothing of pctext.
 // Returns the exit status.
 int run(const std::string& name);

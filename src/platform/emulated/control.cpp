@@ -64,6 +64,8 @@ std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset) {
 void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
     selectEmulated();
     platform::storeWord(platform::segmentMemory(segment), offset, value);
+    // A word at an odd offset reaches into the next cell.
+    platform::stored(static_cast<std::uint16_t>(offset & ~1u), 1u + (offset & 1u));
 }
 
 std::uint16_t displaySegment() {

@@ -90,7 +90,6 @@ constexpr Backend emulated{
     .waitForKeyFor = emulatedWaitForKeyFor,
     .speakerChanged = nothing,
     .consoleTone = noTone,
-    .cursorChanged = nothing,
     .present = nothing,
     .routineDone = nothing,
     .shutdown = nothing,

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double presentInterval = 0.016; // timed presentations: at most one per 16 ms
 
-// The segment the routines draw into, read without marking it as written.
+// The segment the routines draw into.
 const std::uint8_t* displayMemory() {
     return platform::shownSegment() == 0xB000 ? platform::video.mono.data()
                                               : platform::video.colour.data();
@@ -149,7 +149,11 @@ bool start() {
     // The character is one the renderer would repeat: tmux repeats ASCII only, not UTF-8.
     // Does it know synchronized output? The device attributes request, which every terminal
     // answers, in order, closes the round: once its answer is in, so are the others.
-    state.out += "\x1b[" + std::to_string(repeatProbeRow) + ";1H";
+    Escape probe;
+    probe.add("\x1b[");
+    probe.number(repeatProbeRow);
+    probe.add(";1H");
+    state.out.append(probe.bytes, probe.size);
     // A shade, the same on every page: UTF-8 where it can be.
     state.out += glyph(0xB1, state.description.caps.utf8, codepage::Page::Cp437);
     state.out += "\x1b[1b\x1b[6n";
@@ -195,19 +199,20 @@ void presentWith(std::string_view after) {
         fitImage();
     }
     const platform::Cursor c = platform::machine().cursor;
-    // Nothing new since the last presentation: no segment handed out for writing, the cursor as
-    // the terminal shows it, no repaint due and nothing waiting to go out. A key wait presents
-    // first, mostly right after the presentation of the cursor placement that ended the drawing.
-    if (!platform::video.written && after.empty() && state.out.empty() && !state.image.clearFirst &&
+    // Nothing new since the last presentation: nothing stored, the cursor as the terminal shows
+    // it, no repaint due and nothing waiting to go out.
+    platform::Damage& damage = platform::video.damage;
+    if (damage.none() && after.empty() && state.out.empty() && !state.image.clearFirst &&
         cursorShownAsIs(c)) {
         state.drawingSince = now();
         return;
     }
-    platform::video.written = false;
     ++state.counters.renders;
     state.image.page = platform::machine().page;
-    const Frame f = render(state.image, displayMemory(), CursorState{c.row, c.column, c.visible},
-                           state.description.caps, state.out, state.body);
+    const Frame f =
+        render(state.image, displayMemory(), damage, CursorState{c.row, c.column, c.visible},
+               state.description.caps, state.out, state.body);
+    damage.clear();
     state.counters.cells += f.cells;
     // Keys typed while only the notice of the size showed act once the screen is seen.
     if (showsScreen(state.image)) {
@@ -231,7 +236,6 @@ const platform::Backend& backend() {
         .waitForKeyFor = waitForKeyFor,
         .speakerChanged = speakerChanged,
         .consoleTone = consoleTone,
-        .cursorChanged = present,
         .present = present,
         .routineDone = routineDone,
         .shutdown = shutdownHook,

@@ -5,6 +5,7 @@
 #include "platform/terminal/render.hpp"
 #include "platform/terminal/terminal.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace pctext::display {
@@ -13,7 +14,39 @@ struct Mirror::Copy {
     terminal::Image image;
     terminal::Caps caps;
     std::string scratch;
+    // Video memory as the last update found it: a copy keeps its own account of what changed
+    // since, apart from the display's.
+    std::vector<std::uint8_t> previous;
 };
+
+namespace {
+
+// The cells of `video` that differ from `previous`, taken as the stores since.
+platform::Damage changes(const std::vector<std::uint8_t>& previous, const std::uint8_t* video,
+                         int rows, int columns) {
+    platform::Damage d;
+    const auto stride = static_cast<std::size_t>(columns) * 2;
+    if (previous.size() != stride * static_cast<std::size_t>(rows) ||
+        rows > platform::Damage::rowLimit)
+        return d; // all of it
+    d.all = false;
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
+        const std::uint8_t* p = previous.data() + static_cast<std::size_t>(row) * stride;
+        if (std::memcmp(v, p, stride) == 0) continue;
+        int a = 0, b = columns - 1;
+        while (v[2 * a] == p[2 * a] && v[2 * a + 1] == p[2 * a + 1]) ++a;
+        while (v[2 * b] == p[2 * b] && v[2 * b + 1] == p[2 * b + 1]) --b;
+        d.first[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(a);
+        d.last[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(b);
+        if (d.top > row) d.top = row;
+        d.bottom = row;
+        d.run.add(row, row, a, b);
+    }
+    return d;
+}
+
+} // namespace
 
 Mirror::Mirror(int rows, int columns) : copy_(std::make_unique<Copy>()) {
     // The real terminal's capabilities when it shows the PC; else those of a modern xterm.
@@ -34,8 +67,15 @@ std::string Mirror::update() {
     const platform::Cursor c = m.cursor;
     std::string out;
     copy_->image.page = m.page;
-    terminal::render(copy_->image, video, terminal::CursorState{c.row, c.column, c.visible},
-                     copy_->caps, out, copy_->scratch);
+    const std::size_t size = static_cast<std::size_t>(m.rows) * m.columns * 2;
+    terminal::render(copy_->image, video, changes(copy_->previous, video, m.rows, m.columns),
+                     terminal::CursorState{c.row, c.column, c.visible}, copy_->caps, out,
+                     copy_->scratch);
+    if (size <= terminal::segmentBytes) {
+        copy_->previous.assign(video, video + size);
+    } else {
+        copy_->previous.clear(); // wrapped: every update takes all of it
+    }
     return out;
 }
 

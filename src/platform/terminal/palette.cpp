@@ -52,24 +52,14 @@ Pen penOf(std::uint8_t attribute, const Caps& caps) {
     return p;
 }
 
+// The parameters of one SGR sequence, written into an Escape.
 struct Sequence {
-    char bytes[64];
-    int length = 0;
+    Escape& e;
     bool first = true;
-    void put(char c) { bytes[length++] = c; }
-    void number(unsigned v) {
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v);
-        while (n) put(digits[--n]);
-    }
     void parameter(unsigned v) {
-        if (!first) put(';');
+        if (!first) e.add(';');
         first = false;
-        number(v);
+        e.number(v);
     }
     void rgb(unsigned selector, std::uint32_t colour) {
         parameter(selector);
@@ -82,14 +72,15 @@ struct Sequence {
 
 } // namespace
 
-void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps) {
+void sgr(Escape& e, int from, std::uint8_t to, const Caps& caps) {
     if (from == to) return;
     const bool full = from < 0;
     const Pen b = penOf(to, caps);
     const Pen a = full ? Pen{} : penOf(static_cast<std::uint8_t>(from), caps);
-    Sequence s;
-    s.put('\x1b');
-    s.put('[');
+    const std::size_t start = e.size;
+    Sequence s{e};
+    e.add('\x1b');
+    e.add('[');
     if (from == -1) s.parameter(0);
     if (full ? b.bold : a.bold != b.bold) s.parameter(b.bold ? 1 : 22);
     if (full ? b.blink : a.blink != b.blink) s.parameter(b.blink ? 5 : 25);
@@ -103,9 +94,11 @@ void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps) {
         if (b.background && (full || a.background != b.background))
             s.parameter(static_cast<unsigned>(b.background));
     }
-    if (s.first) return; // the two attributes look the same here
-    s.put('m');
-    out.append(s.bytes, static_cast<std::size_t>(s.length));
+    if (s.first) { // the two attributes look the same here
+        e.size = start;
+        return;
+    }
+    e.add('m');
 }
 
 } // namespace pctext::terminal

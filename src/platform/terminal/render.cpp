@@ -13,35 +13,10 @@ namespace {
 constexpr std::string_view clearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view resetAttributes = "\x1b[0m";
 
-int digits(int v) {
-    return v >= 100 ? 3 : v >= 10 ? 2 : 1;
-}
-
-// The decimal digits of v (0 or more) into `to`, most significant first; returns how many.
-std::size_t decimal(int v, char* to) {
-    char d[12];
-    std::size_t n = 0;
-    do {
-        d[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (std::size_t i = 0; i < n; ++i) to[i] = d[n - 1 - i];
-    return n;
-}
-
-void appendNumber(std::string& out, int v) {
-    char d[12];
-    out.append(d, decimal(v, d));
-}
-
-// "ESC [ n X" with n left out when it is 1.
-void appendCsi(std::string& out, int n, char final) {
-    out += "\x1b[";
-    if (n != 1) appendNumber(out, n);
-    out += final;
-}
-int csiLength(int n) {
-    return 3 + (n == 1 ? 0 : digits(n));
+// The terminal's rows are no longer known to show what the image holds.
+void forgetRows(Image& im) {
+    std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+    im.viewKnown = false;
 }
 
 struct Renderer {
@@ -60,33 +35,19 @@ struct Renderer {
         if (blank(c)) return 0x10000u | (a & (caps.blinkBright ? 0xF0u : 0x70u));
         return static_cast<std::uint32_t>(c << 8 | a);
     }
-    // The attribute to set for a cell: a blank keeps the pen's foreground (and blink) if it can.
     int attributeFor(std::uint8_t c, std::uint8_t a) const {
-        if (!blank(c) || im.pen < 0) return a;
-        const int background = caps.blinkBright ? 0xF0 : 0x70;
-        return (im.pen & ~background & 0xFF) | (a & background);
+        return terminal::attributeFor(c, a, im.pen, caps);
     }
     void setPen(int to) {
-        appendSgr(out, im.pen, static_cast<std::uint8_t>(to), caps);
+        Escape e;
+        sgr(e, im.pen, static_cast<std::uint8_t>(to), caps);
+        out.append(e.bytes, e.size);
         im.pen = to;
     }
 
     // ---- Cursor motion -----------------------------------------------------------------------
     // A cursor motion is a few bytes: built in place, with no heap and no string copies.
-    struct Motion {
-        char bytes[32];
-        std::size_t size = 0;
-        void add(char c) { bytes[size++] = c; }
-        void number(int v) { size += decimal(v, bytes + size); }
-        // "ESC [ n X" with n left out when it is 1.
-        void csi(int n, char final) {
-            add('\x1b');
-            add('[');
-            if (n != 1) number(n);
-            add(final);
-        }
-        std::string_view view() const { return {bytes, size}; }
-    };
+    using Motion = Escape;
     // The shortest way from the cursor to (row, column), written into `m`.
     void motion(Motion& m, int row, int column) const {
         m.size = 0;
@@ -95,10 +56,10 @@ struct Renderer {
         // Absolute: ESC [ row ; column H, shortened where a parameter is 1.
         m.add('\x1b');
         m.add('[');
-        if (row != 0 || column != 0) m.number(row + 1);
+        if (row != 0 || column != 0) m.number(static_cast<unsigned>(row + 1));
         if (column != 0) {
             m.add(';');
-            m.number(column + 1);
+            m.number(static_cast<unsigned>(column + 1));
         }
         m.add('H');
         Motion t;
@@ -181,15 +142,11 @@ struct Renderer {
         int pen = im.pen;
         for (int i = from; i < to && n <= limit; ++i) {
             const std::uint8_t c = row[2 * i], a = row[2 * i + 1];
-            int want = a;
-            if (blank(c) && pen >= 0) {
-                const int background = caps.blinkBright ? 0xF0 : 0x70;
-                want = (pen & ~background & 0xFF) | (a & background);
-            }
+            const int want = terminal::attributeFor(c, a, pen, caps);
             if (want != pen) {
-                std::string tmp;
-                appendSgr(tmp, pen, static_cast<std::uint8_t>(want), caps);
-                n += tmp.size();
+                Escape e;
+                sgr(e, pen, static_cast<std::uint8_t>(want), caps);
+                n += e.size;
                 pen = want;
             }
             n += glyphs.bytes[c].size();
@@ -201,20 +158,26 @@ struct Renderer {
     int rowOnTerminal(int r) const { return r - im.viewRow + im.placeRow; }
     int columnOnTerminal(int i) const { return i - im.viewColumn + im.placeColumn; }
 
-    // Row r of the PC screen, the columns of the view.
-    void renderRow(int r, const std::uint8_t* v) {
+    // Row r of the PC screen, the columns of the view that lie in [stored, storedLast]: the
+    // others are as the terminal shows them.
+    void renderRow(int r, const std::uint8_t* v, int stored, int storedLast) {
         std::uint8_t* s = im.cells.data() + static_cast<std::size_t>(r * im.columns * 2);
         const bool known = im.rowKnown[static_cast<std::size_t>(r)] != 0;
-        const int from = im.viewColumn;
-        const int columns = std::min(im.columns, from + std::min(im.columns, im.terminalColumns));
+        const int from = std::max(im.viewColumn, stored);
+        const int columns = std::min(
+            {im.columns, im.viewColumn + std::min(im.columns, im.terminalColumns), storedLast + 1});
         const int tr = rowOnTerminal(r);
+        const auto span = static_cast<std::size_t>(storedLast - stored + 1) * 2;
+        if (known && std::memcmp(s + 2 * stored, v + 2 * stored, span) == 0) return;
         auto changed = [&](int i) {
-            return !known || look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
+            if (!known) return true;
+            if (v[2 * i] == s[2 * i] && v[2 * i + 1] == s[2 * i + 1]) return false;
+            return look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
         };
         int first = from;
         while (first < columns && !changed(first)) ++first;
-        if (first == columns) {
-            std::memcpy(s, v, static_cast<std::size_t>(im.columns) * 2);
+        if (first >= columns) {
+            std::memcpy(s + 2 * stored, v + 2 * stored, span);
             return;
         }
         int last = columns - 1;
@@ -247,26 +210,28 @@ struct Renderer {
             moveTo(tr, columnOnTerminal(i));
             if (n >= 2 && blank(c) && caps.ech && caps.colour != ColourMode::Mono) {
                 // Erase: the cursor stays, so count the move that follows when the row goes on.
+                Escape ech;
+                ech.csi(n, 'X');
                 const std::size_t erase =
-                    static_cast<std::size_t>(csiLength(n)) +
-                    (end <= last ? motionLength(tr, columnOnTerminal(end)) : 0);
+                    ech.size + (end <= last ? motionLength(tr, columnOnTerminal(end)) : 0);
                 if (erase < static_cast<std::size_t>(n)) {
                     setPen(attributeFor(c, a));
-                    appendCsi(out, n, 'X');
+                    out.append(ech.bytes, ech.size);
                     frame.cells += static_cast<std::size_t>(n);
                     i = end;
                     continue;
                 }
             }
             const std::string_view bytes = glyphs.bytes[c];
+            Escape rep; // REP always carries its count
+            rep.add("\x1b[");
+            rep.number(static_cast<unsigned>(n - 1));
+            rep.add('b');
             if (n >= 2 && caps.rep &&
-                bytes.size() + 3 + static_cast<std::size_t>(digits(n - 1)) <
-                    bytes.size() * static_cast<std::size_t>(n)) {
+                bytes.size() + rep.size < bytes.size() * static_cast<std::size_t>(n)) {
                 setPen(attributeFor(c, a));
                 out += bytes;
-                out += "\x1b[";
-                appendNumber(out, n - 1); // REP always carries its count
-                out += 'b';
+                out.append(rep.bytes, rep.size);
                 advance(n);
                 frame.cells += static_cast<std::size_t>(n);
                 i = end;
@@ -274,7 +239,7 @@ struct Renderer {
             }
             for (; i < end; ++i) putCell(v[2 * i], v[2 * i + 1]);
         }
-        std::memcpy(s, v, static_cast<std::size_t>(im.columns) * 2);
+        std::memcpy(s + 2 * stored, v + 2 * stored, span);
     }
 
     void notice() {
@@ -294,7 +259,7 @@ struct Renderer {
         im.pen = -2;
         im.cursorRow = im.cursorColumn = -1;
         im.noticeShown = true;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
         im.clearFirst = true;
     }
 };
@@ -353,6 +318,7 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.terminalColumns = terminalColumns;
     im.cells.assign(static_cast<std::size_t>(rows * columns * 2), 0);
     im.rowKnown.assign(static_cast<std::size_t>(rows), 0);
+    im.viewKnown = false;
     // The view's origin and the copy of video memory stay: a resize must not lose sight of
     // what the last presentation showed (a prompt on the bottom rows, say).
     const bool larger = terminalRows >= rows && terminalColumns >= columns;
@@ -365,8 +331,8 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.noticeShown = false;
 }
 
-Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
-             std::string& out, std::string& body) {
+Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damage,
+             const CursorState& cursor, const Caps& caps, std::string& out, std::string& body) {
     const std::size_t start = out.size();
     const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
     const std::size_t size = stride * static_cast<std::size_t>(im.rows);
@@ -376,42 +342,31 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         for (std::size_t i = 0; i < size; ++i) im.wrapped[i] = video[i % segmentBytes];
         video = im.wrapped.data();
     }
-    // What was drawn since the last presentation (everything, the first time).
-    int firstRow = im.rows, lastRow = -1, firstColumn = im.columns, lastColumn = -1;
-    const bool all = im.drawn.size() != size;
-    for (int row = 0; row < im.rows; ++row) {
-        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
-        const std::uint8_t* d =
-            all ? nullptr : im.drawn.data() + static_cast<std::size_t>(row) * stride;
-        if (!all && std::memcmp(v, d, stride) == 0) continue;
-        int a = 0, b = im.columns - 1;
-        if (!all) {
-            while (v[2 * a] == d[2 * a] && v[2 * a + 1] == d[2 * a + 1]) ++a;
-            while (v[2 * b] == d[2 * b] && v[2 * b + 1] == d[2 * b + 1]) --b;
-        }
-        firstRow = std::min(firstRow, row);
-        lastRow = row;
-        firstColumn = std::min(firstColumn, a);
-        lastColumn = std::max(lastColumn, b);
-    }
-    im.drawn.assign(video, video + size);
+    // What was stored since the last presentation (everything, the first time), in runs of
+    // drawing, oldest first: the view follows each in turn.
+    const bool all = damage.all || size > segmentBytes || damage.bottom >= im.rows;
+    using Span = platform::Damage::Span;
+    Span spans[platform::Damage::runLimit + 2];
+    int count = 0;
+    if (all) spans[count++] = Span{0, im.rows - 1, 0, im.columns - 1};
+    for (int i = 0; i < damage.runCount; ++i)
+        spans[count++] = damage.runs[static_cast<std::size_t>(i)];
+    if (!damage.run.empty()) spans[count++] = damage.run;
     if (im.page != im.pageShown) {
         // The same bytes show other characters now.
         im.pageShown = im.page;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
     }
     const int viewRows = std::min(im.rows, im.terminalRows);
     const int viewColumns = std::min(im.columns, im.terminalColumns);
-    if (lastRow >= 0) {
-        im.lastDrawn[0] = firstRow;
-        im.lastDrawn[1] = lastRow;
-        im.lastDrawn[2] = firstColumn;
-        im.lastDrawn[3] = lastColumn;
+    if (count > 0) {
+        const Span& s = spans[count - 1];
+        im.lastDrawn[0] = std::min(s.top, im.rows - 1);
+        im.lastDrawn[1] = std::min(s.bottom, im.rows - 1);
+        im.lastDrawn[2] = std::min(s.left, im.columns - 1);
+        im.lastDrawn[3] = std::min(s.right, im.columns - 1);
     } else if (viewRows != im.viewRows || viewColumns != im.viewColumns) {
-        firstRow = im.lastDrawn[0];
-        lastRow = im.lastDrawn[1];
-        firstColumn = im.lastDrawn[2];
-        lastColumn = im.lastDrawn[3];
+        spans[count++] = Span{im.lastDrawn[0], im.lastDrawn[1], im.lastDrawn[2], im.lastDrawn[3]};
     }
 
     if (!showsScreen(im)) {
@@ -421,10 +376,16 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
     }
     const int cursorRow = std::clamp(cursor.row, 1, im.rows) - 1;
     const int cursorColumn = std::clamp(cursor.column, 1, im.columns) - 1;
-    const int viewRow =
-        fitView(im.viewRow, viewRows, im.rows, firstRow, lastRow, cursor.visible ? cursorRow : -1);
-    const int viewColumn = fitView(im.viewColumn, viewColumns, im.columns, firstColumn, lastColumn,
-                                   cursor.visible ? cursorColumn : -1);
+    int viewRow = im.viewRow, viewColumn = im.viewColumn;
+    for (int i = 0; i < count; ++i) {
+        const Span& s = spans[i];
+        viewRow = fitView(viewRow, viewRows, im.rows, s.top, std::min(s.bottom, im.rows - 1), -1);
+        viewColumn = fitView(viewColumn, viewColumns, im.columns, s.left,
+                             std::min(s.right, im.columns - 1), -1);
+    }
+    viewRow = fitView(viewRow, viewRows, im.rows, 0, -1, cursor.visible ? cursorRow : -1);
+    viewColumn =
+        fitView(viewColumn, viewColumns, im.columns, 0, -1, cursor.visible ? cursorColumn : -1);
     if (viewRow != im.viewRow || viewColumn != im.viewColumn || viewRows != im.viewRows ||
         viewColumns != im.viewColumns) {
         // The view moved or changed its size: every cell of it shows something else now.
@@ -432,7 +393,7 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         im.viewColumn = viewColumn;
         im.viewRows = viewRows;
         im.viewColumns = viewColumns;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
     }
 
     body.clear();
@@ -444,20 +405,29 @@ Frame render(Image& im, const std::uint8_t* video, const CursorState& cursor, co
         im.cursorRow = im.cursorColumn = 0;
         im.clearFirst = false;
         im.noticeShown = false;
-        std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
+        forgetRows(im);
     }
-    for (int row = im.viewRow; row < im.viewRow + viewRows; ++row) {
-        const std::uint8_t* v = video + static_cast<std::size_t>(row) * stride;
-        if (im.rowKnown[static_cast<std::size_t>(row)] &&
-            std::memcmp(v, im.cells.data() + static_cast<std::size_t>(row) * stride, stride) == 0)
-            continue;
-        r.renderRow(row, v);
-        im.rowKnown[static_cast<std::size_t>(row)] = 1;
+    // Rows the terminal shows as video memory holds them, and where nothing was stored since, are
+    // left alone; the others are compared with the terminal's copy once, in the columns stored.
+    // Rows outside the view stay unknown: they are not on the terminal.
+    const int viewEnd = im.viewRow + viewRows;
+    const bool onlyStored = im.viewKnown && !all;
+    const int firstLook = onlyStored ? std::max(im.viewRow, damage.top) : im.viewRow;
+    const int lastLook = onlyStored ? std::min(viewEnd - 1, damage.bottom) : viewEnd - 1;
+    for (int row = firstLook; row <= lastLook; ++row) {
+        const auto rr = static_cast<std::size_t>(row);
+        const std::uint8_t* v = video + rr * stride;
+        int from = 0, to = im.columns - 1;
+        if (im.rowKnown[rr] && !all) {
+            if (row < damage.top || row > damage.bottom || damage.first[rr] > damage.last[rr])
+                continue;
+            from = damage.first[rr];
+            to = std::min<int>(damage.last[rr], im.columns - 1);
+        }
+        r.renderRow(row, v, from, to);
+        im.rowKnown[rr] = 1;
     }
-    // Rows outside the view are not on the terminal.
-    for (int row = 0; row < im.rows; ++row)
-        if (row < im.viewRow || row >= im.viewRow + viewRows)
-            im.rowKnown[static_cast<std::size_t>(row)] = 0;
+    im.viewKnown = true;
     // Hide the cursor while it travels across the screen; a single run written where the cursor
     // stood does without (a typed character costs its own bytes and no more).
     if (!cursor.visible) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pctext/codepage.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::terminal {
 
@@ -43,8 +44,7 @@ struct Image {
     int terminalRows = 0, terminalColumns = 0; // the terminal
     std::vector<std::uint8_t> cells;           // rows x columns cells as video memory holds them
     std::vector<std::uint8_t> rowKnown;        // 0: the row's cells on the terminal are unknown
-    // Video memory as the last presentation found it: what differs from it was drawn since.
-    std::vector<std::uint8_t> drawn;
+    bool viewKnown = false; // every row of the view is known: only stored rows need a look
     std::vector<std::uint8_t> wrapped; // a screen larger than the segment, read as it wraps
     // The view: the PC cell (0-based) shown at the view's top left, and where on the terminal
     // that is (not 0 only when the terminal is larger and the screen is centred).
@@ -85,11 +85,13 @@ inline constexpr std::size_t segmentBytes = 65536;
 
 // Appends to `out` what brings the terminal from `image` to `video` (rows x columns cells,
 // character then attribute, in a segment of segmentBytes at most) with the cursor as given, and
-// updates `image`. Only rows whose cells differ are scanned; within them only the changed span. A
-// terminal smaller than the PC screen shows a view of it (see pctext/display.hpp); one below the
-// minimum, a notice.
-Frame render(Image& image, const std::uint8_t* video, const CursorState& cursor, const Caps& caps,
-             std::string& out, std::string& scratch);
+// updates `image`. `damage` says what was stored into video memory since the image was last
+// brought up to date: of the rows the terminal already shows, only those are compared with it,
+// and only within the columns stored. A terminal smaller than the PC screen shows a view of it
+// (see pctext/display.hpp), which keeps the stored cells in sight; one below the minimum shows a
+// notice.
+Frame render(Image& image, const std::uint8_t* video, const platform::Damage& damage,
+             const CursorState& cursor, const Caps& caps, std::string& out, std::string& scratch);
 
 // Does the terminal show (a view of) the PC screen, rather than the notice of its size?
 inline bool showsScreen(const Image& image) {
@@ -117,9 +119,45 @@ inline bool blank(std::uint8_t code) {
     return code == 0 || code == 32 || code == 255;
 }
 
-// Appends one SGR sequence taking the terminal's attribute from `from` (-1 unknown, -2 the
-// terminal's default) to PC attribute `to`; nothing when they already agree.
-void appendSgr(std::string& out, int from, std::uint8_t to, const Caps& caps);
+// The one writer of escape sequences: a few bytes built in place, in a fixed buffer (no heap), so
+// that a sequence can be measured before it is chosen.
+struct Escape {
+    char bytes[64];
+    std::size_t size = 0;
+    void add(char c) { bytes[size++] = c; }
+    void add(std::string_view s) {
+        for (const char c : s) add(c);
+    }
+    void number(unsigned v) {
+        char digits[12];
+        std::size_t n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (n) add(digits[--n]);
+    }
+    // ESC [ n final, with n left out when it is 1.
+    void csi(int n, char final) {
+        add('\x1b');
+        add('[');
+        if (n != 1) number(static_cast<unsigned>(n));
+        add(final);
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+
+// One SGR sequence taking the terminal's attribute from `from` (-1 unknown, -2 the terminal's
+// default) to PC attribute `to`, into `e`; nothing when they already agree.
+void sgr(Escape& e, int from, std::uint8_t to, const Caps& caps);
+// The attribute to give a cell where the pen is `pen` (-1 unknown, -2 default): a blank shows
+// only its background (and the bright background of the blink bit where that is how blink
+// shows), so it keeps the pen's foreground and blink where it can and needs no change for them.
+inline int attributeFor(std::uint8_t code, std::uint8_t attribute, int pen, const Caps& caps) {
+    if (!blank(code) || pen < 0) return attribute;
+    const int background = caps.blinkBright ? 0xF0 : 0x70;
+    return (pen & ~background & 0xFF) | (attribute & background);
+}
 // The ANSI colour number (0-7) of a PC colour number (0-7): red and blue bits swap.
 inline int ansiColour(int pc) {
     return (pc & 2) | (pc & 1) << 2 | (pc & 4) >> 2;

@@ -18,7 +18,13 @@ void ring(double frequency, double lengthTicks) {
         const int hz = std::clamp(static_cast<int>(frequency + 0.5), 21, 32767);
         const int ms =
             std::clamp(static_cast<int>(lengthTicks * millisecondsPerTick + 0.5), 1, 1999);
-        tone = "\x1b[10;" + std::to_string(hz) + "]\x1b[11;" + std::to_string(ms) + "]";
+        Escape e;
+        e.add("\x1b[10;");
+        e.number(static_cast<unsigned>(hz));
+        e.add("]\x1b[11;");
+        e.number(static_cast<unsigned>(ms));
+        e.add(']');
+        tone.assign(e.bytes, e.size);
     }
     tone += '\a';
     // The screen first, in the same write: the tone belongs to what it shows.

@@ -234,9 +234,12 @@ void buildEscapes() {
     } else {
         // No alternate screen: clear what was drawn and leave the cursor at the bottom left.
         leave += d.clearScreen;
-        leave += "\x1b[" +
-                 std::to_string(state.image.terminalRows > 0 ? state.image.terminalRows : 1) +
-                 ";1H";
+        Escape e;
+        e.add("\x1b[");
+        e.number(
+            static_cast<unsigned>(state.image.terminalRows > 0 ? state.image.terminalRows : 1));
+        e.add(";1H");
+        leave.append(e.bytes, e.size);
     }
     leave += d.showCursorFull;
     state.leaveLength = 0;

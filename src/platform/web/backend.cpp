@@ -111,8 +111,6 @@ void consoleTone(std::uint16_t frequency, double lengthTicks) {
     pageTone(frequency, frequency == 0 ? 0 : lengthTicks / ticksPerMs);
 }
 
-void nothing() {}
-
 void routineDone() {
     // The page shows nothing until the program yields, and every wait presents first: drawing
     // here would only be drawn over.
@@ -138,7 +136,6 @@ constexpr platform::Backend hooks{
     .waitForKeyFor = waitForKeyFor,
     .speakerChanged = speakerChanged,
     .consoleTone = consoleTone,
-    .cursorChanged = nothing,
     .present = present,
     .routineDone = routineDone,
     .shutdown = shutdown,
