@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """signals_dialogs.py - every dialog of the pctext command ended by every signal that ends a
 program, in a pseudo-terminal: the command must end as the signal ends it, with the terminal
-given back (its modes as before, the main screen, the cursor shown).
+given back (its modes as before, the main screen, the cursor shown). SIGPIPE, which the command
+ignores, must leave the dialog running (SIGTERM then ends it).
 
     python3 fuzz/signals_dialogs.py build/tools/pctext/pctext [--rounds N]
 
@@ -47,6 +48,9 @@ def run(binary, args, sig):
         os.environ["TERM"] = "xterm-256color"
         os.environ["LC_ALL"] = "C.UTF-8"
         os.environ.pop("PCTEXT_DISPLAY", None)
+        # Python ignores these two; a program started from a shell has them at their default.
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         os.execv(binary, [binary] + args)
     out = b""
     quiet_since = time.time()
@@ -67,9 +71,23 @@ def run(binary, args, sig):
         elif out and time.time() - quiet_since > 0.3:
             break
     os.kill(pid, sig)
-    status = None
+    problems = []
+    if sig == signal.SIGPIPE:
+        # The command ignores SIGPIPE (a result into a gone reader fails as a write instead):
+        # the dialog goes on, and SIGTERM ends it.
+        time.sleep(0.3)
+        status = None
+        w, st = os.waitpid(pid, os.WNOHANG)
+        if w == pid:
+            problems.append("SIGPIPE ended it")
+            status = st
+        else:
+            sig = signal.SIGTERM
+            os.kill(pid, sig)
+    else:
+        status = None
     end = time.time() + 20
-    while time.time() < end:
+    while status is None and time.time() < end:
         r, _, _ = select.select([master], [], [], 0.05)
         if r:
             try:
@@ -80,11 +98,12 @@ def run(binary, args, sig):
         if w == pid:
             status = st
             break
-    problems = []
     if status is None:
         os.kill(pid, signal.SIGKILL)
         os.waitpid(pid, 0)
         problems.append("did not end")
+    elif "SIGPIPE ended it" in problems:
+        pass
     elif not os.WIFSIGNALED(status) or os.WTERMSIG(status) != sig:
         problems.append("ended with status %r" % status)
     if termios.tcgetattr(slave) != before:

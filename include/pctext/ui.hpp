@@ -377,7 +377,9 @@ std::optional<Key> waitKey(std::chrono::milliseconds timeout);
 // The line editor of the widgets: one line of UTF-8 text edited in place, as the entry fields
 // of dialog programs edit. The cursor starts after the initial text; a typed character is
 // inserted at the cursor, Backspace erases the character before it and Delete the one under
-// it, Left, Right, Home and End move it. Any character of the screen's code page can be typed
+// it, Left, Right, Home and End move it; as in whiptail's entry, Ctrl+A and Ctrl+E go to the
+// start and the end, Ctrl+B and Ctrl+F back and on, Ctrl+D erases under the cursor, Ctrl+K erases
+// to the end and Ctrl+U before the cursor. Any character of the screen's code page can be typed
 // (a letter beyond ASCII typed in a terminal, e.g. UTF-8 "é", arrives as the page's code) and
 // is kept as UTF-8. A character refused (not among `allowed`, or the field full, or one the page
 // lacks, which arrives as the key of code 127) sounds the refusal tone (SPKTONE(40, 5)) and

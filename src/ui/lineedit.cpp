@@ -75,8 +75,43 @@ void LineEdit::draw(bool focused) const {
                         static_cast<std::int16_t>(column_ + static_cast<int>(cursor_ - first)), 1);
 }
 
-bool LineEdit::handle(Key key) {
-    if (key == Key::Left) {
+namespace {
+
+// The control keys whiptail's entry takes, as their character codes.
+constexpr std::uint8_t ctrlA = 1, ctrlB = 2, ctrlD = 4, ctrlE = 5, ctrlF = 6, ctrlK = 11,
+                       ctrlU = 21;
+
+// A control key as the key it stands for (Ctrl+A Home, Ctrl+E End, Ctrl+B Left, Ctrl+F Right,
+// Ctrl+D Delete); other keys as they are.
+Key editingKey(Key key) {
+    if (!key.isCharacter()) return key;
+    switch (key.code()) {
+    case ctrlA:
+        return Key::Home;
+    case ctrlE:
+        return Key::End;
+    case ctrlB:
+        return Key::Left;
+    case ctrlF:
+        return Key::Right;
+    case ctrlD:
+        return Key::Delete;
+    default:
+        return key;
+    }
+}
+
+} // namespace
+
+bool LineEdit::handle(Key pressed) {
+    const Key key = editingKey(pressed);
+    const auto at = characters_.begin() + static_cast<long>(cursor_);
+    if (key.isCharacter() && key.code() == ctrlK) {
+        characters_.erase(at, characters_.end()); // to the end
+    } else if (key.isCharacter() && key.code() == ctrlU) {
+        characters_.erase(characters_.begin(), at); // before the cursor
+        cursor_ = 0;
+    } else if (key == Key::Left) {
         if (cursor_ > 0) --cursor_;
     } else if (key == Key::Right) {
         if (cursor_ < characters_.size()) ++cursor_;

@@ -59,6 +59,10 @@ TEST_F(Recording, CastReplaysToTheLastScreen) {
     const Case cases[] = {
         {{"input", "--headless", "--title", "Name", "--keys", "Bob{Enter}"}, 0, 4},
         {{"message", "Backup finished.", "--headless", "--keys", "{Enter}"}, 0, 1},
+        // In the screen's code page, as the screenshot shows it.
+        {{"message", "Копия готова.", "--codepage", "866", "--headless", "--keys", "{Enter}"},
+         0,
+         1},
         // The key script runs out: the recording still ends with the screen last seen.
         {{"input", "--headless", "--masked", "--keys", "12"}, 3, 3},
     };

@@ -55,6 +55,26 @@ TEST_F(Whiptail, InputBoxEditsAfterTheInitialText) {
     });
 }
 
+// The entry's control keys, as whiptail's has them: Ctrl+A and Ctrl+E to the start and the end,
+// Ctrl+B and Ctrl+F back and on, Ctrl+D erases under the cursor, Ctrl+K to the end, Ctrl+U
+// before the cursor; Ctrl+W does nothing.
+TEST_F(Whiptail, InputBoxControlKeys) {
+    const std::vector<std::string> abcd = {"--inputbox", "M", "8", "40", "abcd"};
+    check({
+        {abcd, "{Ctrl+U}x{Enter}", 0, "x"},
+        {abcd, "{Ctrl+A}x{Enter}", 0, "xabcd"},
+        {abcd, "{Ctrl+E}{Left}{Ctrl+A}y{Ctrl+E}z{Enter}", 0, "yabcdz"},
+        {abcd, "{Left}{Left}{Ctrl+K}x{Enter}", 0, "abx"},
+        {abcd, "{Left}{Left}{Ctrl+U}x{Enter}", 0, "xcd"},
+        {abcd, "{Ctrl+B}{Ctrl+B}x{Enter}", 0, "abxcd"},
+        {abcd, "{Ctrl+A}{Ctrl+F}x{Enter}", 0, "axbcd"},
+        {abcd, "{Ctrl+A}{Ctrl+D}{Enter}", 0, "bcd"},
+        {abcd, "{Ctrl+H}{Enter}", 0, "abc"},
+        {abcd, "{Ctrl+W}{Enter}", 0, "abcd"},
+        {{"--passwordbox", "P", "8", "40", "abcd"}, "{Left}{Ctrl+U}x{Enter}", 0, "xd"},
+    });
+}
+
 // Tab goes round the field, OK and Cancel; Shift+Tab the other way; Down and Right go on to the
 // next button and stop at the last, Up and Left go back, from OK to the field.
 TEST_F(Whiptail, InputBoxButtons) {

@@ -3,6 +3,9 @@
 #include "pctext/cp437.hpp"
 #include "platform/terminal/render.hpp"
 
+#include <array>
+#include <iterator>
+
 namespace pctext::terminal {
 
 namespace {
@@ -91,6 +94,22 @@ const char* upperAscii(codepage::Page page) {
 }
 
 } // namespace
+
+const GlyphTable& glyphTable(codepage::Page page, bool utf8) {
+    constexpr std::size_t pageCount = std::size(codepage::pages);
+    static const auto tables = [] {
+        std::array<GlyphTable, 2 * pageCount> t{};
+        for (std::size_t p = 0; p < pageCount; ++p)
+            for (int code = 0; code < 256; ++code)
+                for (const bool u : {false, true})
+                    t[2 * p + (u ? 1 : 0)].bytes[code] =
+                        glyph(static_cast<std::uint8_t>(code), u, codepage::pages[p]);
+        return t;
+    }();
+    std::size_t p = 0;
+    while (p + 1 < pageCount && codepage::pages[p] != page) ++p;
+    return tables[2 * p + (utf8 ? 1 : 0)];
+}
 
 std::string_view glyph(std::uint8_t code, bool utf8, codepage::Page page) {
     if (blank(code)) return " ";

@@ -20,10 +20,12 @@ void forgetRows(Image& im) {
 }
 
 struct Renderer {
-    Renderer(Image& image, const Caps& c, std::string& o) : im(image), caps(c), out(o) {}
+    Renderer(Image& image, const Caps& c, std::string& o)
+        : im(image), caps(c), out(o), glyphs(glyphTable(image.pageShown, c.utf8)) {}
     Image& im;
     const Caps& caps;
     std::string& out;
+    const GlyphTable& glyphs; // the page's bytes of each code, looked up per cell
     Frame frame;
 
     // What a cell looks like: a blank shows only its background (and the bright background of
@@ -130,7 +132,7 @@ struct Renderer {
     // ---- Cells -------------------------------------------------------------------------------
     void putCell(std::uint8_t c, std::uint8_t a) {
         setPen(attributeFor(c, a));
-        out += glyph(c, caps.utf8, im.pageShown);
+        out += glyphs.bytes[c];
         advance(1);
         ++frame.cells;
     }
@@ -147,7 +149,7 @@ struct Renderer {
                 n += e.size;
                 pen = want;
             }
-            n += glyph(c, caps.utf8, im.pageShown).size();
+            n += glyphs.bytes[c].size();
         }
         return n;
     }
@@ -220,7 +222,7 @@ struct Renderer {
                     continue;
                 }
             }
-            const std::string_view bytes = glyph(c, caps.utf8, im.pageShown);
+            const std::string_view bytes = glyphs.bytes[c];
             Escape rep; // REP always carries its count
             rep.add("\x1b[");
             rep.number(static_cast<unsigned>(n - 1));

@@ -109,6 +109,11 @@ std::vector<std::string> wrap(const std::string& text, int width);
 
 // The bytes of `code` under `page` on this terminal: UTF-8, or the ASCII fallback.
 std::string_view glyph(std::uint8_t code, bool utf8, codepage::Page page);
+// The same for all 256 codes at once, made on first use: what the renderer looks up per cell.
+struct GlyphTable {
+    std::string_view bytes[256];
+};
+const GlyphTable& glyphTable(codepage::Page page, bool utf8);
 // Blanks: codes 0, 32 and 255.
 inline bool blank(std::uint8_t code) {
     return code == 0 || code == 32 || code == 255;
