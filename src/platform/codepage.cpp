@@ -1,5 +1,6 @@
 // The code pages of the national PCs: what each byte of video memory shows, and back.
 #include "pctext/codepage.hpp"
+#include "platform/utf8.hpp"
 
 #include "pctext/cp437.hpp"
 #include "platform/machine.hpp"
@@ -71,28 +72,7 @@ constexpr char32_t cp866[128] = {
 };
 // clang-format on
 
-struct Utf8 {
-    char bytes[4];
-    std::uint8_t size;
-};
-
-constexpr Utf8 encode(char32_t c) {
-    Utf8 u{};
-    if (c < 0x80) {
-        u.bytes[0] = static_cast<char>(c);
-        u.size = 1;
-    } else if (c < 0x800) {
-        u.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-        u.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        u.size = 2;
-    } else {
-        u.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-        u.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        u.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        u.size = 3;
-    }
-    return u;
-}
+using platform::Utf8;
 
 // One page whole: its 256 characters and their UTF-8.
 struct Table {
@@ -105,7 +85,7 @@ Table makeTable(const char32_t* upper) {
     for (int i = 0; i < 256; ++i) {
         const auto code = static_cast<std::uint8_t>(i);
         t.characters[code] = upper != nullptr && i >= 128 ? upper[i - 128] : cp437::toUnicode(code);
-        t.utf8[code] = encode(t.characters[code]);
+        t.utf8[code] = platform::encodeUtf8(t.characters[code]);
     }
     return t;
 }

@@ -1,5 +1,6 @@
 // Code page 437 to Unicode: the table of the PC's ROM font.
 #include "pctext/cp437.hpp"
+#include "platform/utf8.hpp"
 
 #include <array>
 
@@ -28,32 +29,11 @@ constexpr char32_t table[256] = {
 };
 // clang-format on
 
-struct Utf8 {
-    char bytes[4];
-    std::uint8_t size;
-};
-
-constexpr Utf8 encode(char32_t c) {
-    Utf8 u{};
-    if (c < 0x80) {
-        u.bytes[0] = static_cast<char>(c);
-        u.size = 1;
-    } else if (c < 0x800) {
-        u.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-        u.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        u.size = 2;
-    } else {
-        u.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-        u.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        u.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        u.size = 3;
-    }
-    return u;
-}
+using platform::Utf8;
 
 constexpr std::array<Utf8, 256> makeUtf8() {
     std::array<Utf8, 256> out{};
-    for (int i = 0; i < 256; ++i) out[static_cast<std::size_t>(i)] = encode(table[i]);
+    for (int i = 0; i < 256; ++i) out[static_cast<std::size_t>(i)] = platform::encodeUtf8(table[i]);
     return out;
 }
 

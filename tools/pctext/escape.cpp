@@ -2,38 +2,20 @@
 // control.
 #include "cli.hpp"
 
+#include "pctext/cp437.hpp"
+
 namespace pctext::cli {
 
 namespace {
 
 // The length of the well-formed UTF-8 sequence of a printable character at s[i], or 0.
 std::size_t printableSequence(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = b(i);
+    const auto lead = static_cast<unsigned char>(s[i]);
     if (lead >= 0x20 && lead < 0x7F) return 1;
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((b(i + k) & 0xC0u) != 0x80u) return 0;
-        c = c << 6 | (b(i + k) & 0x3Fu);
-    }
-    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    if (c < 0xA0) return 0; // the C1 controls, which some terminals obey as ESC sequences
-    return length;
+    const cp437::Utf8Char u = cp437::decodeUtf8(s.substr(i));
+    // Below U+00A0 lie C0, DEL and the C1 controls, which some terminals obey as ESC sequences.
+    if (u.status != cp437::Utf8Char::Ok || u.character < 0xA0) return 0;
+    return u.length;
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+// UTF-8 of one character, for the code page tables built at compile time.
+#pragma once
+
+#include <cstdint>
+
+namespace pctext::platform {
+
+struct Utf8 {
+    char bytes[4];
+    std::uint8_t size;
+};
+
+// The code pages hold only characters of the Basic Multilingual Plane: at most 3 bytes.
+constexpr Utf8 encodeUtf8(char32_t c) {
+    Utf8 u{};
+    if (c < 0x80) {
+        u.bytes[0] = static_cast<char>(c);
+        u.size = 1;
+    } else if (c < 0x800) {
+        u.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+        u.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        u.size = 2;
+    } else {
+        u.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+        u.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        u.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        u.size = 3;
+    }
+    return u;
+}
+
+} // namespace pctext::platform
