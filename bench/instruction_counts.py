@@ -96,8 +96,8 @@ def main():
     ncurses = os.path.join(a.build, "ncurses_workloads")
     if os.path.exists(ncurses):
         programs.append(("ncurses", ncurses))
-    for spec in a.program:
-        name, path = spec.split("=", 1)
+    for entry in a.program:
+        name, path = entry.split("=", 1)
         programs.append((name, path))
     print("| workload | program | user instructions per step | system calls per step | of which |")
     print("|---|---|---:|---:|---|")
