@@ -63,17 +63,19 @@ std::string repeated(int n, const std::string& s) {
 TEST_F(FormTest, DrawsLabelsFieldsAndHelp) {
     keys("{Esc}");
     (void)customer("555").run();
-    // 6 x 54 centred: rows 10-15, columns 13-66; labels from column 16, fields from column 23.
-    EXPECT_EQ(seenRow(10), at(13, "╔" + repeated(52, "═") + "╗"));
-    EXPECT_EQ(seenRow(11), at(13, "║" + std::string(52, ' ') + "║"));
-    EXPECT_EQ(seenRow(12), at(13, "║  Name" + std::string(46, ' ') + "║"));
-    EXPECT_EQ(seenRow(13), at(13, "║  Phone  555" + std::string(40, ' ') + "║"));
-    EXPECT_EQ(seenRow(15), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
+    // 6 x 64 (the help line's 58 and 2 blanks each side, the frame) centred: rows 10-15,
+    // columns 8-71; labels from column 11, fields from column 18.
+    EXPECT_EQ(seenRow(10), at(8, "╔" + repeated(62, "═") + "╗"));
+    EXPECT_EQ(seenRow(11), at(8, "║" + std::string(62, ' ') + "║"));
+    EXPECT_EQ(seenRow(12), at(8, "║  Name" + std::string(56, ' ') + "║"));
+    EXPECT_EQ(seenRow(13), at(8, "║  Phone  555" + std::string(50, ' ') + "║"));
+    EXPECT_EQ(seenRow(15),
+              at(8, "╚═ Tab next  Shift+Tab back  F8 clear  F10 accept  Esc cancel ═╝"));
     const struct {
         int row, column;
         std::uint8_t attribute;
-    } cells[] = {{12, 16, 0x1E}, {12, 22, 0x1F}, {12, 23, 0x70}, {12, 32, 0x70},
-                 {12, 33, 0x1F}, {13, 23, 0x70}, {13, 30, 0x70}, {13, 31, 0x1F}};
+    } cells[] = {{12, 11, 0x1E}, {12, 17, 0x1F}, {12, 18, 0x70}, {12, 27, 0x70},
+                 {12, 28, 0x1F}, {13, 18, 0x70}, {13, 25, 0x70}, {13, 26, 0x1F}};
     for (const auto& c : cells) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
         EXPECT_EQ(seenAttr(c.row, c.column), c.attribute);
@@ -87,10 +89,11 @@ TEST_F(FormTest, ARefusedValueKeepsTheFieldAndShowsWhy) {
     EXPECT_EQ(r.ended, Form::Ended::Accepted);
     ASSERT_EQ(screens.size(), 7u);
     const std::string refused =
-        "╚" + repeated(17, "═") + " A name is needed " + repeated(17, "═") + "╝";
-    EXPECT_EQ(screenRow(1, 15), at(13, refused));
-    EXPECT_EQ(screenRow(4, 15), at(13, refused)); // until the field is left
-    EXPECT_EQ(screenRow(5, 15), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
+        "╚" + repeated(22, "═") + " A name is needed " + repeated(22, "═") + "╝";
+    EXPECT_EQ(screenRow(1, 15), at(8, refused));
+    EXPECT_EQ(screenRow(4, 15), at(8, refused)); // until the field is left
+    EXPECT_EQ(screenRow(5, 15),
+              at(8, "╚═ Tab next  Shift+Tab back  F8 clear  F10 accept  Esc cancel ═╝"));
 }
 
 TEST_F(FormTest, AcceptingGoesToTheFirstFieldThatRefuses) {
@@ -100,14 +103,14 @@ TEST_F(FormTest, AcceptingGoesToTheFirstFieldThatRefuses) {
     EXPECT_EQ(r.ended, Form::Ended::Accepted);
     ASSERT_EQ(screens.size(), 7u);
     EXPECT_EQ(screenRow(4, 15),
-              at(13, "╚" + repeated(19, "═") + " Digits only " + repeated(20, "═") + "╝"));
+              at(8, "╚" + repeated(24, "═") + " Digits only " + repeated(25, "═") + "╝"));
 }
 
 TEST_F(FormTest, ARefusalTooLongForTheHelpLineIsAMessagePrompt) {
     console::locate(std::nullopt, std::nullopt, 0);
     keys("{Tab}{Enter}Zed{F10}");
     const auto wordy = [](const std::string& s) -> std::optional<std::string> {
-        if (s.empty()) return "This field needs a value before you go on to the next one";
+        if (s.empty()) return "This field needs a value before you go on to the next field";
         return std::nullopt;
     };
     const Form::Result r = Form{.fields = {{"Name", {.maxLength = 10}, wordy}}}.run();
@@ -116,10 +119,11 @@ TEST_F(FormTest, ARefusalTooLongForTheHelpLineIsAMessagePrompt) {
     ASSERT_EQ(screens.size(), 6u);
     // The bottom row while the prompt waits; then the form again, its help line as it was.
     EXPECT_EQ(screenRow(1, 25),
-              "*** This field needs a value before you go on to the next one  Press ENTER:");
+              "*** This field needs a value before you go on to the next field  Press ENTER:");
     EXPECT_EQ(screenRow(2, 25), "");
     EXPECT_FALSE(console::cursorVisible()); // hidden as it was, though the prompt showed it
-    EXPECT_EQ(screenRow(2, 14), at(13, "╚═ Tab next  Shift+Tab back  F10 accept  Esc cancel ═╝"));
+    EXPECT_EQ(screenRow(2, 14),
+              at(8, "╚═ Tab next  Shift+Tab back  F8 clear  F10 accept  Esc cancel ═╝"));
 }
 
 TEST_F(FormTest, RefusedWhenLeavingUpAndEscapeStillCancels) {
@@ -145,7 +149,8 @@ TEST_F(FormTest, OtherAcceptKeyAndItsHelp) {
     f.accept = Key::F2;
     const Form::Result r = f.run();
     EXPECT_EQ(r.ended, Form::Ended::Accepted);
-    EXPECT_EQ(seenRow(15), at(13, "╚═ Tab next  Shift+Tab back  F2 accept  Esc cancel ═╝"));
+    EXPECT_EQ(seenRow(15),
+              at(8, "╚═ Tab next  Shift+Tab back  F8 clear  F2 accept  Esc cancel ═╝"));
 }
 
 } // namespace
