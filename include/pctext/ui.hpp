@@ -78,27 +78,6 @@ using pctext::Key;
 // left throws emulator::KeyScriptExhausted, as every key wait does.
 Key readKey();
 
-// ---- Widgets as state ---------------------------------------------------------------------------
-
-// The message box, the input box and the form are states as well as loops: a state
-// (MessageBoxState, InputBoxState, FormState) opens its window when it is made and closes it when
-// it goes; draw() shows it as it stands and handle(key) gives it one key, telling what became of
-// the key. The widget's run() is the loop over them; a host writes the loop itself to add a key
-// of its own or to look at the state between keys:
-//
-//   ui::FormState form(settings);
-//   while (!form.ended()) {
-//       form.draw();
-//       const ui::Key key = ui::readKey();
-//       if (form.handle(key) == ui::Outcome::Ignored && key == ui::Key::F1) showHelp();
-//   }
-//   const ui::Form::Result r = form.result();
-enum class Outcome : std::uint8_t {
-    Ignored, // not a key of the widget where it stands: nothing changed, the host may use it
-    Taken,   // the widget took the key (a refused character too, with the tone) and goes on
-    Ended,   // the widget is done: its result() tells how; later keys are ignored
-};
-
 // ---- Windows ------------------------------------------------------------------------------------
 
 // Frame styles 1 to 4 of WINDOMGR. Under code pages 850, 852 and 857 (pctext/codepage.hpp), where
@@ -229,6 +208,32 @@ struct Theme {
 // The theme in use; Theme{} until setTheme() changes it.
 const Theme& theme() noexcept;
 void setTheme(const Theme& theme);
+
+// ---- Widgets as state ---------------------------------------------------------------------------
+
+// The widgets below are states: draw() shows one as it stands and handle(Key) tells what a key did
+// to it, so that a host can put several in one window (Dialog, below), see a key before them or
+// add one of its own; each widget's run() is a loop over the two (draw, readKey, handle) until a
+// key ends it.
+//
+// What a key did: Ignored (not the widget's: the caller may use it, as a dialog uses Tab to pass
+// the focus on), Taken (the widget used it and goes on), or an ending: Accepted (Enter on a list's
+// item, a hot key that picks it, Enter in a dialog's field), Pressed (a button: `button` is its
+// place in its row) or Cancelled (Escape).
+struct Outcome {
+    enum class Kind : std::uint8_t { Ignored, Taken, Accepted, Pressed, Cancelled };
+    Kind kind = Kind::Ignored;
+    std::size_t button = 0; // Pressed: which
+
+    static constexpr Outcome ignored() { return {}; }
+    static constexpr Outcome taken() { return {Kind::Taken}; }
+    static constexpr Outcome accepted() { return {Kind::Accepted}; }
+    static constexpr Outcome pressed(std::size_t button) { return {Kind::Pressed, button}; }
+    static constexpr Outcome cancelled() { return {Kind::Cancelled}; }
+    // Whether the key ends the widget (or dialog): Accepted, Pressed or Cancelled.
+    constexpr bool ends() const { return kind >= Kind::Accepted; }
+    friend constexpr bool operator==(const Outcome&, const Outcome&) = default;
+};
 
 // ---- Buttons ------------------------------------------------------------------------------------
 
@@ -390,9 +395,11 @@ struct MessageBox {
 
     std::optional<std::size_t> run() const;
 };
-// The message box as a state: made, it opens the window and writes the text; draw() draws the
-// buttons, handle() takes the keys above (Ignored: any other), and once it has ended result() is
-// the button pressed (nullopt: Escape). A yes/no question is one with ui::labels(Buttons::YesNo).
+// The message box as a state: made, it opens the window and writes the text (and closes it when
+// it goes); draw() draws the buttons; handle() takes the keys above: a button pressed is Pressed
+// (its index), Escape Cancelled, the keys that move Taken, any other Ignored (also every key once
+// it has ended); result() is the button pressed (nullopt: Escape). A yes/no question is one with
+// ui::labels(Buttons::YesNo).
 class MessageBoxState {
   public:
     explicit MessageBoxState(const MessageBox& box);
@@ -610,9 +617,12 @@ struct InputBox {
     // Where the box goes (frame included, shadow not), before being pulled into the screen.
     Rect box() const;
 };
-// The input box as a state: made, it opens the window and writes the text; draw() draws the
-// field (and the buttons), handle() takes the keys above, and once it has ended result() tells
-// the text, the key and the button. It gives the cursor back as it found it.
+// The input box as a state: made, it opens the window and writes the text (and closes it when it
+// goes, giving the cursor back as it found it); draw() draws the field (and the buttons);
+// handle() takes the keys above: Enter in the field, and an exit key, are Accepted, a button
+// Pressed (its index), Escape Cancelled, the keys the field or the focus takes Taken, the others
+// Ignored; result() tells the text, the key that ended it and the button (0 for Enter in the
+// field of a box with buttons).
 class InputBoxState {
   public:
     explicit InputBoxState(const InputBox& box);
@@ -756,9 +766,20 @@ struct Form {
 };
 
 // The form as a state: made, it opens the window (a form without fields opens none and has ended
-// at once); draw() draws the fields, the buttons and the cursor, handle() takes the keys above
-// (Ignored: any other, also the keys a field's line editor does not take), and result() tells the
-// values as they stand and, once ended, how it ended.
+// at once) and closes it when it goes; draw() draws the fields, the buttons and the cursor;
+// handle() takes the keys above: accepting (the accept key, the first button) is Accepted once no
+// value is refused, another button Pressed (its index), Escape Cancelled, a key a field or the
+// focus takes Taken (a refused value too), any other Ignored (also the keys a field's line editor
+// does not take); result() tells the values as they stand and, once ended, how it ended. A host
+// that holds the state adds keys of its own:
+//
+//   ui::FormState form(settings);
+//   while (!form.ended()) {
+//       form.draw();
+//       const ui::Key key = ui::readKey();
+//       if (form.handle(key) == ui::Outcome::ignored() && key == ui::Key::F1) showHelp();
+//   }
+//   const ui::Form::Result r = form.result();
 class FormState {
   public:
     explicit FormState(const Form& form);

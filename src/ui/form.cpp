@@ -275,11 +275,11 @@ Outcome FormState::onButtonRow(Key key) {
         const std::size_t pressed = key == form_.accept ? 0 : selected;
         if (pressed != 0) {
             finish(Form::Ended::Cancelled, pressed);
-            return Outcome::Ended;
+            return Outcome::pressed(pressed);
         }
-        if (!tryAccept()) return Outcome::Taken;
+        if (!tryAccept()) return Outcome::taken();
         finish(Form::Ended::Accepted, 0);
-        return Outcome::Ended;
+        return Outcome::accepted();
     }
     if (key == Key::Tab || key == Key::ShiftTab) {
         const bool forward = key == Key::Tab;
@@ -290,16 +290,16 @@ Outcome FormState::onButtonRow(Key key) {
             current_ = forward ? 0 : lines_.size() - 1;
             follow();
         }
-        return Outcome::Taken;
+        return Outcome::taken();
     }
-    return buttonRow_.move(key) ? Outcome::Taken : Outcome::Ignored;
+    return buttonRow_.move(key) ? Outcome::taken() : Outcome::ignored();
 }
 
 Outcome FormState::handle(Key key) {
-    if (ended_) return Outcome::Ignored;
+    if (ended_) return Outcome::ignored();
     if (key == Key::Escape) {
         finish(Form::Ended::Cancelled);
-        return Outcome::Ended;
+        return Outcome::cancelled();
     }
     if (onButtons_) return onButtonRow(key);
     const bool isButton = !lines_[current_];
@@ -307,32 +307,34 @@ Outcome FormState::handle(Key key) {
         if (key == Key::Enter || key == Key::Space) {
             const auto press = form_.fields[current_].press; // the host may change the form
             press(*this);
-            return ended_ ? Outcome::Ended : Outcome::Taken;
+            if (!ended_) return Outcome::taken();
+            if (how_ == Form::Ended::Accepted) return Outcome::accepted();
+            return button_ ? Outcome::pressed(*button_) : Outcome::cancelled();
         }
     } else {
         LineEdit& line = *lines_[current_];
         if (form_.clear.valid() && key == form_.clear) {
             line.clear();
-            return Outcome::Taken;
+            return Outcome::taken();
         }
-        if (line.handle(key)) return Outcome::Taken;
+        if (line.handle(key)) return Outcome::taken();
     }
     const bool forward = key == Key::Enter || key == Key::Tab || key == Key::Down;
     const bool back = key == Key::Up || key == Key::ShiftTab;
-    if (!forward && !back && key != form_.accept) return Outcome::Ignored;
+    if (!forward && !back && key != form_.accept) return Outcome::ignored();
 
     if (const auto refused = refusal(current_)) {
         refuse(*refused);
-        return Outcome::Taken;
+        return Outcome::taken();
     }
     restoreHelp();
     if (key == form_.accept) {
-        if (!tryAccept()) return Outcome::Taken;
+        if (!tryAccept()) return Outcome::taken();
         finish(Form::Ended::Accepted);
-        return Outcome::Ended;
+        return Outcome::accepted();
     }
     moveFocus(forward);
-    return Outcome::Taken;
+    return Outcome::taken();
 }
 
 Form::Result FormState::result() const {

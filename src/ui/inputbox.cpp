@@ -144,15 +144,18 @@ Outcome InputBoxState::end(Key key, std::optional<std::size_t> button) {
     key_ = key;
     button_ = button;
     ended_ = true;
-    return Outcome::Ended;
+    if (key == Key::Escape) return Outcome::cancelled();
+    // Enter in the field stands for the first button, but is the field's: Accepted.
+    if (!button || !onButtons_) return Outcome::accepted();
+    return Outcome::pressed(*button);
 }
 
 Outcome InputBoxState::handle(Key key) {
-    if (ended_) return Outcome::Ignored;
+    if (ended_) return Outcome::ignored();
     if (buttonRow_.labels.empty()) {
         const detail::FieldKey k = detail::fieldKey(*line_, field_, !escapeClears_, key);
         if (k.ended) return end(*k.ended, std::nullopt);
-        return k.taken ? Outcome::Taken : Outcome::Ignored;
+        return k.taken ? Outcome::taken() : Outcome::ignored();
     }
     // The focus as whiptail's input box passes it: Tab and Shift+Tab go round (the field, the
     // buttons), Down and Right go on to the next button and Up and Left back, from the first to
@@ -160,7 +163,7 @@ Outcome InputBoxState::handle(Key key) {
     if (key == Key::Escape) {
         if (!escapeClears_) return end(key, std::nullopt);
         if (!onButtons_) line_->clear();
-        return Outcome::Taken;
+        return Outcome::taken();
     }
     const std::size_t last = buttonRow_.labels.size() - 1;
     std::size_t& selected = buttonRow_.selected;
@@ -174,15 +177,15 @@ Outcome InputBoxState::handle(Key key) {
         } else {
             selected = forward ? selected + 1 : selected - 1;
         }
-        return Outcome::Taken;
+        return Outcome::taken();
     }
     if (onButtons_) {
         if (key == Key::Enter || key == Key::Space) return end(key, selected);
         if ((key == Key::Left || key == Key::Up) && selected == 0) {
             onButtons_ = false;
-            return Outcome::Taken;
+            return Outcome::taken();
         }
-        return buttonRow_.move(key) ? Outcome::Taken : Outcome::Ignored;
+        return buttonRow_.move(key) ? Outcome::taken() : Outcome::ignored();
     }
     if (key == Key::Enter) return end(key, 0);
     if (key.isExtended() && detail::listed(field_.exitKeys, key)) {
@@ -194,9 +197,9 @@ Outcome InputBoxState::handle(Key key) {
     if (key == Key::Down) {
         onButtons_ = true;
         selected = 0;
-        return Outcome::Taken;
+        return Outcome::taken();
     }
-    return line_->handle(key) ? Outcome::Taken : Outcome::Ignored;
+    return line_->handle(key) ? Outcome::taken() : Outcome::ignored();
 }
 
 Edited InputBox::runEdited() const {

@@ -78,33 +78,33 @@ void MessageBoxState::draw() const {
 }
 
 Outcome MessageBoxState::handle(Key key) {
-    if (ended_) return Outcome::Ignored;
+    if (ended_) return Outcome::ignored();
     std::size_t& selected = buttonRow_.selected;
     const std::size_t count = buttonRow_.labels.size();
     auto press = [&](std::optional<std::size_t> button) {
         pressed_ = button;
         ended_ = true;
-        return Outcome::Ended;
+        return button ? Outcome::pressed(*button) : Outcome::cancelled();
     };
     if (key == Key::Escape) return press(std::nullopt);
     if (key == Key::Enter || key == Key::Space) return press(selected);
-    if (buttonRow_.move(key)) return Outcome::Taken;
+    if (buttonRow_.move(key)) return Outcome::taken();
     if (key == Key::ShiftTab) {
         selected = selected == 0 ? count - 1 : selected - 1;
-        return Outcome::Taken;
+        return Outcome::taken();
     }
     if (key == Key::Tab) {
         selected = selected + 1 == count ? 0 : selected + 1;
-        return Outcome::Taken;
+        return Outcome::taken();
     }
-    if (!key.isCharacter()) return Outcome::Ignored;
+    if (!key.isCharacter()) return Outcome::ignored();
     const auto found = detail::hotMatches(hot_, static_cast<char>(key.code()));
     if (found.size() == 1) return press(found.front());
-    if (found.empty()) return Outcome::Ignored;
+    if (found.empty()) return Outcome::ignored();
     const auto next =
         std::find_if(found.begin(), found.end(), [&](std::size_t i) { return i > selected; });
     selected = next != found.end() ? *next : found.front();
-    return Outcome::Taken;
+    return Outcome::taken();
 }
 
 std::optional<std::size_t> MessageBox::run() const {

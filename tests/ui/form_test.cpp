@@ -416,19 +416,19 @@ TEST_F(FormTest, TheStateTellsTheHostWhatBecameOfEachKey) {
         Outcome outcome;
         std::vector<std::string> values;
     } steps[] = {
-        {Key::character('A'), Outcome::Taken, {"A", ""}},
-        {Key::F1, Outcome::Ignored, {"A", ""}},
-        {Key::alt('X'), Outcome::Ignored, {"A", ""}},
-        {Key::Left, Outcome::Taken, {"A", ""}},
-        {Key::F8, Outcome::Taken, {"", ""}},
-        {Key::Tab, Outcome::Taken, {"", ""}}, // refused: the name is needed
-        {Key::character('B'), Outcome::Taken, {"B", ""}},
-        {Key::Tab, Outcome::Taken, {"B", ""}},
-        {Key::character('x'), Outcome::Taken, {"B", "x"}},
-        {Key::F10, Outcome::Taken, {"B", "x"}}, // refused: digits only
-        {Key::Backspace, Outcome::Taken, {"B", ""}},
-        {Key::F10, Outcome::Ended, {"B", ""}},
-        {Key::character('y'), Outcome::Ignored, {"B", ""}},
+        {Key::character('A'), Outcome::taken(), {"A", ""}},
+        {Key::F1, Outcome::ignored(), {"A", ""}},
+        {Key::alt('X'), Outcome::ignored(), {"A", ""}},
+        {Key::Left, Outcome::taken(), {"A", ""}},
+        {Key::F8, Outcome::taken(), {"", ""}},
+        {Key::Tab, Outcome::taken(), {"", ""}}, // refused: the name is needed
+        {Key::character('B'), Outcome::taken(), {"B", ""}},
+        {Key::Tab, Outcome::taken(), {"B", ""}},
+        {Key::character('x'), Outcome::taken(), {"B", "x"}},
+        {Key::F10, Outcome::taken(), {"B", "x"}}, // refused: digits only
+        {Key::Backspace, Outcome::taken(), {"B", ""}},
+        {Key::F10, Outcome::accepted(), {"B", ""}},
+        {Key::character('y'), Outcome::ignored(), {"B", ""}},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.key.name());

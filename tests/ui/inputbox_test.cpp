@@ -13,6 +13,8 @@ namespace {
 class InputBoxTest : public UiTest {};
 
 const std::vector<std::string> okCancel = {"OK", "Cancel"};
+constexpr Outcome accepted = Outcome::accepted(), cancelled = Outcome::cancelled(),
+                  pressed0 = Outcome::pressed(0), pressed1 = Outcome::pressed(1);
 
 TEST_F(InputBoxTest, KeysEndItWithTheTextTheKeyAndTheButton) {
     const struct {
@@ -23,24 +25,32 @@ TEST_F(InputBoxTest, KeysEndItWithTheTextTheKeyAndTheButton) {
         std::optional<std::string> text; // run()'s
         Key key;
         std::optional<std::size_t> button;
+        Outcome ending; // the state's answer to the last key
     } cases[] = {
-        {"Ann{Enter}", {}, {}, false, "Ann", Key::Enter, std::nullopt},
-        {"Ann{Tab}", {}, {}, false, "Ann", Key::Enter, std::nullopt}, // Tab ends as Enter
-        {"Ann{Esc}", {}, {}, false, std::nullopt, Key::Escape, std::nullopt},
-        {"Ann{Esc}Bo{Enter}", {}, {}, true, "Bo", Key::Enter, std::nullopt},
-        {"a{F2}", {}, {.exitKeys = {Key::F2}}, false, "a", Key::F2, std::nullopt},
-        {"ab{Enter}", okCancel, {}, false, "ab", Key::Enter, 0},
-        {"ab{Tab}{Enter}", okCancel, {}, false, "ab", Key::Enter, 0},
-        {"ab{Tab} ", okCancel, {}, false, "ab", Key::Space, 0},
-        {"ab{Tab}{Tab}{Enter}", okCancel, {}, false, std::nullopt, Key::Enter, 1},
-        {"ab{Down}{Right}{Right}{Enter}", okCancel, {}, false, std::nullopt, Key::Enter, 1},
-        {"ab{Shift-Tab}{Enter}", okCancel, {}, false, std::nullopt, Key::Enter, 1},
-        {"ab{Tab}{Tab}{Tab}c{Enter}", okCancel, {}, false, "abc", Key::Enter, 0}, // round
-        {"ab{Tab}{Left}c{Enter}", okCancel, {}, false, "abc", Key::Enter, 0}, // back to the field
-        {"ab{Tab}{Esc}", okCancel, {}, false, std::nullopt, Key::Escape, std::nullopt},
-        {"ab{Esc}c{Tab}{Esc}{Enter}", okCancel, {}, true, "c", Key::Enter, 0},
-        {"ab{F2}", okCancel, {.exitKeys = {Key::F2}}, false, "ab", Key::F2, std::nullopt},
-        {"ab{F3}{Enter}", okCancel, {.exitKeys = {Key::F2}}, false, "ab", Key::Enter, 0},
+        {"Ann{Enter}", {}, {}, false, "Ann", Key::Enter, std::nullopt, accepted},
+        {"Ann{Tab}", {}, {}, false, "Ann", Key::Enter, std::nullopt, accepted}, // Tab as Enter
+        {"Ann{Esc}", {}, {}, false, std::nullopt, Key::Escape, std::nullopt, cancelled},
+        {"Ann{Esc}Bo{Enter}", {}, {}, true, "Bo", Key::Enter, std::nullopt, accepted},
+        {"a{F2}", {}, {.exitKeys = {Key::F2}}, false, "a", Key::F2, std::nullopt, accepted},
+        {"ab{Enter}", okCancel, {}, false, "ab", Key::Enter, 0, accepted},
+        {"ab{Tab}{Enter}", okCancel, {}, false, "ab", Key::Enter, 0, pressed0},
+        {"ab{Tab} ", okCancel, {}, false, "ab", Key::Space, 0, pressed0},
+        {"ab{Tab}{Tab}{Enter}", okCancel, {}, false, std::nullopt, Key::Enter, 1, pressed1},
+        {"ab{Down}{Right}{Right}{Enter}",
+         okCancel,
+         {},
+         false,
+         std::nullopt,
+         Key::Enter,
+         1,
+         pressed1},
+        {"ab{Shift-Tab}{Enter}", okCancel, {}, false, std::nullopt, Key::Enter, 1, pressed1},
+        {"ab{Tab}{Tab}{Tab}c{Enter}", okCancel, {}, false, "abc", Key::Enter, 0, accepted}, // round
+        {"ab{Tab}{Left}c{Enter}", okCancel, {}, false, "abc", Key::Enter, 0, accepted},     // back
+        {"ab{Tab}{Esc}", okCancel, {}, false, std::nullopt, Key::Escape, std::nullopt, cancelled},
+        {"ab{Esc}c{Tab}{Esc}{Enter}", okCancel, {}, true, "c", Key::Enter, 0, pressed0},
+        {"ab{F2}", okCancel, {.exitKeys = {Key::F2}}, false, "ab", Key::F2, std::nullopt, accepted},
+        {"ab{F3}{Enter}", okCancel, {.exitKeys = {Key::F2}}, false, "ab", Key::Enter, 0, accepted},
         // Left at the text's start only, with exitAtEdges.
         {"ab{Left}{Left}{Left}",
          okCancel,
@@ -48,14 +58,16 @@ TEST_F(InputBoxTest, KeysEndItWithTheTextTheKeyAndTheButton) {
          false,
          "ab",
          Key::Left,
-         std::nullopt},
+         std::nullopt,
+         accepted},
         {"ab{Left}{Left}{Left}x{Enter}",
          okCancel,
          {.exitKeys = {Key::Left}},
          false,
          "xab",
          Key::Enter,
-         0},
+         0,
+         accepted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -73,6 +85,19 @@ TEST_F(InputBoxTest, KeysEndItWithTheTextTheKeyAndTheButton) {
         EXPECT_EQ(e.key, c.key);
         EXPECT_EQ(e.button, c.button);
         EXPECT_EQ(row(12), ""); // closed
+        // The state by hand: the last key's answer is the ending, the others were not.
+        fresh();
+        const std::vector<std::uint16_t> script = emulator::parseKeys(c.keys);
+        InputBoxState state(box);
+        Outcome last;
+        for (std::size_t k = 0; k < script.size(); ++k) {
+            ASSERT_FALSE(state.ended()) << "key " << k;
+            state.draw();
+            last = state.handle(Key::fromWord(script[k]));
+        }
+        EXPECT_EQ(last.kind, c.ending.kind);
+        EXPECT_EQ(last.button, c.ending.button);
+        EXPECT_TRUE(state.ended());
     }
 }
 
@@ -86,14 +111,14 @@ TEST_F(InputBoxTest, TheStateTellsWhatBecameOfEachKey) {
             std::string text;
             bool onButtons;
         } steps[] = {
-            {Key::character('a'), Outcome::Taken, "a", false},
-            {Key::F1, Outcome::Ignored, "a", false},
-            {Key::Up, Outcome::Ignored, "a", false},
-            {Key::Down, Outcome::Taken, "a", true},
-            {Key::character('b'), Outcome::Ignored, "a", true},
-            {Key::Left, Outcome::Taken, "a", false},
-            {Key::Enter, Outcome::Ended, "a", false},
-            {Key::character('c'), Outcome::Ignored, "a", false},
+            {Key::character('a'), Outcome::taken(), "a", false},
+            {Key::F1, Outcome::ignored(), "a", false},
+            {Key::Up, Outcome::ignored(), "a", false},
+            {Key::Down, Outcome::taken(), "a", true},
+            {Key::character('b'), Outcome::ignored(), "a", true},
+            {Key::Left, Outcome::taken(), "a", false},
+            {Key::Enter, Outcome::accepted(), "a", false},
+            {Key::character('c'), Outcome::ignored(), "a", false},
         };
         for (const auto& s : steps) {
             SCOPED_TRACE(s.key.name());

@@ -143,14 +143,14 @@ TEST_F(MessageBoxTest, TheStateTellsWhatBecameOfEachKey) {
             Outcome outcome;
             std::size_t selected;
         } steps[] = {
-            {Key::Right, Outcome::Taken, 1},
-            {Key::F1, Outcome::Ignored, 1},
-            {Key::character('x'), Outcome::Ignored, 1}, // no button's letter
-            {Key::alt('Y'), Outcome::Ignored, 1},
-            {Key::Tab, Outcome::Taken, 2},
-            {Key::Tab, Outcome::Taken, 0}, // round
-            {Key::character('n'), Outcome::Ended, 0},
-            {Key::Enter, Outcome::Ignored, 0}, // ended: nothing more
+            {Key::Right, Outcome::taken(), 1},
+            {Key::F1, Outcome::ignored(), 1},
+            {Key::character('x'), Outcome::ignored(), 1}, // no button's letter
+            {Key::alt('Y'), Outcome::ignored(), 1},
+            {Key::Tab, Outcome::taken(), 2},
+            {Key::Tab, Outcome::taken(), 0}, // round
+            {Key::character('n'), Outcome::pressed(1), 0},
+            {Key::Enter, Outcome::ignored(), 0}, // ended: nothing more
         };
         for (const auto& s : steps) {
             SCOPED_TRACE(s.key.name());
