@@ -6,6 +6,7 @@
 
 #include "pctext/console.hpp"
 #include "pctext/pctext.hpp"
+#include "text.hpp"
 
 namespace pctext::ui::detail {
 
@@ -21,11 +22,16 @@ std::string markOf(ListKind kind, bool marked) {
     return "";
 }
 
-// The place of the hot key in the text, or npos.
+// The place of the hot key's character in the text (its first byte), or npos.
 std::size_t hotPlace(const MenuItem& item) {
     if (item.hotKey == 0) return std::string::npos;
-    for (std::size_t i = 0; i < item.text.size(); ++i)
-        if (folded(item.text[i]) == folded(item.hotKey)) return i;
+    const codepage::Page page = codepage::screen();
+    const std::string_view text = item.text;
+    for (std::size_t i = 0; i < text.size();) {
+        const Glyph g = glyphAt(text.substr(i), page);
+        if (g.kept == 0 && folded(static_cast<char>(g.byte)) == folded(item.hotKey)) return i;
+        i += g.length;
+    }
     return std::string::npos;
 }
 
@@ -73,9 +79,10 @@ ListEnd runList(const ListSetup& setup, std::vector<bool>* marks) {
     // Buttons in the list's own window: a blank row after the items, then theirs.
     const int ownButtonRows = !setup.buttons.empty() && !setup.buttonArea ? 2 : 0;
 
-    std::size_t widest = setup.title.size() + 2;
+    std::size_t widest = static_cast<std::size_t>(ui::width(setup.title)) + 2;
     for (const MenuItem& item : items)
-        widest = std::max(widest, item.text.size() + markOf(setup.kind, false).size());
+        widest = std::max(widest, static_cast<std::size_t>(ui::width(item.text)) +
+                                      markOf(setup.kind, false).size());
     if (ownButtonRows > 0) widest = std::max(widest, static_cast<std::size_t>(buttonRow.width()));
     // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
     // that no sum below overflows whatever the host gives.
@@ -116,9 +123,11 @@ ListEnd runList(const ListSetup& setup, std::vector<bool>* marks) {
             window.put(row, 2, mark + items[i].text);
             if (bar) window.paint(row, 1, width, colour);
             if (const std::size_t at = hotPlace(items[i]); at != std::string::npos) {
-                const std::string hot(1, items[i].text[at]);
-                window.put(row, 2 + static_cast<int>(mark.size() + at), hot,
-                           bar ? setup.look.hotBar : setup.look.hot);
+                const std::string_view text = items[i].text;
+                const std::string_view hot =
+                    text.substr(at, glyphAt(text.substr(at), codepage::screen()).length);
+                window.put(row, 2 + static_cast<int>(mark.size()) + ui::width(text.substr(0, at)),
+                           hot, bar ? setup.look.hotBar : setup.look.hot);
             }
         }
         // The signs that more items lie above or below.
