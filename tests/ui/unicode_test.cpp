@@ -104,6 +104,9 @@ TEST_F(UnicodeTest, AWindowKeepsWhatThePageLacksBesideTheCells) {
         Window over({.rect = {4, 12, 6, 30}, .frame = Frame::None, .shadow = false});
         over.put(2, 2, "\xCE\xA9\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"); // Ω€€€€
         EXPECT_EQ(shownChars(5, 13, 5), U"Ω€€€€");
+        // The window's face holds none of what lay under it: a stand-in stored there is one.
+        PUTTEXT("\x7F", 5, 18, 0x1F);
+        EXPECT_EQ(emulator::shown(5, 18), U'\u2302');
     }
     EXPECT_EQ(shownChars(5, 13, 6), U" Приве");
 }
