@@ -7,7 +7,9 @@
 #include "console/console.hpp"
 #include "cursor.hpp"
 #include "list.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/console.hpp"
+#include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
@@ -90,11 +92,11 @@ FormState::FormState(const Form& form) : form_(form), buttonRow_{.labels = form.
     bool anyField = false;
     for (const FormField& f : fields) {
         if (f.isButton()) {
-            widestButton = std::max(widestButton, static_cast<int>(face(f.label).size()));
+            widestButton = std::max(widestButton, ui::width(face(f.label)));
             continue;
         }
         anyField = true;
-        labelWidth = std::max(labelWidth, f.label.size());
+        labelWidth = std::max(labelWidth, static_cast<std::size_t>(ui::width(f.label)));
         widest = std::max(widest, shownWidth(f.field));
     }
     const int buttonRows = form_.buttons.empty() ? 0 : 2; // a blank row, then the buttons
@@ -104,7 +106,7 @@ FormState::FormState(const Form& form) : form_(form), buttonRow_{.labels = form.
     const int fieldColumns = anyField ? 2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2 : 0;
     const int columns =
         std::max({fieldColumns, 2 + widestButton + 2,
-                  static_cast<int>(std::max(form_.title.size(), helpLine_.size())) + 4,
+                  std::max(ui::width(form_.title), ui::width(helpLine_)) + 4,
                   buttonRow_.width() + 4}) +
         framed;
     const int rows = static_cast<int>(fields.size()) + 2 + buttonRows + framed;
@@ -216,11 +218,13 @@ void FormState::refuse(const Refusal& refusal) {
     // In the help line when it fits there (with a blank each side); else as a message prompt.
     const std::string& message = refusal.message();
     const int helpRoom = window_->rect().right - window_->rect().left - 3;
-    if (static_cast<int>(message.size()) + 2 <= helpRoom) {
+    if (ui::width(message) + 2 <= helpRoom) {
         window_->setHelp(message);
         showingRefusal_ = true;
     } else {
-        MESSAGE(std::string(message), form_.look.refusal);
+        // MESSAGE is a routine: it shows the page's bytes.
+        MESSAGE(codepage::fromUtf8(codepage::screen(), message, static_cast<char>(cp437::standIn)),
+                form_.look.refusal);
     }
 }
 

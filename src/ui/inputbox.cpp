@@ -40,10 +40,9 @@ Layout layout(const InputBox& b) {
         out.lines = wrap(b.text, lineWidth);
         if (static_cast<int>(out.lines.size()) > mostLines) out.lines.resize(mostLines);
         out.shown = std::clamp(b.field.width > 0 ? b.field.width : maxLength, 1, widestLine);
-        int widest = std::max(out.shown, static_cast<int>(b.title.size()) + 2);
-        widest = std::max(widest, static_cast<int>(b.help.size()) + 2);
-        for (const std::string& line : out.lines)
-            widest = std::max(widest, static_cast<int>(line.size()));
+        int widest = std::max(out.shown, ui::width(b.title) + 2);
+        widest = std::max(widest, ui::width(b.help) + 2);
+        for (const std::string& line : out.lines) widest = std::max(widest, ui::width(line));
         rows = static_cast<int>(out.lines.size()) + 4 + framed;
         columns = widest + 2 * padding + framed;
     } else {
@@ -58,14 +57,14 @@ Layout layout(const InputBox& b) {
         if (out.lines.size() > mostButtonLines) {
             out.lines.resize(mostButtonLines);
             std::string& last = out.lines.back();
-            last = last.substr(0, static_cast<std::size_t>(std::max(0, textWidth - 3))) + "...";
+            last = std::string(ui::fit(last, std::max(0, textWidth - 3))) + "...";
         }
         out.shown =
             std::min(std::clamp(b.field.width > 0 ? b.field.width : maxLength, 1, widestButtonLine),
                      maxLength);
         int longest = 0;
         for (const std::string& l : out.lines)
-            longest = std::max(longest, static_cast<int>(l.size()));
+            longest = std::max(longest, ui::width(l));
         const ButtonRow buttonRow{.labels = b.buttons};
         // The frame, the text's lines, a blank row, the field, a blank row, the buttons and a
         // blank row; wide enough for the title on its top edge and the buttons.
@@ -73,7 +72,7 @@ Layout layout(const InputBox& b) {
         const int inner =
             boxColumns > 0
                 ? std::max(boxColumns - framed, out.shown + 2)
-                : std::min(76, std::max({out.shown + 2, static_cast<int>(b.title.size()) + 4,
+                : std::min(76, std::max({out.shown + 2, ui::width(b.title) + 4,
                                          longest + 2, buttonRow.width() + 2}));
         columns = inner + framed;
     }
