@@ -6,6 +6,7 @@
 
 #include "pctext/console.hpp"
 #include "pctext/pctext.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
@@ -55,11 +56,18 @@ std::string markOf(ListKind kind, bool marked) {
     return "";
 }
 
-// The place of the hot key in the text, or npos.
+// The place of the hot key's character in the text (its first byte), or npos. Keys come as the
+// page's codes, and so does the hot key.
 std::size_t hotPlace(const MenuItem& item) {
     if (item.hotKey == 0) return std::string::npos;
-    for (std::size_t i = 0; i < item.text.size(); ++i)
-        if (detail::folded(item.text[i]) == detail::folded(item.hotKey)) return i;
+    const codepage::Page page = codepage::screen();
+    const std::string_view text = item.text;
+    for (std::size_t i = 0; i < text.size();) {
+        const detail::Glyph g = detail::glyphAt(text.substr(i), page);
+        if (g.kept == 0 && detail::folded(static_cast<char>(g.byte)) == detail::folded(item.hotKey))
+            return i;
+        i += g.length;
+    }
     return std::string::npos;
 }
 
@@ -67,11 +75,17 @@ char frameHorizontal(Frame frame) {
     return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
 }
 
-// Whether the item's text starts with `typed`, case ignored.
+// Whether the item's text starts with `typed` (keys: the page's codes), case ignored.
 bool startsWith(const MenuItem& item, std::string_view typed) {
-    if (item.text.size() < typed.size()) return false;
-    for (std::size_t i = 0; i < typed.size(); ++i)
-        if (detail::folded(item.text[i]) != detail::folded(typed[i])) return false;
+    const codepage::Page page = codepage::screen();
+    std::string_view text = item.text;
+    for (const char t : typed) {
+        if (text.empty()) return false;
+        const detail::Glyph g = detail::glyphAt(text, page);
+        if (g.kept != 0 || detail::folded(static_cast<char>(g.byte)) != detail::folded(t))
+            return false;
+        text.remove_prefix(g.length);
+    }
     return true;
 }
 
@@ -117,9 +131,10 @@ ListState::ListState(const List<kind>& o, std::vector<bool> marks)
     if (count == 0) return; // nothing to choose: no window
     std::size_t widestDescription = 0;
     for (const MenuItem& item : items_) {
-        textWidth_ = std::max(textWidth_, item.text.size());
+        textWidth_ = std::max(textWidth_, static_cast<std::size_t>(ui::width(item.text)));
         if (item.description)
-            widestDescription = std::max(widestDescription, item.description->size());
+            widestDescription =
+                std::max(widestDescription, static_cast<std::size_t>(ui::width(*item.description)));
     }
     // An item's columns: its mark, its text, and the descriptions' column.
     const std::size_t itemWidth =
@@ -151,7 +166,7 @@ ListState::Place ListState::boxed(const List<kind>& o, std::size_t itemWidth) {
     if (static_cast<int>(lines.size()) > mostTextRows) {
         lines.resize(static_cast<std::size_t>(mostTextRows));
         std::string& last = lines.back();
-        last = last.substr(0, static_cast<std::size_t>(std::max(0, lineWidth - 3))) + "...";
+        last = std::string(ui::fit(last, std::max(0, lineWidth - 3))) + "...";
     }
     const int textRows = static_cast<int>(lines.size());
     const int fixedRows = aroundList + textRows + (textRows > 0 ? 1 : 0);
@@ -160,10 +175,9 @@ ListState::Place ListState::boxed(const List<kind>& o, std::size_t itemWidth) {
     // buttons where need be; without `rows` it takes the rows that boxRows leaves.
     if (boxRows > 0 && o.rows <= 0) listRows = std::clamp(boxRows - fixedRows, 1, listRows);
     int widest =
-        std::max({widestItem + 4, static_cast<int>(std::min<std::size_t>(o.title.size(), 80)) + 2,
-                  static_cast<int>(std::min<std::size_t>(o.help.size(), 80)) + 2,
-                  ButtonRow{.labels = o.buttons}.width() + 6});
-    for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+        std::max({widestItem + 4, std::min(ui::width(o.title), 80) + 2,
+                  std::min(ui::width(o.help), 80) + 2, ButtonRow{.labels = o.buttons}.width() + 6});
+    for (const std::string& l : lines) widest = std::max(widest, ui::width(l));
     const int rows = std::max(boxRows, fixedRows + listRows);
     const int columns = boxColumns > 0 ? boxColumns : std::min(78, widest + 6);
     Rect rect = centred(rows, columns);
@@ -195,7 +209,7 @@ void ListState::open(const Place& o, const std::vector<std::string>& buttons,
     ButtonRow buttonRow{.labels = buttons};
     // Buttons in the list's own window: a blank row after the items, then theirs.
     const int ownButtonRows = !buttons.empty() && !o.buttonArea ? 2 : 0;
-    std::size_t widest = std::max(o.title.size() + 2, itemWidth);
+    std::size_t widest = std::max(static_cast<std::size_t>(ui::width(o.title)) + 2, itemWidth);
     if (ownButtonRows > 0) widest = std::max(widest, static_cast<std::size_t>(buttonRow.width()));
     // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
     // that no sum below overflows whatever the host gives.
@@ -259,13 +273,15 @@ void ListState::draw(bool) const {
         const std::string mark = markOf(kind_, marks_[i]);
         std::string line = mark + item.text;
         if (columns_)
-            line.append(textWidth_ - item.text.size() + 2, ' ')
+            line.append(textWidth_ - static_cast<std::size_t>(ui::width(item.text)) + 2, ' ')
                 .append(item.description.value_or(""));
         window.put(row, 2, line);
         if (bar) window.paint(row, 1, width, look_.bar);
         if (const std::size_t at = hotPlace(item); at != std::string::npos) {
-            const std::string hot(1, item.text[at]);
-            window.put(row, 2 + static_cast<int>(mark.size() + at), hot,
+            const std::string_view text = item.text;
+            const std::string_view hot =
+                text.substr(at, detail::glyphAt(text.substr(at), codepage::screen()).length);
+            window.put(row, 2 + static_cast<int>(mark.size()) + ui::width(text.substr(0, at)), hot,
                        bar ? look_.hotBar : look_.hot);
         }
     }

@@ -93,15 +93,13 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     std::vector<bool> marks;
     for (std::size_t i = 0; i < box.rest.size(); i += per) {
         tags.push_back(box.rest[i]); // as it came: the result is these bytes
-        items.push_back(noItem ? std::string() : fromUtf8(box.rest[i + 1]));
+        items.push_back(noItem ? std::string() : box.rest[i + 1]);
         if (kind != Kind::Menu) marks.push_back(statusOn(name, box.rest[i + per - 1]));
     }
     if (tags.empty()) throw UsageError(std::string(name) + ": no items to choose from");
     std::vector<ui::MenuItem> entries;
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        // The tags as shown: what the code page lacks, as the stand-in.
-        const std::string tag = fromUtf8(tags[i]);
-        ui::MenuItem entry{.text = noTags ? items[i] : tag};
+        ui::MenuItem entry{.text = noTags ? items[i] : tags[i]};
         if (!noTags && !noItem) entry.description = items[i];
         const char first = entry.text.empty() ? '\0' : entry.text[0];
         if (std::isalnum(static_cast<unsigned char>(first))) entry.hotKey = first;
