@@ -204,10 +204,41 @@ struct Theme {
                     .field = 0x1F,
                     .frame = Frame::Double,
                     .shadow = true};
+    // The backdrop (below): the screen behind the widgets, its title row and its status line.
+    std::uint8_t backdrop = 0x07;
+    std::uint8_t titleRow = 0x70;
+    std::uint8_t statusRow = 0x70;
 };
 // The theme in use; Theme{} until setTheme() changes it.
 const Theme& theme() noexcept;
 void setTheme(const Theme& theme);
+
+// ---- The backdrop -------------------------------------------------------------------------------
+
+// The screen behind the widgets, as a setup program has it: a title row at the top (the dialog
+// command's --backtitle draws it) and a status line at the bottom (the keys, or what is going
+// on), the rows between filled; in the theme's titleRow, statusRow and backdrop colours. Each line
+// is a blank and the text, cut to the row (a cut one ends in "..." in columns 78-80), a line
+// break in it shown as a blank; an empty title or status leaves its row filled as the rest.
+//
+//   ui::drawBackdrop({.title = "Pretend Linux 1.0 setup", .status = "Tab next  Esc back"});
+//   ui::setStatus("Copying files...");
+//
+// The status line goes on the last row that the display shows: row 25, or row 24 where the
+// terminal has 24 rows or fewer (its view shows rows 1-24 at first); the row is chosen when the
+// line is drawn, so after a resize the next drawBackdrop() or setStatus() moves it (a host told
+// of resizes, display::onResize, can call setStatus() at once; it draws over what lies on the
+// new row). Windows opened afterwards cover the backdrop and give it back when they close.
+struct Backdrop {
+    std::string title = {};
+    std::string status = {};
+    bool fill = true; // false: only the title and status rows are drawn, the rest stays
+};
+void drawBackdrop(const Backdrop& backdrop);
+// Replaces the status line alone (the title row and the rest stay); an empty text blanks it.
+void setStatus(std::string_view status);
+// The row the status line goes on now: 24 or 25, as above.
+int statusRow();
 
 // ---- Buttons ------------------------------------------------------------------------------------
 

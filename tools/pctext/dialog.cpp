@@ -44,13 +44,7 @@ std::uint8_t boxColour(const Options& options) {
 
 void drawBacktitle(const Options& options) {
     if (options.backtitle.empty()) return;
-    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
-    line.append(options.backtitle, 0, 79);
-    if (options.backtitle.size() > 79) line.replace(77, 3, "..."); // the cut shown
-    for (char& c : line)
-        if (c == '\n') c = ' ';
-    line.resize(80, ' ');
-    PUTTEXT(line, 1, 1, 0x70);
+    ui::drawBackdrop({.title = options.backtitle, .fill = false});
 }
 
 void leaveOnTerminal(int row) {
