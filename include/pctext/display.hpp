@@ -29,12 +29,12 @@
 //     below;
 //   - a smaller one (80 x 24, 100 x 20, 60 x 30) shows a view of its own size onto the PC
 //     screen: at 80 x 24 rows 1 to 24 at first, where the widgets centre their windows (a
-//     centred window keeps row 25 for its shadow), so they sit centred there too. On each axis the
-//     view moves as little as it must, at each presentation: first so that it holds the cells drawn
-//     since the last presentation (where they fit; of more, it stays within them), taken in runs
-//     that each cursor placement ends, one after the other, then so that it holds the cursor when
-//     the cursor is shown, which wins where both do not fit. So a MESSAGE prompt on rows 24 and 25
-//     is seen, a field edited on row 25 follows the cursor, and nothing jumps on every key;
+//     centred window keeps row 25 for its shadow), so they sit centred there too. On each axis the view moves as little as it must, at each presentation: first so
+//     that it holds the cells drawn since the last presentation (where they fit; of more, it
+//     stays within them), taken in runs that each cursor placement ends, one after the other,
+//     then so that it holds the cursor when the cursor is shown, which wins where both do not
+//     fit. So a MESSAGE prompt on rows 24 and 25 is seen, a field edited on
+//     row 25 follows the cursor, and nothing jumps on every key;
 //   - one below 40 columns or 10 rows shows a notice of the size it needs, wrapped to its
 //     width; keys typed meanwhile are held until the screen shows again.
 // A resize moves between these cases with a full repaint; the view then holds what the last
