@@ -69,4 +69,19 @@ bool ButtonRow::move(Key key) {
     return true;
 }
 
+Outcome ButtonRow::handle(Key key) {
+    if (labels.empty()) return Outcome::ignored();
+    if (move(key)) return Outcome::taken();
+    if (key == Key::Enter || key == Key::Space) return Outcome::pressed(selected);
+    if (key == Key::Tab && selected + 1 < labels.size()) {
+        ++selected;
+        return Outcome::taken();
+    }
+    if (key == Key::ShiftTab && selected > 0) {
+        --selected;
+        return Outcome::taken();
+    }
+    return Outcome::ignored();
+}
+
 } // namespace pctext::ui

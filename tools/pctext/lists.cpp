@@ -18,7 +18,7 @@ constexpr const char* menuHelp =
     "usage: pctext menu TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]... [--default-item TAG]\n"
     "                   [--notags] [--noitem] [COMMON OPTIONS]\n"
     "Shows TEXT above a list of items and writes the chosen TAG. Up, Down, Home, End, PgUp\n"
-    "and PgDn move the bar, a tag's first letter or digit moves it there, Enter chooses.\n"
+    "and PgDn move the bar, a letter to the next tag that starts with it, Enter chooses.\n"
     "Tab goes round the list, OK and Cancel. MENU-HEIGHT rows show at a time (0: as many\n"
     "as fit); the list scrolls.\n"
     "Exit status: 0 chosen (OK), 1 Cancel, 255 Escape.\n"
@@ -191,7 +191,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                      .buttons = labels,
                                      .buttonArea = buttonArea,
                                      .hotKeysPick = false,
-                                     .wrapAround = false}
+                                     .wrapAround = false,
+                                     .letters = ui::Letters::Whiptail}
                                 .runPressed();
         chosen.push_back(tags[picked.value]);
         button = picked.button;
@@ -206,7 +207,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                           .look = look,
                                           .buttons = labels,
                                           .buttonArea = buttonArea,
-                                          .wrapAround = false}
+                                          .wrapAround = false,
+                                          .letters = ui::Letters::Whiptail}
                                 .runPressed();
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (i < marked.value.size() && marked.value[i]) chosen.push_back(tags[i]);
@@ -225,7 +227,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                           .look = look,
                                           .buttons = labels,
                                           .buttonArea = buttonArea,
-                                          .wrapAround = false}
+                                          .wrapAround = false,
+                                          .letters = ui::Letters::Whiptail}
                                 .runPressed();
         if (marked.value) chosen.push_back(tags[*marked.value]);
         button = marked.button;
