@@ -79,6 +79,43 @@ using pctext::Key;
 // left throws emulator::KeyScriptExhausted, as every key wait does.
 Key readKey();
 
+// ---- Text ---------------------------------------------------------------------------------------
+
+// Every text a widget takes (titles, help lines, items, labels, texts, button labels, a field's
+// initial value and allowed characters) is UTF-8, and every text it gives back is UTF-8. One
+// writer shows them all, character by character:
+//   - a character of the screen's code page (pctext/codepage.hpp) as the page's byte;
+//   - a character the page lacks as cp437::standIn in video memory, the character itself kept
+//     beside the cell, so that the terminal, the web page, the screenshots and the emulated PC's
+//     dumps (emulator::screenText) show it in place of the stand-in for as long as the cell holds
+//     it: a window opening over it shows the window, the window's close shows the character
+//     again; the routines (PUTTEXT, WINDOMGR, MESSAGE, ALPHA, SAVERECT ...) see the stand-in byte;
+//   - U+0001 to U+001F as the PC's control glyphs (codes 1 to 31), U+0000 as the stand-in;
+//   - bytes that are no UTF-8 as one stand-in for each sequence the decoder skips (the line
+//     editor gives them back as they came);
+//   - characters of no width (combining marks, format characters such as U+200B) not at all.
+// Widths are display cells: a character of Unicode's East Asian Wide or Fullwidth classes (CJK
+// ideographs, kana, Hangul syllables, fullwidth forms, most emoji) takes two, any other one (the
+// stand-in of a bad sequence too), whatever the host's locale. A wide character never straddles
+// the edge of what it is written in (a window's inner area, a field, the screen's right edge):
+// where only one of its halves would be inside, that cell gets a blank instead.
+//
+// A host that wrote code page 437 bytes to widgets ("\xB1" for a shade) now writes the character
+// ("▒", which the page shows with the same byte); a lone byte above 127 is no UTF-8 and shows as
+// the stand-in. The page's bytes as they are go through Window::putBytes (or PUTTEXT).
+//
+//   ui::width("日本語")      // 6
+//   ui::fit("Grüße", 3)      // "Grü"
+int width(char32_t character);
+int width(std::string_view text);
+// The longest start of `text` within `columns` cells (a wide character that would not fit whole
+// is left out, so the start may be one cell narrower).
+std::string_view fit(std::string_view text, int columns);
+// Writes `text` as the widgets write it from (row, column) of the screen in `colour`, cut at
+// column `right` (and at the screen's right edge): a host's own lines beside the windows, such as
+// a back title. A row off the screen draws nothing.
+void putText(int row, int column, std::string_view text, std::uint8_t colour, int right = 80);
+
 // ---- Windows ------------------------------------------------------------------------------------
 
 // Frame styles 1 to 4 of WINDOMGR. Under code pages 850, 852 and 857 (pctext/codepage.hpp), where
@@ -145,10 +182,13 @@ class Window {
     int columns() const { return inner_.right - inner_.left + 1; }
     std::uint8_t colour() const { return colour_; }
 
-    // Writes `text` from (row, column) of the inner area, in `colour` (default: the window's),
-    // without wrapping; what falls outside the inner area is not drawn.
+    // Writes UTF-8 `text` (see Text above) from (row, column) of the inner area, in `colour`
+    // (default: the window's), without wrapping; what falls outside the inner area is not drawn.
     void put(int row, int column, std::string_view text,
              std::optional<std::uint8_t> colour = std::nullopt) const;
+    // The same with `bytes` as the screen's code page bytes, each one cell as PUTTEXT stores it.
+    void putBytes(int row, int column, std::string_view bytes,
+                  std::optional<std::uint8_t> colour = std::nullopt) const;
     // Sets the attribute of `count` cells from (row, column) of the inner area, clipped likewise.
     void paint(int row, int column, int count, std::uint8_t colour) const;
     // Clears the inner area, or one of its rows, in the window's colour.
@@ -219,8 +259,9 @@ void setTheme(const Theme& theme);
 // The screen behind the widgets, as a setup program has it: a title row at the top (the dialog
 // command's --backtitle draws it) and a status line at the bottom (the keys, or what is going
 // on), the rows between filled; in the theme's titleRow, statusRow and backdrop colours. Each line
-// is a blank and the text, cut to the row (a cut one ends in "..." in columns 78-80), a line
-// break in it shown as a blank; an empty title or status leaves its row filled as the rest.
+// is a blank and the text (UTF-8), cut to the row in display cells (a cut one keeps 76 cells and
+// ends in "..."), a line break in it shown as a blank; an empty title or status leaves its row
+// filled as the rest.
 //
 //   ui::drawBackdrop({.title = "Pretend Linux 1.0 setup", .status = "Tab next  Esc back"});
 //   ui::setStatus("Copying files...");
@@ -305,7 +346,8 @@ struct ButtonRow {
 struct MenuItem {
     std::string text = {};
     // A letter or digit that picks the item (case ignored), shown highlighted at its first place
-    // in the text; 0 for none.
+    // in the text; 0 for none. It is the key's code: the screen's code page byte of the letter
+    // ('\x82' for é under 437), as typed keys come.
     char hotKey = 0;
     // A second column: when any item of a list has one, every description starts in the column
     // after the widest text and two blanks (a list's TAG ITEM form: {"gcc", 0, "C compiler"}).
@@ -683,7 +725,9 @@ class LineEdit {
   private:
     struct Character {
         std::string bytes;
-        std::uint8_t glyph;
+        std::uint8_t glyph; // the byte shown (both cells of a wide character)
+        char32_t kept;      // the character kept beside it, when the page lacks it (or 0)
+        std::uint8_t width; // display cells: 1 or 2
     };
     void wipe();
     std::vector<Character> characters_;
@@ -835,9 +879,10 @@ struct Form {
 //
 // Bad input: an empty text shows an empty window (it waits for Enter or Escape, as a message
 // prompt does); the rectangle is pulled into the screen as a Window's is. A NUL byte is a
-// character like any other (code 0, shown blank). Laying out takes time and memory in proportion
-// to the text, however long its lines. A window of fewer than three inner rows has no room for
-// the buttons: it shows none, and Enter ends it as the first button would.
+// character like any other (shown as the stand-in, as bytes that are no UTF-8 are). Laying out
+// takes time and memory in proportion to the text, however long its lines. A window of fewer
+// than three inner rows has no room for the buttons: it shows none, and Enter ends it as the
+// first button would.
 struct TextView {
     std::string text = {};
     std::string title = {};

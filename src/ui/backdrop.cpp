@@ -3,7 +3,6 @@
 #include <string>
 
 #include "pctext/display.hpp"
-#include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
 namespace pctext::ui {
@@ -17,19 +16,23 @@ constexpr int screenColumns = 80;
 int shownStatusRow = 0;
 std::string shownTitle;
 
-// A blank, then the text, cut to the row with the cut shown; line breaks as blanks.
+// A blank, then the text, cut to the row (in display cells) with the cut shown; line breaks as
+// blanks.
 std::string lineOf(std::string_view text) {
-    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
-    line.append(text.substr(0, screenColumns - 1));
-    if (text.size() > screenColumns - 1) line.replace(screenColumns - 3, 3, "...");
-    for (char& c : line)
+    std::string shown(text);
+    for (char& c : shown)
         if (c == '\n' || c == '\r') c = ' ';
-    line.resize(screenColumns, ' ');
+    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
+    if (width(shown) > screenColumns - 1)
+        line.append(fit(shown, screenColumns - 4)).append("...");
+    else
+        line.append(shown);
+    line.append(static_cast<std::size_t>(std::max(0, screenColumns - width(line))), ' ');
     return line;
 }
 
 void fillRow(int row) {
-    PUTTEXT(std::string(screenColumns, ' '), static_cast<std::int16_t>(row), 1, theme().backdrop);
+    putText(row, 1, std::string(screenColumns, ' '), theme().backdrop);
 }
 
 } // namespace
@@ -47,7 +50,7 @@ void drawBackdrop(const Backdrop& backdrop) {
     if (shownTitle.empty())
         fillRow(1);
     else
-        PUTTEXT(lineOf(shownTitle), 1, 1, theme().titleRow);
+        putText(1, 1, lineOf(shownTitle), theme().titleRow);
     shownStatusRow = 0;
     setStatus(backdrop.status);
 }
@@ -63,12 +66,12 @@ void setStatus(std::string_view status) {
         fillRow(row);
         shownStatusRow = 0;
     } else {
-        PUTTEXT(lineOf(status), static_cast<std::int16_t>(row), 1, theme().statusRow);
+        putText(row, 1, lineOf(status), theme().statusRow);
         shownStatusRow = row;
     }
     // The terminal's view may show rows 2-25 after it shrank (it follows what was drawn last):
     // the title drawn again brings it back to rows 1-24.
-    if (up && !shownTitle.empty()) PUTTEXT(lineOf(shownTitle), 1, 1, theme().titleRow);
+    if (up && !shownTitle.empty()) putText(1, 1, lineOf(shownTitle), theme().titleRow);
 }
 
 } // namespace pctext::ui

@@ -6,6 +6,7 @@
 
 #include "pctext/console.hpp"
 #include "pctext/pctext.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
@@ -55,11 +56,18 @@ std::string markOf(ListKind kind, bool marked) {
     return "";
 }
 
-// The place of the hot key in the text, or npos.
+// The place of the hot key's character in the text (its first byte), or npos. Keys come as the
+// page's codes, and so does the hot key.
 std::size_t hotPlace(const MenuItem& item) {
     if (item.hotKey == 0) return std::string::npos;
-    for (std::size_t i = 0; i < item.text.size(); ++i)
-        if (detail::folded(item.text[i]) == detail::folded(item.hotKey)) return i;
+    const codepage::Page page = codepage::screen();
+    const std::string_view text = item.text;
+    for (std::size_t i = 0; i < text.size();) {
+        const detail::Glyph g = detail::glyphAt(text.substr(i), page);
+        if (g.kept == 0 && detail::folded(static_cast<char>(g.byte)) == detail::folded(item.hotKey))
+            return i;
+        i += g.length;
+    }
     return std::string::npos;
 }
 
@@ -67,11 +75,17 @@ char frameHorizontal(Frame frame) {
     return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
 }
 
-// Whether the item's text starts with `typed`, case ignored.
+// Whether the item's text starts with `typed` (keys: the page's codes), case ignored.
 bool startsWith(const MenuItem& item, std::string_view typed) {
-    if (item.text.size() < typed.size()) return false;
-    for (std::size_t i = 0; i < typed.size(); ++i)
-        if (detail::folded(item.text[i]) != detail::folded(typed[i])) return false;
+    const codepage::Page page = codepage::screen();
+    std::string_view text = item.text;
+    for (const char t : typed) {
+        if (text.empty()) return false;
+        const detail::Glyph g = detail::glyphAt(text, page);
+        if (g.kept != 0 || detail::folded(static_cast<char>(g.byte)) != detail::folded(t))
+            return false;
+        text.remove_prefix(g.length);
+    }
     return true;
 }
 
@@ -113,11 +127,13 @@ ListState::ListState(const List<kind>& o, std::vector<bool> marks)
 
     std::size_t widestDescription = 0;
     for (const MenuItem& item : items_) {
-        textWidth_ = std::max(textWidth_, item.text.size());
-        widestDescription = std::max(widestDescription, item.description.size());
+        textWidth_ = std::max(textWidth_, static_cast<std::size_t>(ui::width(item.text)));
+        widestDescription =
+            std::max(widestDescription, static_cast<std::size_t>(ui::width(item.description)));
     }
-    std::size_t widest = std::max(o.title.size() + 2, markOf(kind, false).size() + textWidth_ +
-                                                          (columns_ ? 2 + widestDescription : 0));
+    std::size_t widest =
+        std::max(static_cast<std::size_t>(ui::width(o.title)) + 2,
+                 markOf(kind, false).size() + textWidth_ + (columns_ ? 2 + widestDescription : 0));
     if (ownButtonRows > 0) widest = std::max(widest, static_cast<std::size_t>(buttonRow.width()));
     // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
     // that no sum below overflows whatever the host gives.
@@ -182,12 +198,16 @@ void ListState::draw(bool) const {
         const bool bar = i == selected_;
         const std::string mark = markOf(kind_, marks_[i]);
         std::string line = mark + item.text;
-        if (columns_) line.append(textWidth_ - item.text.size() + 2, ' ').append(item.description);
+        if (columns_)
+            line.append(textWidth_ - static_cast<std::size_t>(ui::width(item.text)) + 2, ' ')
+                .append(item.description);
         window.put(row, 2, line);
         if (bar) window.paint(row, 1, width, look_.bar);
         if (const std::size_t at = hotPlace(item); at != std::string::npos) {
-            const std::string hot(1, item.text[at]);
-            window.put(row, 2 + static_cast<int>(mark.size() + at), hot,
+            const std::string_view text = item.text;
+            const std::string_view hot =
+                text.substr(at, detail::glyphAt(text.substr(at), codepage::screen()).length);
+            window.put(row, 2 + static_cast<int>(mark.size()) + ui::width(text.substr(0, at)), hot,
                        bar ? look_.hotBar : look_.hot);
         }
     }

@@ -6,20 +6,33 @@
 
 #include "list.hpp"
 #include "pctext/ui.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
 namespace {
 
-// Appends a line to the buffer with tabs to the next multiple of eight columns.
+// Appends a line to the buffer with tabs to the next multiple of eight columns (display cells).
 void appendExpanded(std::string& buffer, std::string_view line) {
-    const std::size_t start = buffer.size();
-    for (char ch : line) {
+    const codepage::Page page = codepage::screen();
+    std::size_t column = 0;
+    while (!line.empty()) {
+        const char ch = line.front();
         if (ch == '\t') {
             do buffer += ' ';
-            while ((buffer.size() - start) % 8 != 0);
-        } else if (ch != '\r') {
+            while (++column % 8 != 0);
+            line.remove_prefix(1);
+        } else if (ch == '\r') {
+            line.remove_prefix(1);
+        } else if (static_cast<unsigned char>(ch) < 0x80) {
             buffer += ch;
+            ++column;
+            line.remove_prefix(1);
+        } else {
+            const detail::Glyph g = detail::glyphAt(line, page);
+            buffer.append(line.substr(0, g.length));
+            column += static_cast<std::size_t>(g.width);
+            line.remove_prefix(g.length);
         }
     }
 }
@@ -83,7 +96,10 @@ TextViewState::TextViewState(const TextView& options)
         if (end >= text.size()) break;
         start = end + 1;
     }
-    for (const Line& l : lines_) widest_ = std::max(widest_, l.length);
+    const std::string_view all = buffer_;
+    for (const Line& l : lines_)
+        widest_ =
+            std::max(widest_, static_cast<std::size_t>(ui::width(all.substr(l.start, l.length))));
 }
 
 void TextViewState::draw(bool) const {
@@ -92,9 +108,12 @@ void TextViewState::draw(bool) const {
         window_.clearRow(r);
         const std::size_t i = top_ + static_cast<std::size_t>(r - 1);
         if (i >= lines_.size()) continue;
-        const std::string_view shown = all.substr(lines_[i].start, lines_[i].length);
-        if (shown.size() > left_)
-            window_.put(r, 2, shown.substr(left_, static_cast<std::size_t>(columns_)));
+        // Shifted `left` cells, between the blank columns each side.
+        const Rect inner = window_.inner();
+        detail::write(inner.top + r - 1,
+                      std::int64_t{inner.left} + 1 - static_cast<std::int64_t>(left_),
+                      all.substr(lines_[i].start, lines_[i].length), window_.colour(),
+                      inner.left + 1, inner.left + columns_);
     }
     const std::size_t shownTo = std::min(lines_.size(), top_ + static_cast<std::size_t>(rows_));
     std::string position = std::to_string(top_ + 1) + "-" + std::to_string(shownTo) + " of " +

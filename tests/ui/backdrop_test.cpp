@@ -64,6 +64,23 @@ TEST_F(BackdropTest, LinesAreCutWithTheCutShownAndLineBreaksAreBlanks) {
         EXPECT_EQ(cells(1), padded(c.shown));
         EXPECT_EQ(cells(25), padded(c.shown));
     }
+    // UTF-8, counted in cells: "日" takes two, so 40 of them are one cell too many.
+    std::string wide, kept;
+    for (int i = 0; i < 40; ++i) wide += "日";
+    for (int i = 0; i < 38; ++i) kept += "日";
+    const struct {
+        std::string text, shown;
+    } unicode[] = {
+        {"Grüße, Привет", " Grüße, Привет"},
+        {wide, " " + kept + "..."},
+    };
+    for (const auto& c : unicode) {
+        SCOPED_TRACE(c.text);
+        fresh();
+        drawBackdrop({.title = c.text});
+        EXPECT_EQ(row(1), c.shown);
+        EXPECT_EQ(attrAt(1, 80), 0x70);
+    }
 }
 
 TEST_F(BackdropTest, TheStatusLineIsReplacedAloneAndInTheThemesColours) {

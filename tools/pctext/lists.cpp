@@ -93,21 +93,22 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     std::vector<bool> marks;
     for (std::size_t i = 0; i < box.rest.size(); i += per) {
         tags.push_back(box.rest[i]); // as it came: the result is these bytes
-        items.push_back(noItem ? std::string() : fromUtf8(box.rest[i + 1]));
+        items.push_back(noItem ? std::string() : box.rest[i + 1]);
         if (kind != Kind::Menu) marks.push_back(statusOn(name, box.rest[i + per - 1]));
     }
     if (tags.empty()) throw UsageError(std::string(name) + ": no items to choose from");
-    // The tags as shown: what the code page lacks, as the stand-in.
-    std::vector<std::string> shownTags;
-    for (const std::string& t : tags) shownTags.push_back(fromUtf8(t));
-    std::size_t widestTag = 0;
-    for (const std::string& t : shownTags) widestTag = std::max(widestTag, t.size());
+    const std::vector<std::string>& shownTags = tags;
+    int widestTag = 0;
+    for (const std::string& t : shownTags) widestTag = std::max(widestTag, ui::width(t));
     std::vector<ui::MenuItem> entries;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const std::string& tag = shownTags[i];
-        std::string text = noTags   ? items[i]
-                           : noItem ? tag
-                                    : tag + std::string(widestTag - tag.size() + 2, ' ') + items[i];
+        std::string text =
+            noTags ? items[i]
+            : noItem
+                ? tag
+                : tag + std::string(static_cast<std::size_t>(widestTag - ui::width(tag) + 2), ' ') +
+                      items[i];
         const char first = noTags        ? items[i].empty() ? '\0' : items[i][0]
                                   : tag.empty() ? '\0'
                                          : tag[0];
@@ -123,8 +124,7 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     // keys in the bottom frame line.
     int widestEntry = 0;
     for (const ui::MenuItem& e : entries)
-        widestEntry =
-            std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
+        widestEntry = std::max(widestEntry, ui::width(e.text) + (kind == Kind::Menu ? 0 : 4));
     const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
     std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
     // The box within 24 rows: its frame, the text, a blank row, the list in its frame, and the
@@ -150,10 +150,9 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     if (!options.noCancel) labels.push_back(options.cancelButton.value_or("Cancel"));
     const std::string help = kind == Kind::Menu ? std::string() : " Space marks ";
 
-    int widest =
-        std::max({widestEntry + 4, static_cast<int>(options.title.size()) + 2,
-                  static_cast<int>(help.size()) + 2, ui::ButtonRow{.labels = labels}.width() + 6});
-    for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    int widest = std::max({widestEntry + 4, ui::width(options.title) + 2, ui::width(help) + 2,
+                           ui::ButtonRow{.labels = labels}.width() + 6});
+    for (const std::string& l : lines) widest = std::max(widest, ui::width(l));
     const int rows = std::max(box.height, fixedRows + listRows);
     const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
     startSession(options.session);
