@@ -65,14 +65,17 @@ TEST_F(BackdropTest, LinesAreCutWithTheCutShownAndLineBreaksAreBlanks) {
         EXPECT_EQ(cells(25), padded(c.shown));
     }
     // UTF-8, counted in cells: "日" takes two, so 40 of them are one cell too many.
-    std::string wide, kept;
+    std::string wide, kept, words;
     for (int i = 0; i < 40; ++i) wide += "日";
     for (int i = 0; i < 38; ++i) kept += "日";
+    for (int i = 0; i < 11; ++i) words += "Привет ";
+    words.pop_back(); // 76 cells in 142 bytes: it fits
     const struct {
         std::string text, shown;
     } unicode[] = {
         {"Grüße, Привет", " Grüße, Привет"},
         {wide, " " + kept + "..."},
+        {words, " " + words},
     };
     for (const auto& c : unicode) {
         SCOPED_TRACE(c.text);
