@@ -349,9 +349,10 @@ struct MenuItem {
     // in the text; 0 for none. It is the key's code: the screen's code page byte of the letter
     // ('\x82' for é under 437), as typed keys come.
     char hotKey = 0;
-    // A second column: when any item of a list has one, every description starts in the column
-    // after the widest text and two blanks (a list's TAG ITEM form: {"gcc", 0, "C compiler"}).
-    std::string description = {};
+    // A second column: when any item of a list has one (an empty one too), every description
+    // starts in the column after the widest text and two blanks (a list's TAG ITEM form:
+    // {"gcc", 0, "C compiler"}).
+    std::optional<std::string> description = {};
 };
 
 // What letters typed in a list do.
@@ -407,6 +408,19 @@ enum class Letters : std::uint8_t {
 //   auto marks = ui::CheckList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marks = {true}}.run();
 //   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
 //
+// A text above the list: the window is then a box in the look (its frame and shadow) holding the
+// text's lines, wrapped (at boxColumns - 4, or at the items' width plus two within 30-70) from its
+// second column, a blank row, the list in a frame of its own (single lines, no shadow, a blank
+// column each side), and the buttons on the box's third row from the bottom, between blank rows;
+// the title and help go in the box's frame. It is whiptail's menu box: the list keeps `rows` rows
+// (0: all its items; at least three, or as many items as there are, within the screen) and the
+// box grows past boxRows to hold them; without `rows` the list takes the rows that boxRows leaves.
+// A text longer than the rest of the screen is cut, its last line ending in "...". top and left
+// place the box; width is the box's to decide.
+//
+//   ui::Menu{.items = {{"gcc", 0, "C compiler"}, {"gdb", 0, "Debugger"}},
+//            .text = "Install which tool?", .buttons = {"OK", "Cancel"}}.runPressed();
+//
 // A host hears of changes through onMove (the bar moved to an item, by a key) and onMark (a mark
 // changed by Space: a radio list tells the mark it cleared first, then the one it set), and sees
 // every key first through onKey: what it returns other than Ignored is what the key did (Taken:
@@ -433,11 +447,16 @@ template <ListKind kind> struct List {
                                              NoMarks>
         marked = {};
     std::string title = {};
+    // A text above the items (see "A text above the list" below), an empty one too; nullopt:
+    // the list alone.
+    std::optional<std::string> text = {};
     std::string help = {};
     std::size_t defaultItem = 0;
     int rows = 0;          // item rows shown at once; 0 (or more than fit): as many as fit
     int width = 0;         // inner width; 0: the widest item or title
     int top = 0, left = 0; // the window's top left corner; 0: centred
+    // With a text: the box's size, frame included, as whiptail's HEIGHT and WIDTH; 0: sized to fit.
+    int boxRows = 0, boxColumns = 0;
     Look look = theme().window;
     std::vector<std::string> buttons = {};
     // Where the buttons go: the screen row area.top, centred between area.left and area.right
@@ -509,7 +528,10 @@ class ListState {
     Rect buttonArea() const { return buttonArea_; }
 
   private:
+    struct Place;
     template <ListKind kind> ListState(const List<kind>& options, std::vector<bool> marks);
+    template <ListKind kind> Place boxed(const List<kind>& options, std::size_t itemWidth);
+    void open(const Place& place, const std::vector<std::string>& buttons, std::size_t itemWidth);
     void moveTo(std::size_t item);
     void keepInView();
     Outcome letter(unsigned char c);
@@ -522,6 +544,7 @@ class ListState {
     bool hotKeysPick_, wrapAround_, columns_;
     std::function<void(std::size_t)> onMove_;
     std::function<void(std::size_t, bool)> onMark_;
+    std::optional<Window> box_; // the box around a text and the list
     std::optional<Window> window_;
     Rect buttonArea_;
     int visible_ = 1;
