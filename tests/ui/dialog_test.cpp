@@ -331,4 +331,17 @@ TEST_F(StateTest, ATextAboveTheListInOneBox) {
     EXPECT_EQ(seenAttr(13, 27), 0x1F); // the bar: the message look's
 }
 
+// A text too long for the screen is cut at a whole character: the last line ends in "..." after
+// 27 of its 30 cells (four "Größe " and "Grö"), never in a part of "ö".
+TEST_F(StateTest, ACutTextEndsWithinWholeCharacters) {
+    keys("{Enter}");
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "Größe ";
+    (void)Menu{.items = {{"a", 0, "Ä"}, {"b", 0, "B"}}, .text = text, .buttons = {"OK"}}.run();
+    bool found = false;
+    for (int r = 1; r <= 25; ++r)
+        found = found || seenRow(r).find("║ Größe Größe Größe Größe Grö...") != std::string::npos;
+    EXPECT_TRUE(found) << seen;
+}
+
 } // namespace
