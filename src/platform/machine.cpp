@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 namespace pctext::platform {
 
@@ -317,9 +316,8 @@ void waitTickChanges(std::uint32_t count) {
     // Typed keys beyond what the buffer holds are lost while the program waits (pastes stay).
     if (theMachine.typedWaiting > typedKeyLimit) {
         std::size_t typed = 0;
-        std::erase_if(theMachine.biosBuffer, [&](const Machine::BufferedKey& k) {
-            return k.typed && ++typed > typedKeyLimit;
-        });
+        theMachine.biosBuffer.removeIf(
+            [&](const Machine::BufferedKey& k) { return k.typed && ++typed > typedKeyLimit; });
         theMachine.typedWaiting = typedKeyLimit;
     }
     struct Busy {
@@ -344,10 +342,10 @@ void observeKeyWaits(std::function<void()> observer) {
 
 std::uint16_t readKey() {
     if (!keyWaiting()) waitForKey();
-    std::uint16_t key = theMachine.biosBuffer.front().word;
-    theMachine.lastKeyPaste = theMachine.biosBuffer.front().paste;
-    if (theMachine.biosBuffer.front().typed) --theMachine.typedWaiting;
-    theMachine.biosBuffer.pop_front();
+    const Machine::BufferedKey taken = theMachine.biosBuffer.take();
+    std::uint16_t key = taken.word;
+    theMachine.lastKeyPaste = taken.paste;
+    if (taken.typed) --theMachine.typedWaiting;
     // Function 00h gives the grey keys of an enhanced keyboard (character byte 0xE0) as their
     // keypad twins; 0xE0 with scan byte 0 is the character typed with Alt and the keypad.
     if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key = static_cast<std::uint16_t>(key & 0xFF00);

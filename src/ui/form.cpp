@@ -6,6 +6,7 @@
 #include "pctext/console.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -68,14 +69,24 @@ Form::Result Form::run() const {
         lines.back().draw(false);
     }
     const int buttonsAt = window.rows();
+    // A masked field's copies are wiped: the value given back is the only one.
     auto values = [&] {
-        for (std::size_t i = 0; i < lines.size(); ++i) result.values[i] = lines[i].text();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string value = lines[i].text();
+            const bool masked = fields[i].field.masked;
+            if (masked) platform::wipe(result.values[i]);
+            result.values[i] = std::move(value);
+            if (masked) platform::wipe(value); // what the move left (or the storage it gave)
+        }
     };
 
     // The field's refusal of its value, if it has one.
     auto refusal = [&](std::size_t i) -> std::optional<std::string> {
         if (!fields[i].validate) return std::nullopt;
-        return fields[i].validate(lines[i].text());
+        std::string value = lines[i].text();
+        std::optional<std::string> refused = fields[i].validate(value);
+        if (fields[i].field.masked) platform::wipe(value);
+        return refused;
     };
     bool showingRefusal = false;
     // In the help line when it fits there (with a blank each side); else as a message prompt.

@@ -4,6 +4,7 @@
 
 #include "list.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -42,9 +43,14 @@ std::optional<std::string> InputBox::run() const {
     edited.width = shown;
     edited.colour = look.field;
     edited.exitKeys.push_back(Key::Escape);
-    const Edited result = edit(edited);
-    if (result.key == Key::Escape) return std::nullopt;
-    return result.text;
+    Edited result = edit(edited);
+    std::optional<std::string> value;
+    if (result.key != Key::Escape) value = std::move(result.text);
+    if (field.masked) { // no copy of a masked value stays behind: what a move left too
+        platform::wipe(result.text);
+        platform::wipe(edited.text);
+    }
+    return value;
 }
 
 } // namespace pctext::ui

@@ -285,22 +285,26 @@ int editMain(const Arguments& args, Options& options, bool password) {
     }
     // whiptail writes the text as it is; the command's own form ends it with a newline.
     std::string result = line.text();
+    std::string ended;
     if (!options.whiptailForm) {
-        // Built in a buffer of its final size: growing would leave a copy behind.
-        std::string ended;
+        // Built in a buffer of its final size: growing would leave a copy behind (and so would
+        // a swap, through a buffer of its own).
         ended.reserve(result.size() + 1);
         ended.append(result).push_back('\n');
-        if (masked) wipe(result);
-        result.swap(ended);
     }
-    if (!masked) return deliverBytes(options, result, status, false);
+    const std::string& delivered = options.whiptailForm ? result : ended;
+    if (!masked) return deliverBytes(options, delivered, status, false);
     line.clear();
     // The value leaves no copy of its own behind, whether its write succeeds or not.
     struct Wiped {
         std::string& value;
-        ~Wiped() { wipe(value); }
-    } wiped{result};
-    return deliverBytes(options, result, status, true);
+        std::string& ended;
+        ~Wiped() {
+            wipe(value);
+            wipe(ended);
+        }
+    } wiped{result, ended};
+    return deliverBytes(options, delivered, status, true);
 }
 
 } // namespace

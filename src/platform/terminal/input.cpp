@@ -3,10 +3,12 @@
 #include "platform/terminal/decode.hpp"
 #include "platform/terminal/terminal.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,8 +26,19 @@ void terminalGone() {
 
 namespace {
 
-void take(const std::uint8_t* bytes, std::size_t n) {
-    state.pending.insert(state.pending.end(), bytes, bytes + n);
+// Keeps bytes read for decoding, then overwrites the read buffer: what was typed may be a
+// password. The pending bytes grow by hand, overwriting the storage they leave.
+void take(std::uint8_t* bytes, std::size_t n) {
+    std::vector<std::uint8_t>& p = state.pending;
+    if (p.size() + n > p.capacity()) {
+        std::vector<std::uint8_t> grown;
+        grown.reserve(std::max<std::size_t>({2 * p.capacity(), p.size() + n, 256}));
+        grown.assign(p.begin(), p.end());
+        ::explicit_bzero(p.data(), p.size());
+        p.swap(grown);
+    }
+    p.insert(p.end(), bytes, bytes + n);
+    ::explicit_bzero(bytes, n);
     state.lastByte = now();
 }
 
@@ -123,7 +136,13 @@ void decodePending(bool final) {
             break;
         }
     }
-    state.pending.erase(state.pending.begin(), state.pending.begin() + static_cast<long>(at));
+    // The rest to the front; the bytes decoded, and the copies the move leaves, overwritten.
+    std::vector<std::uint8_t>& p = state.pending;
+    if (at == 0) return;
+    const std::size_t left = p.size() - at;
+    if (left != 0) std::memmove(p.data(), p.data() + at, left);
+    ::explicit_bzero(p.data() + left, at);
+    p.resize(left);
 }
 
 // Waits for the terminal (and the wake-up pipe) for at most `seconds` (< 0: for ever).

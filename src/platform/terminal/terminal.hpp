@@ -87,10 +87,11 @@ struct State {
     // a timed presentation comes once the host has drawn for 16 ms since then.
     double drawingSince = 0;
 
-    // input.cpp
+    // input.cpp. What is read from the terminal is overwritten once decoded, and keys once taken
+    // (a typed password leaves no copy behind).
     std::vector<std::uint8_t> pending;
     // Keys typed while the terminal is too small to show the PC screen.
-    std::vector<platform::Machine::BufferedKey> held;
+    platform::KeyQueue held;
     double lastByte = 0;
     bool inPaste = false;
     bool queryOpen = false;     // the start-up round is being read: its answers count
