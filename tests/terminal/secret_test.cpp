@@ -252,7 +252,9 @@ TEST_P(DeliveredSecret, LeavesNoCopyInMemory) {
         EXPECT_FALSE(copies.empty()) << "the search finds no copy even where nothing is wiped";
 }
 
-const std::string longSecret = "Kq7Zx4v9Lm2WpRt8Yb3N"; // past a string's own 15 bytes
+// Past a string's own 15 bytes, and long enough that a freed copy keeps 24 characters past the
+// 16 bytes the allocator writes into a freed block.
+const std::string longSecret = "Kq7Zx4v9Lm2WpRt8Yb3NcUa5Ef6GhJ0iOoPrSsTu";
 const std::string shortSecret = "Hj5Ds6Fg1Ae0";        // within them
 const std::string enter = "\r", f10 = "\x1b[21~";
 
