@@ -275,6 +275,7 @@ void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std:
             const std::size_t length = text.size();
             text.resize(text.capacity());
             text.resize(length);
+            platform::wipeStackBelow(); // what the key reads left
         }
     } removed{text, masked != 0};
     e.originRow = console::cursorRow();

@@ -243,6 +243,14 @@ bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
 // copy it: every byte the string holds, its whole capacity (what an erase or a move left there
 // too), through a call the compiler keeps; then it is empty.
 void wipe(std::string& secret);
+// Overwrites the stack below the caller's frame, down to (a little below) the deepest key read
+// of this thread: what the calls a masked entry made left there, the strings a move left as they
+// were among them. The depth is one the thread's stack has had, so the memory is its own.
+void wipeStackBelow();
+namespace detail {
+// The frame of the deepest key read on this thread (readKey notes it).
+extern constinit thread_local const char* deepestKeyRead;
+} // namespace detail
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
 // A placement is shown by the next presentation, as every store is.

@@ -188,6 +188,11 @@ Form::Result Form::run() const {
         }
     }
     values();
+    for (const FormField& f : fields)
+        if (f.field.masked) {
+            platform::wipeStackBelow(); // what the key reads and the editors left
+            break;
+        }
     return result;
 }
 

@@ -49,6 +49,7 @@ std::optional<std::string> InputBox::run() const {
     if (field.masked) { // no copy of a masked value stays behind: what a move left too
         platform::wipe(result.text);
         platform::wipe(edited.text);
+        platform::wipeStackBelow(); // the editor's temporaries
     }
     return value;
 }
