@@ -306,7 +306,11 @@ Outcome FormState::handleRow(std::size_t i, Key key) {
         const bool cleared = form_.clear.valid() && key == form_.clear;
         if (cleared) line->clear();
         if (cleared || line->handle(key)) {
-            if (line->length() != before && form_.onChange) form_.onChange(i, line->text());
+            if (line->length() != before && form_.onChange) {
+                std::string value = line->text();
+                form_.onChange(i, value);
+                if (form_.fields[i].field.masked) platform::wipe(value); // no copy stays behind
+            }
             return Outcome::taken();
         }
     } else if (key == Key::Enter || key == Key::Space) {
