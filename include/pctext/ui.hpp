@@ -975,8 +975,8 @@ struct FormField {
 
 // Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
 // the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, `clear`
-// (F8) empties the field with the focus (a refused value is retyped from nothing: in a full
-// field typing is refused), Escape cancels. A field's range and `validate` may refuse its value
+// (F8) empties the field with the focus (so that a refused value can be typed again from nothing:
+// a full field refuses what is typed), Escape cancels. A field's range and `validate` may refuse its value
 // with a message: leaving the field, or accepting, then keeps (or puts) the editing in that field
 // and shows the message in the window's help line until a field is left with a value that is not
 // refused; a message too long for the help line is shown with MESSAGE instead (on the bottom
