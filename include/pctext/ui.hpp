@@ -245,10 +245,42 @@ struct Theme {
                     .field = 0x1F,
                     .frame = Frame::Double,
                     .shadow = true};
+    // The backdrop (below): the screen behind the widgets, its title row and its status line.
+    std::uint8_t backdrop = 0x07;
+    std::uint8_t titleRow = 0x70;
+    std::uint8_t statusRow = 0x70;
 };
 // The theme in use; Theme{} until setTheme() changes it.
 const Theme& theme() noexcept;
 void setTheme(const Theme& theme);
+
+// ---- The backdrop -------------------------------------------------------------------------------
+
+// The screen behind the widgets, as a setup program has it: a title row at the top (the dialog
+// command's --backtitle draws it) and a status line at the bottom (the keys, or what is going
+// on), the rows between filled; in the theme's titleRow, statusRow and backdrop colours. Each line
+// is a blank and the text (UTF-8), cut to the row in display cells (a cut one keeps 76 cells and
+// ends in "..."), a line break in it shown as a blank; an empty title or status leaves its row
+// filled as the rest.
+//
+//   ui::drawBackdrop({.title = "Pretend Linux 1.0 setup", .status = "Tab next  Esc back"});
+//   ui::setStatus("Copying files...");
+//
+// The status line goes on the last row that the display shows: row 25, or row 24 where the
+// terminal has 24 rows or fewer (its view shows rows 1-24 at first); the row is chosen when the
+// line is drawn, so after a resize the next drawBackdrop() or setStatus() moves it (a host told
+// of resizes, display::onResize, can call setStatus() at once; it draws over what lies on the
+// new row). Windows opened afterwards cover the backdrop and give it back when they close.
+struct Backdrop {
+    std::string title = {};
+    std::string status = {};
+    bool fill = true; // false: only the title and status rows are drawn, the rest stays
+};
+void drawBackdrop(const Backdrop& backdrop);
+// Replaces the status line alone (the title row and the rest stay); an empty text blanks it.
+void setStatus(std::string_view status);
+// The row the status line goes on now: 24 or 25, as above.
+int statusRow();
 
 // ---- Widgets as state ---------------------------------------------------------------------------
 
@@ -555,6 +587,7 @@ class ListState {
 // shows no cursor has the focus, the dialog hides the cursor when it holds a part that does (a
 // field shows it where it edits).
 class LineEdit;
+class TextViewState;
 class Dialog {
   public:
     struct Part {
@@ -568,6 +601,7 @@ class Dialog {
     Dialog& add(ListState& list);
     // The field takes the keys its handle() takes (Taken); the others are Ignored.
     Dialog& add(LineEdit& field);
+    Dialog& add(TextViewState& view);
     // The buttons on the screen row area.top (ButtonRow::draw), or on a row of a window.
     Dialog& add(ButtonRow& buttons, Rect area, const Look& look);
     Dialog& add(ButtonRow& buttons, const Window& window, int row, const Look& look);
@@ -625,6 +659,36 @@ struct MessageBox {
     Look look = theme().message;
 
     std::optional<std::size_t> run() const;
+};
+// The message box as a state: made, it opens the window and writes the text (and closes it when
+// it goes); draw() draws the buttons; handle() takes the keys above: a button pressed is Pressed
+// (its index), Escape Cancelled, the keys that move Taken, any other Ignored (also every key once
+// it has ended); result() is the button pressed (nullopt: Escape). A yes/no question is one with
+// ui::labels(Buttons::YesNo).
+class MessageBoxState {
+  public:
+    explicit MessageBoxState(const MessageBox& box);
+    ~MessageBoxState();
+    MessageBoxState(const MessageBoxState&) = delete;
+    MessageBoxState& operator=(const MessageBoxState&) = delete;
+
+    void draw() const;
+    Outcome handle(Key key);
+    bool ended() const { return ended_; }
+    std::optional<std::size_t> result() const { return pressed_; }
+    // The button highlighted.
+    std::size_t selected() const { return buttonRow_.selected; }
+    const Window& window() const { return *window_; }
+
+  private:
+    ButtonRow buttonRow_;
+    std::vector<MenuItem> hot_; // the buttons' hot keys, as a menu's
+    Look look_;
+    int row_ = 0; // the buttons' row in the window
+    bool cursorWasVisible_ = false;
+    std::optional<Window> window_;
+    bool ended_ = false;
+    std::optional<std::size_t> pressed_;
 };
 // The short form: a message box with a standard set of buttons.
 std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons = Buttons::Ok,
@@ -709,10 +773,14 @@ class LineEdit {
     // The text as UTF-8, each kept character's bytes as they came.
     std::string text() const;
     void clear();
+    // Moves the field to another row (a form scrolling its fields); one off the screen stops
+    // with "Illegal function call".
+    void moveTo(int row);
     std::size_t length() const { return characters_.size(); }
     std::size_t cursor() const { return cursor_; }
     int row() const { return row_; }
     int column() const { return column_; }
+    int width() const { return width_; }
 
   private:
     struct Character {
@@ -762,57 +830,179 @@ struct Field {
 struct Edited {
     std::string text;
     Key key;
+    // The button pressed, of an input box with buttons (0 also for Enter in the field); nullopt
+    // for none (Escape, an exit key, or no buttons).
+    std::optional<std::size_t> button = {};
 };
 Edited edit(const Field& field);
 
 // ---- Input boxes --------------------------------------------------------------------------------
 
-// A text above one field, in a centred window sized to them: the text wrapped as a message box's
-// (in lines of at most 60 columns, `width` if given), the field edited with edit() (so as every
-// field edits); Enter accepts and returns the text as edited, Escape cancels (nullopt). The
-// field's row, column and colour are the box's (the look's field colour); it shows `width`
-// cells of the field (its maxLength if 0), kept within the window, and scrolls sideways beyond.
+// A text above one field, in a window sized to them: the text wrapped as a message box's (in
+// lines of at most 60 columns, `width` if given), the field edited as edit() edits it; Enter
+// accepts and returns the text as edited, Escape cancels (nullopt). The field's colour is the
+// look's field colour; it shows `width` cells of the field (its maxLength if 0), kept within the
+// window, and scrolls sideways beyond.
 //
 //   auto name = ui::InputBox{.text = "Your name?", .title = "Sign up",
 //                            .field = {.maxLength = 30}}.run();
 //   auto pin = ui::InputBox{.text = "PIN", .field = {.maxLength = 4, .masked = true}}.run();
 //
-// Bad input: more text lines than fit are cut; the field's exit keys are edit()'s, with Escape.
+// With `buttons` (a ButtonRow's labels, e.g. {"OK", "Cancel"}) it is whiptail's input box: the
+// frame, the text from the first row inside (one blank column each side, in lines of 74 columns,
+// `columns` - 4 when given, at most 15 lines, a cut last one ending in "..."), a blank row, the
+// field, a blank row, the buttons and a blank row; `rows` and `columns` (whiptail's HEIGHT and
+// WIDTH, frame included; 0: sized to fit) make it larger. The focus goes round with Tab and
+// Shift+Tab (the field, the first button, ..., the last); Down goes from the field to the first
+// button, Left and Up from the first button back to it, Left, Right, Up and Down move between
+// the buttons stopping at the ends; Enter in the field presses the first button, Enter or Space
+// on a button presses it. runEdited() tells the text, the key that ended it and the button; run()
+// gives the text when the first button (or an exit key) ended it, nullopt for the others.
+//
+// Placement: where the field's row and column are given, the box is placed so that the field
+// starts there; else at `top`, `left` when given; else centred. box() tells where that is.
+// The field's exit keys are edit()'s (extended keys; Left, Home, Right and End at the text's
+// edges with exitAtEdges); Escape cancels, or with `escapeClears` empties the field and the
+// editing goes on.
+//
+// Bad input: more text lines than fit are cut; a box reaching past the screen is pulled into it
+// as a Window is; exit keys that are characters stop as edit()'s do.
 struct InputBox {
     std::string text = {};
     std::string title = {};
     std::string help = {}; // the bottom frame line
     Field field = {};
-    int width = 0; // the text's line width; 0: up to 60
+    int width = 0; // the text's line width; 0: as above
     Look look = theme().window;
+    std::vector<std::string> buttons = {};
+    int rows = 0, columns = 0;
+    int top = 0, left = 0; // the box's top left corner; 0: centred
+    bool escapeClears = false;
 
     std::optional<std::string> run() const;
+    Edited runEdited() const;
+    // Where the box goes (frame included, shadow not), before being pulled into the screen.
+    Rect box() const;
+};
+// The input box as a state: made, it opens the window and writes the text (and closes it when it
+// goes, giving the cursor back as it found it); draw() draws the field (and the buttons);
+// handle() takes the keys above: Enter in the field, and an exit key, are Accepted, a button
+// Pressed (its index), Escape Cancelled, the keys the field or the focus takes Taken, the others
+// Ignored; result() tells the text, the key that ended it and the button (0 for Enter in the
+// field of a box with buttons).
+class InputBoxState {
+  public:
+    explicit InputBoxState(const InputBox& box);
+    ~InputBoxState();
+    InputBoxState(const InputBoxState&) = delete;
+    InputBoxState& operator=(const InputBoxState&) = delete;
+
+    void draw() const;
+    Outcome handle(Key key);
+    bool ended() const { return ended_; }
+    Edited result() const { return {line_->text(), key_, button_}; }
+    // The field, and whether the focus is on the buttons.
+    const LineEdit& line() const { return *line_; }
+    bool onButtons() const { return onButtons_; }
+    const Window& window() const { return *window_; }
+
+  private:
+    Outcome end(Key key, std::optional<std::size_t> button);
+    Field field_;
+    ButtonRow buttonRow_;
+    Look look_;
+    int buttonsAt_ = 0;
+    bool escapeClears_ = false;
+    bool cursorWasVisible_ = false;
+    std::optional<Window> window_;
+    std::optional<LineEdit> line_;
+    bool onButtons_ = false;
+    bool ended_ = false;
+    Key key_;
+    std::optional<std::size_t> button_;
 };
 
 // ---- Forms --------------------------------------------------------------------------------------
 
-// Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
-// the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, Escape
-// cancels. A field's `validate` may refuse its value with a message: leaving the field, or
-// accepting, then keeps (or puts) the editing in that field and shows the message in the
-// window's help line until a field is left with a value that is not refused; a message too long
-// for the help line is shown with MESSAGE instead (on the bottom rows, in the look's refusal
-// colour, waiting for Enter). Returns every
-// field's value (as edited so far, also when cancelled) and how the form ended.
+class FormState;
+
+// A form field's refusal of a value: the message the form shows for it, never empty. It is made
+// from a string (a validate function returns one, or std::nullopt to let the value pass); a
+// literal "" does not compile, and a message with no character above the blank (empty, blanks,
+// line breaks) stops with "a form's refusal needs a message" where it is made, as a refusal
+// that showed nothing would leave the user in the field without a word.
+class Refusal {
+  public:
+    Refusal(std::string message);
+    template <std::size_t N>
+    requires(N > 1) Refusal(const char (&message)[N]) : Refusal(std::string(message)) {}
+    Refusal(const char (&)[1]) = delete; // "": a refusal needs a message
+    const std::string& message() const { return message_; }
+
+  private:
+    std::string message_;
+};
+// A field's check of its value: std::nullopt lets it pass. A function returning
+// std::optional<std::string> serves as well (its empty string stops, as above).
+using Validate = std::function<std::optional<Refusal>(const std::string& value)>;
+
+// A whole number from `minimum` to `maximum`, both included (in decimal digits, a minus sign
+// first for a negative one; no blanks, no plus sign). A range whose minimum is above its maximum
+// is taken the other way round. Empty is refused unless `emptyAllowed`.
+struct Range {
+    long long minimum = 0, maximum = 0;
+    bool emptyAllowed = false;
+};
+
+// One row of a form: a labelled field, or (with `press`) a button.
 //
-//   auto digits = [](const std::string& s) -> std::optional<std::string> {
+// A field with a `range` takes only digits (and the minus sign where the range has room for one)
+// unless its `allowed` says otherwise, and refuses a value out of the range with the form's own
+// message "LABEL: a number from MINIMUM to MAXIMUM" (without a label: "A number from ..."),
+// before `validate` is asked.
+//
+// A button (FormField::button) stands in the field's row as "< LABEL >" in the button colours,
+// from the labels' column; the focus comes to it as to a field, and Enter or Space calls `press`
+// with the form's state, which may read and change the values (setValue) and end the form
+// (finish) and otherwise goes on. Its value is its field's text, unchanged.
+struct FormField {
+    std::string label = {};
+    Field field = {};
+    Validate validate = {};
+    std::optional<Range> range = {};
+    std::function<void(FormState& form)> press = {};
+
+    static FormField button(std::string label, std::function<void(FormState& form)> press);
+    bool isButton() const { return static_cast<bool>(press); }
+};
+
+// Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
+// the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, `clear`
+// (F8) empties the field with the focus (a refused value is retyped from nothing: in a full
+// field typing is refused), Escape cancels. A field's range and `validate` may refuse its value
+// with a message: leaving the field, or accepting, then keeps (or puts) the editing in that field
+// and shows the message in the window's help line until a field is left with a value that is not
+// refused; a message too long for the help line is shown with MESSAGE instead (on the bottom
+// rows, in the look's refusal colour, waiting for Enter). Returns every field's value (as edited
+// so far, also when cancelled) and how the form ended.
+//
+//   auto digits = [](const std::string& s) -> std::optional<ui::Refusal> {
 //       if (s.find_first_not_of("0123456789") != std::string::npos) return "Digits only";
 //       return std::nullopt;
 //   };
-//   auto r = ui::Form{.fields = {{"Name", {.maxLength = 30}}, {"Phone", {.maxLength = 15},
-//   digits}},
+//   auto r = ui::Form{.fields = {{"Name", {.maxLength = 30}},
+//                                {"Phone", {.maxLength = 15}, digits},
+//                                {"Port", {.maxLength = 5}, {}, ui::Range{1, 65535}}},
 //                     .title = "Customer"}.run();
-//   if (r.ended == ui::Form::Ended::Accepted) use(r.values[0], r.values[1]);
+//   if (r.ended == ui::Form::Ended::Accepted) use(r.values[0], r.values[1], r.values[2]);
+//
+// A form with more fields than the screen holds (20 framed, 18 with buttons) shows as many as
+// fit and scrolls to keep the one with the focus in view, with an arrow (code 0x1E or 0x1F) at
+// the right end of the top or bottom frame line while fields lie above or below.
 //
 // Bad input: no fields returns at once (cancelled) without drawing or waiting; a field's row and
-// column are the form's to choose and are ignored; fields beyond the rows of the screen (more than
-// 20 framed) are neither shown nor edited and keep their values; fields wider than the screen
-// scroll sideways.
+// column are the form's to choose and are ignored; fields wider than the screen scroll sideways;
+// a form whose labels leave no room for its fields returns at once (cancelled).
 //
 // Each field is edited with the line editor (LineEdit): values in and out are UTF-8, kept byte
 // for byte. With `buttons` (a ButtonRow's labels) they are drawn below the fields, and Tab (and
@@ -820,16 +1010,12 @@ struct InputBox {
 // back to the first field (Shift+Tab and Up the other way); on the buttons Left and Right move
 // between them, Enter or Space presses the selected one: the first accepts (as `accept`,
 // validating), any other cancels. The result's `button` tells which was pressed.
-struct FormField {
-    std::string label = {};
-    Field field = {};
-    std::function<std::optional<std::string>(const std::string& value)> validate = {};
-};
 struct Form {
     std::vector<FormField> fields = {};
     std::string title = {};
-    std::string help = {}; // the help line; empty: defaultHelp(accept)
+    std::string help = {}; // the help line; empty: defaultHelp(accept, clear)
     Key accept = Key::F10;
+    Key clear = Key::F8; // no key (Key()): none
     Look look = theme().window;
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
@@ -841,38 +1027,164 @@ struct Form {
         std::optional<std::size_t> button = {}; // the button pressed, if one was
     };
     Result run() const;
-    // "Tab next  Shift+Tab back  F10 accept  Esc cancel", with the accept key's name.
-    static std::string defaultHelp(Key accept);
+    // "Tab next  Shift+Tab back  F8 clear  F10 accept  Esc cancel", with the keys' names (the
+    // clear key's part left out for no key).
+    static std::string defaultHelp(Key accept, Key clear = Key::F8);
+};
+
+// The form as a state: made, it opens the window (a form without fields opens none and has ended
+// at once) and closes it when it goes; draw() draws the fields, the buttons and the cursor;
+// handle() takes the keys above: accepting (the accept key, the first button) is Accepted once no
+// value is refused, another button Pressed (its index), Escape Cancelled, a key a field or the
+// focus takes Taken (a refused value too), any other Ignored (also the keys a field's line editor
+// does not take); result() tells the values as they stand and, once ended, how it ended. A host
+// that holds the state adds keys of its own:
+//
+//   ui::FormState form(settings);
+//   while (!form.ended()) {
+//       form.draw();
+//       const ui::Key key = ui::readKey();
+//       if (form.handle(key) == ui::Outcome::ignored() && key == ui::Key::F1) showHelp();
+//   }
+//   const ui::Form::Result r = form.result();
+class FormState {
+  public:
+    explicit FormState(const Form& form);
+    ~FormState();
+    FormState(const FormState&) = delete;
+    FormState& operator=(const FormState&) = delete;
+
+    void draw() const;
+    Outcome handle(Key key);
+    bool ended() const { return ended_; }
+    Form::Result result() const;
+
+    // The row with the focus (a field's or a button's index in `fields`); nullopt while the focus
+    // is on the buttons below the fields.
+    std::optional<std::size_t> focus() const;
+    // A field's value as it stands; setValue replaces it (the cursor after it; a value longer
+    // than the field's maxLength is cut). Out of range, or a button: "Subscript out of range".
+    std::string value(std::size_t field) const;
+    void setValue(std::size_t field, std::string_view text);
+    // Ends the form as if it had been accepted or cancelled (from a button's press, or the host's
+    // own key), with no check of the values.
+    void finish(Form::Ended ended, std::optional<std::size_t> button = std::nullopt);
+
+  private:
+    std::optional<Refusal> refusal(std::size_t field) const;
+    void refuse(const Refusal& refusal);
+    void restoreHelp();
+    bool tryAccept();
+    void follow();
+    Outcome onButtonRow(Key key);
+    void moveFocus(bool forward);
+
+    Form form_;
+    std::vector<std::optional<LineEdit>> lines_; // one a field (none for a button)
+    ButtonRow buttonRow_;
+    std::string helpLine_;
+    int labelColumn_ = 3, visible_ = 0, buttonsAt_ = 0;
+    std::size_t current_ = 0, first_ = 0;
+    bool onButtons_ = false, showingRefusal_ = false;
+    bool cursorWasVisible_ = false;
+    std::optional<Window> window_;
+    bool ended_ = false;
+    Form::Ended how_ = Form::Ended::Cancelled;
+    std::optional<std::size_t> button_;
 };
 
 // ---- Text views ---------------------------------------------------------------------------------
 
 // A long text in a window: Up and Down scroll a line, PgUp and PgDn a window of lines, Home and
 // End go to the start and the end, Left and Right sideways (when lines are cut); Enter or Escape
-// ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140").
-// Tabs go to the next multiple of eight columns; then lines longer than the window are wrapped
-// (`wrap`: indents and blanks inside a line stay) or cut.
+// ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140"),
+// then the `help` two blanks after it (a line too long for the frame ends in "..."). Tabs go to
+// the next multiple of eight columns; then lines longer than the window are wrapped (`wrap`:
+// indents and blanks inside a line stay) or cut.
 //
 //   if (auto text = ui::TextView::readFile("/etc/motd")) ui::TextView{.text = *text}.run();
+//
+// With `buttons` (a ButtonRow's labels: a licence's {"Accept", "Decline"}) the text leaves the
+// window's last two inner rows to a blank row and the buttons, and the focus moves as in a
+// list's dialog: Tab goes from the text to the first button, on to the next, and from the last
+// back to the text (Shift+Tab the other way); on the buttons Left, Right, Up and Down move
+// between them and Enter or Space presses the selected one; in the text Enter presses the first.
+// PgUp, PgDn, Home and End scroll the text wherever the focus is. onKey, the host's hook, sees
+// every key first, as a Dialog's does (what it returns other than Ignored is what the key did).
+// runPressed() tells which button ended it (nullopt: Escape; with no buttons, 0 for Enter).
+//
+//   auto b = ui::TextView{.text = licence, .title = "Licence", .help = "PgDn more",
+//                         .buttons = {"Accept", "Decline"}}.runPressed();
+//   if (b == 0) install();
 //
 // Bad input: an empty text shows an empty window (it waits for Enter or Escape, as a message
 // prompt does); the rectangle is pulled into the screen as a Window's is. A NUL byte is a
 // character like any other (shown as the stand-in, as bytes that are no UTF-8 are). Laying out
-// takes time and memory in proportion to the text, however long its lines.
+// takes time and memory in proportion to the text, however long its lines. A window of fewer
+// than three inner rows has no room for the buttons: it shows none, and Enter ends it as the
+// first button would.
 struct TextView {
     std::string text = {};
     std::string title = {};
+    std::string help = {}; // after the position in the bottom frame line
     bool wrap = true;
     Rect rect = centred(24, 78);
     Look look = theme().window;
+    std::vector<std::string> buttons = {};
+    std::function<Outcome(Key key)> onKey = {};
 
+    // Enter, or Escape; with buttons, Enter when the first button (or Enter in the text) ended it
+    // and Escape when another one did.
     Key run() const;
+    std::optional<std::size_t> runPressed() const;
     // A file's bytes; nullopt when it cannot be read (errno tells why), or when it holds more
     // than `limit` bytes (errno EFBIG): no more than one byte past the limit is read, so an
     // endless file (a device, a pipe that never ends) is refused too.
     static constexpr std::size_t readLimit = std::size_t{32} << 20; // 32 MiB
     static std::optional<std::string> readFile(const std::string& path,
                                                std::size_t limit = readLimit);
+};
+
+// A text view as a state, for a dialog of a host's own (the buttons and onKey are then the
+// dialog's): made from a TextView's options, it opens the window (rows for the buttons kept when
+// the options have buttons) and lays the text out; draw() shows the lines in view and the
+// position; handle(Key) scrolls with the keys above (Taken, also at an end where nothing
+// moves), Enter is Accepted, Escape Cancelled, every other key Ignored.
+//
+//   ui::TextViewState view(ui::TextView{.text = licence, .buttons = {"Accept", "Decline"}});
+//   ui::ButtonRow row{.labels = {"Accept", "Decline"}};
+//   ui::Dialog d;
+//   d.add(view).add(row, view.window(), view.buttonRow(), ui::theme().window);
+class TextViewState {
+  public:
+    explicit TextViewState(const TextView& options);
+    TextViewState(TextViewState&&) = default;
+    TextViewState& operator=(TextViewState&&) = delete;
+
+    void draw(bool focused = true) const;
+    Outcome handle(Key key);
+
+    // The first line in view and the first column (from 0), the number of lines, and whether the
+    // last line is in view (a licence read to its end).
+    std::size_t top() const { return top_; }
+    std::size_t left() const { return left_; }
+    std::size_t lines() const { return lines_.size(); }
+    bool atEnd() const { return top_ + static_cast<std::size_t>(rows_) >= lines_.size(); }
+    const Window& window() const { return window_; }
+    // The inner row of the window that the buttons go on (its last).
+    int buttonRow() const { return window_.rows(); }
+
+  private:
+    struct Line {
+        std::size_t start, length;
+    };
+    mutable Window window_; // draw() sets its help line
+    std::string help_;
+    std::string buffer_; // the lines one after the other, tabs expanded, carriage returns gone
+    std::vector<Line> lines_;
+    int rows_ = 1, columns_ = 1; // the text's rows and columns in the window
+    std::size_t widest_ = 0;
+    std::size_t top_ = 0, left_ = 0;
 };
 
 // ---- Gauges -------------------------------------------------------------------------------------
