@@ -2,6 +2,7 @@
 #include "text.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "pctext/cp437.hpp"
@@ -21,8 +22,21 @@ bool within(const detail::CodeRange* table, std::size_t count, char32_t c) {
     return r != table && c <= (r - 1)->last;
 }
 
+// Eight bytes a step: the widgets' texts are mostly plain ASCII, which needs no decoding.
 bool printableAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t below = (w - ones * 0x20) & ~w & highs; // a byte below 0x20
+        const std::uint64_t x = w ^ (ones * 0x7F);
+        const std::uint64_t del = (x - ones) & ~x & highs; // a byte 0x7F
+        if (((w & highs) | below | del) != 0) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i] - 0x20) >= 0x5F) return false;
+    return true;
 }
 
 } // namespace
@@ -35,7 +49,7 @@ int width(char32_t c) {
 
 namespace detail {
 
-Glyph glyphAt(std::string_view text, codepage::Page page) {
+Glyph glyphBeyondAscii(std::string_view text, codepage::Page page) {
     const cp437::Utf8Char u = cp437::decodeUtf8(text);
     if (u.status != cp437::Utf8Char::Ok) {
         // One stand-in for the bytes the decoder skips (all of a sequence cut off at the end).
