@@ -5,8 +5,8 @@ counts (callgrind), for builds side by side (a baseline and a change, on the sam
     python3 bench/widget_counts.py [--shared DIR] [--keys N] NAME=BUILD [NAME=BUILD ...]
 
 Each build's tools/pctext/pctext runs `pctext menu` under the shared pty harness (80 x 25,
-TERM=xterm-256color), inside valgrind's callgrind, twice: with N Down keys and an Enter, and with
-the Enter alone; the figure per key is (long - short) / N, so that start-up and exit drop out.
+TERM=xterm-256color), inside valgrind's callgrind, twice: with N keys (Down and Up in turn, each
+moving the bar) and an Enter, and with the Enter alone; the figure per key is (long - short) / N, so that start-up and exit drop out.
 Two screens: "cp437", a menu of English items (every character in the code page), and "plane",
 the same menu with Japanese items (every letter kept beside the cells, two cells wide). Bytes per
 key are what the terminal got (ptyrun's count, outside valgrind).
@@ -75,10 +75,10 @@ def main():
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     p = argparse.ArgumentParser()
     p.add_argument("--shared", default=find_shared(here))
-    p.add_argument("--keys", type=int, default=50)
+    p.add_argument("--keys", type=int, default=50, help="an even number")
     p.add_argument("builds", nargs="+", help="NAME=BUILD: a build folder")
     a = p.parse_args()
-    long_keys = ";".join(["Down"] * a.keys + ["Enter"])
+    long_keys = ";".join(["Down", "Up"] * (a.keys // 2) + ["Enter"])
     print("| screen | build | user instructions per key | bytes per key |")
     print("|---|---|---:|---:|")
     for screen in MENUS:

@@ -22,20 +22,35 @@ bool within(const detail::CodeRange* table, std::size_t count, char32_t c) {
     return r != table && c <= (r - 1)->last;
 }
 
-// Eight bytes a step: the widgets' texts are mostly plain ASCII, which needs no decoding.
-bool printableAscii(std::string_view text) {
-    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+// Whether every byte of `text` is shown as itself, one cell each: ASCII but NUL (which shows as
+// the stand-in). The controls show as the PC's glyphs of their codes, DEL as the stand-in that
+// is its own byte. Eight (or four) bytes a step: the widgets' texts are mostly plain ASCII.
+constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+
+bool plainWord(std::uint64_t w) {
+    return ((w | ((w - ones) & ~w)) & highs) == 0; // no high bit, no zero byte
+}
+
+bool plainBytes(std::string_view text) {
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    if (n >= 8) {
         std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        const std::uint64_t below = (w - ones * 0x20) & ~w & highs; // a byte below 0x20
-        const std::uint64_t x = w ^ (ones * 0x7F);
-        const std::uint64_t del = (x - ones) & ~x & highs; // a byte 0x7F
-        if (((w & highs) | below | del) != 0) return false;
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (!plainWord(w)) return false;
+        }
+        std::memcpy(&w, p + n - 8, 8); // the last eight, overlapping the words before
+        return plainWord(w);
     }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i] - 0x20) >= 0x5F) return false;
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return plainWord(std::uint64_t{a} << 32 | b);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i] - 1) >= 0x7F) return false;
     return true;
 }
 
@@ -102,7 +117,7 @@ void write(int row, std::int64_t column, std::string_view text, std::uint8_t col
     if (row < 1 || row > platform::visibleRows() || left > right || text.empty()) return;
     // In 64 bits: any column may come.
     std::int64_t at = column;
-    if (at >= left && printableAscii(text)) {
+    if (at >= left && plainBytes(text)) {
         // The common case: one byte a cell, nothing to keep.
         if (at > right) return;
         const auto room = static_cast<std::size_t>(right - at + 1);
@@ -156,7 +171,7 @@ std::size_t fittingLength(std::string_view text, int columns) {
 } // namespace detail
 
 int width(std::string_view text) {
-    if (printableAscii(text)) return static_cast<int>(std::min<std::size_t>(text.size(), 1u << 30));
+    if (plainBytes(text)) return static_cast<int>(std::min<std::size_t>(text.size(), 1u << 30));
     const codepage::Page page = codepage::screen();
     std::int64_t cells = 0;
     while (!text.empty()) {

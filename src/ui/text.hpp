@@ -21,8 +21,8 @@ struct Glyph {
 };
 Glyph glyphBeyondAscii(std::string_view text, codepage::Page page);
 inline Glyph glyphAt(std::string_view text, codepage::Page page) {
-    if (!text.empty() && static_cast<unsigned char>(text[0] - 0x20) < 0x5F)
-        return {1, 1, static_cast<std::uint8_t>(text[0]), 0}; // printable ASCII is itself
+    if (!text.empty() && static_cast<unsigned char>(text[0] - 1) < 0x7F)
+        return {1, 1, static_cast<std::uint8_t>(text[0]), 0}; // ASCII but NUL is itself
     return glyphBeyondAscii(text, page);
 }
 
