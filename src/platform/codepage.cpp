@@ -97,17 +97,24 @@ Table makeTable(const char32_t* upper) {
     }
     // The upper half first: where a page has a control glyph's character as a letter of its own
     // (850's 0xF4 and 0xF5 are the control glyphs' ¶ and §), the letter is the one typed.
-    const auto add = [&t](int i) {
-        const char32_t c = t.characters[static_cast<std::size_t>(i)];
-        for (std::size_t k = 0; k < t.backCount; ++k)
-            if (t.back[k].character == c) return;
-        t.back[t.backCount++] = {c, static_cast<std::uint8_t>(i)};
-    };
-    for (int i = 128; i < 256; ++i) add(i);
+    for (int i = 128; i < 256; ++i)
+        t.back[t.backCount++] = {t.characters[static_cast<std::size_t>(i)],
+                                 static_cast<std::uint8_t>(i)};
     for (int i = 1; i < 128; ++i)
-        if (i < 0x20 || i >= 0x7F) add(i);
-    std::sort(t.back.begin(), t.back.begin() + static_cast<long>(t.backCount),
-              [](const Table::Back& a, const Table::Back& b) { return a.character < b.character; });
+        if (i < 0x20 || i >= 0x7F)
+            t.back[t.backCount++] = {t.characters[static_cast<std::size_t>(i)],
+                                     static_cast<std::uint8_t>(i)};
+    // By character; of a character's codes the first added stays.
+    const auto end = t.back.begin() + static_cast<long>(t.backCount);
+    std::stable_sort(t.back.begin(), end, [](const Table::Back& a, const Table::Back& b) {
+        return a.character < b.character;
+    });
+    t.backCount = static_cast<std::size_t>(
+        std::unique(t.back.begin(), end,
+                    [](const Table::Back& a, const Table::Back& b) {
+                        return a.character == b.character;
+                    }) -
+        t.back.begin());
     return t;
 }
 

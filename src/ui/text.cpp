@@ -58,8 +58,9 @@ bool plainBytes(std::string_view text) {
 
 int width(char32_t c) {
     if (c < 0x300) return 1; // the controls show as the PC's glyphs or as the stand-in
-    if (within(detail::zeroWidth, detail::zeroWidthCount, c)) return 0;
-    return within(detail::doubleWidth, detail::doubleWidthCount, c) ? 2 : 1;
+    // The two tables are disjoint; the wide characters start at U+1100.
+    if (c >= 0x1100 && within(detail::doubleWidth, detail::doubleWidthCount, c)) return 2;
+    return within(detail::zeroWidth, detail::zeroWidthCount, c) ? 0 : 1;
 }
 
 namespace detail {
@@ -102,12 +103,10 @@ void putCells(int row, int column, const std::vector<Cell>& cells, std::uint8_t 
     }
     PUTTEXT(bytes, static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), colour);
     if (!keeps && !platform::anyBeside()) return;
-    const std::uint16_t offset = offsetOf(row, column);
-    platform::forgetBeside(offset, static_cast<std::uint32_t>(cells.size()));
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i].part != platform::Beside::None)
-            platform::keepBeside(static_cast<std::uint16_t>(offset + 2 * i), cells[i].character,
-                                 cells[i].part);
+    std::vector<platform::Beside> beside(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) beside[i] = {cells[i].character, cells[i].part};
+    platform::keepBesideRun(offsetOf(row, column), beside.data(),
+                            static_cast<std::uint32_t>(beside.size()));
 }
 
 void write(int row, std::int64_t column, std::string_view text, std::uint8_t colour, int left,
