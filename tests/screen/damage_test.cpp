@@ -98,7 +98,7 @@ TEST_F(Damage, EveryPrimitiveNotesTheCellsItStores) {
              platform::forgetBeside(2 * (80 * 4 + 2), 4, 3); // rows 5-7, columns 3-6
          },
          {{6, 3, 6}}},
-        {"forgetting where nothing is kept", [] { platform::forgetBeside(0, 80, 25); }, {}},
+        {"forgetting where nothing is kept", [] { platform::forgetBeside(2 * 80 * 9, 80, 3); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
