@@ -38,6 +38,9 @@ void fitImage() {
     int rows = 0, columns = 0;
     querySize(rows, columns);
     Image& im = state.image;
+    // The first fit (start-up) is no resize: the size is known as the terminal is taken.
+    if (im.terminalRows != 0 && (im.terminalRows != rows || im.terminalColumns != columns))
+        state.resizeToTell = true;
     if (im.rows != m.rows || im.columns != m.columns || im.terminalRows != rows ||
         im.terminalColumns != columns) {
         resetImage(im, m.rows, m.columns, rows, columns);

@@ -163,6 +163,17 @@ void settlePending() {
     }
 }
 
+// A key wait tells the host of a resize once the screen shows at the new size (display::onResize),
+// outside any presentation: the host draws, and that is shown at once.
+void tellResize() {
+    if (!state.resizeToTell) return;
+    state.resizeToTell = false;
+    if (!state.resizeObserver) return;
+    const std::function<void(display::Size)> observer = state.resizeObserver; // may replace itself
+    observer(display::Size{state.image.terminalRows, state.image.terminalColumns});
+    present();
+}
+
 } // namespace
 
 void takeArrived() {
@@ -188,6 +199,7 @@ void waitForKey() {
             present(); // a resize or a resume: repaint now, not at the next key
             continue;
         }
+        tellResize();
         if (blockingRead()) settlePending();
     }
     state.drawingSince = now();
@@ -198,6 +210,7 @@ bool waitForKeyFor(std::uint32_t milliseconds) {
     // A poll on the terminal until a key is decoded or the time is up: no busy waiting.
     const double until = now() + milliseconds / 1000.0;
     while (m.biosBuffer.empty() && state.fd >= 0) {
+        tellResize();
         const double left = until - now();
         if (left <= 0) break;
         if (waitInput(left)) {

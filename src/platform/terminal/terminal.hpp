@@ -81,7 +81,9 @@ struct State {
     Image image;
     std::string out, body;
     Counters counters;
-    std::function<void(std::string_view)> outputTap; // display::onOutput: a recording's copy
+    std::function<void(std::string_view)> outputTap;   // display::onOutput: a recording's copy
+    std::function<void(display::Size)> resizeObserver; // display::onResize
+    bool resizeToTell = false; // a presentation fitted a new size: the next key wait tells it
     bool hostPresents = false; // the host called display::present: no timed presentations
     // The last presentation or the end of the last wait (every wait begins with a presentation):
     // a timed presentation comes once the host has drawn for 16 ms since then.
