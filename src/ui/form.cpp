@@ -12,6 +12,7 @@
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -104,11 +105,10 @@ FormState::FormState(const Form& form) : form_(form), buttonRow_{.labels = form.
     // Two blank columns each side, two between labels and fields, one for the cursor after a full
     // field; a blank row above and below the fields.
     const int fieldColumns = anyField ? 2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2 : 0;
-    const int columns =
-        std::max({fieldColumns, 2 + widestButton + 2,
-                  std::max(ui::width(form_.title), ui::width(helpLine_)) + 4,
-                  buttonRow_.width() + 4}) +
-        framed;
+    const int columns = std::max({fieldColumns, 2 + widestButton + 2,
+                                  std::max(ui::width(form_.title), ui::width(helpLine_)) + 4,
+                                  buttonRow_.width() + 4}) +
+                        framed;
     const int rows = static_cast<int>(fields.size()) + 2 + buttonRows + framed;
 
     cursorWasVisible_ = detail::hideCursor();
@@ -143,7 +143,9 @@ FormState::FormState(const Form& form) : form_(form), buttonRow_{.labels = form.
 }
 
 FormState::~FormState() {
-    if (!window_) return; // none opened, or given back already
+    for (FormField& f : form_.fields)
+        if (f.field.masked) platform::wipe(f.field.text); // the initial texts' copies
+    if (!window_) return;                                 // none opened, or given back already
     window_.reset();
     detail::showCursor(cursorWasVisible_);
 }
@@ -204,7 +206,15 @@ void FormState::draw() const {
 std::optional<Refusal> FormState::refusal(std::size_t i) const {
     const FormField& f = form_.fields[i];
     if (!lines_[i]) return std::nullopt;
-    const std::string value = lines_[i]->text();
+    std::string value = lines_[i]->text();
+    // A masked field's copy is wiped once checked.
+    struct Wiped {
+        std::string& value;
+        bool masked;
+        ~Wiped() {
+            if (masked) platform::wipe(value);
+        }
+    } wiped{value, f.field.masked};
     if (f.range) {
         const Range r = ordered(*f.range);
         if (!(value.empty() && r.emptyAllowed) && !inRange(value, r))
@@ -343,9 +353,15 @@ Outcome FormState::handle(Key key) {
 
 Form::Result FormState::result() const {
     Form::Result r{{}, how_, button_};
-    for (std::size_t i = 0; i < form_.fields.size(); ++i)
-        r.values.push_back(i < lines_.size() && lines_[i] ? lines_[i]->text()
-                                                          : form_.fields[i].field.text);
+    r.values.reserve(form_.fields.size()); // no value moved on, leaving a copy behind
+    for (std::size_t i = 0; i < form_.fields.size(); ++i) {
+        // Each branch alone: with the const initial text beside it, a conditional would copy the
+        // value and free the editor's copy as it is.
+        if (i < lines_.size() && lines_[i])
+            r.values.push_back(lines_[i]->text());
+        else
+            r.values.push_back(form_.fields[i].field.text);
+    }
     return r;
 }
 
@@ -380,6 +396,11 @@ Form::Result Form::run() const {
         state.draw();
         state.handle(readKey());
     }
+    for (const FormField& f : fields)
+        if (f.field.masked) {
+            platform::wipeStackBelow(); // what the key reads and the editors left
+            break;
+        }
     return state.result();
 }
 

@@ -219,9 +219,10 @@ void presentWith(std::string_view after) {
     state.counters.cells += f.cells;
     // Keys typed while only the notice of the size showed act once the screen is seen.
     if (showsScreen(state.image)) {
-        for (const platform::Machine::BufferedKey& k : state.held)
+        while (!state.held.empty()) {
+            const platform::BufferedKey k = state.held.take();
             platform::arrive(k.word, k.paste);
-        state.held.clear();
+        }
     }
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;

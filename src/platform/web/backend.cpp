@@ -54,8 +54,8 @@ void waitTicks(std::uint32_t count) {
 
 void moveArrived() {
     while (!state.arrived.empty()) {
-        platform::arrive(state.arrived.front().word, state.arrived.front().paste);
-        state.arrived.pop_front();
+        const platform::BufferedKey k = state.arrived.take();
+        platform::arrive(k.word, k.paste);
     }
 }
 
