@@ -1017,6 +1017,13 @@ struct Form {
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
     std::vector<std::string> buttons = {};
+    // The host's: onKey sees every key first, as a list's does (what it returns other than
+    // Ignored is what the key did: Taken consumes it, an ending ends the form with no check of
+    // the values: Accepted or Pressed(0) as accepted, Pressed(i) and Cancelled as cancelled);
+    // onChange is told after a key changed a field's value (typing, erasing, the clear key),
+    // with the value as it stands.
+    std::function<Outcome(Key key)> onKey = {};
+    std::function<void(std::size_t field, const std::string& value)> onChange = {};
 
     struct Result {
         std::vector<std::string> values;
@@ -1068,23 +1075,27 @@ class FormState {
     void finish(Form::Ended ended, std::optional<std::size_t> button = std::nullopt);
 
   private:
+    // The rows (fields and buttons among them) and the buttons below are the parts of a Dialog.
+    void drawRow(std::size_t row, bool focused) const;
+    Outcome handleRow(std::size_t row, Key key);
     std::optional<Refusal> refusal(std::size_t field) const;
     void refuse(const Refusal& refusal);
     void restoreHelp();
-    bool tryAccept();
+    Outcome accept();
     void follow();
-    Outcome onButtonRow(Key key);
-    void moveFocus(bool forward);
+    void moveFocus(std::size_t from, bool forward);
+    Outcome ending() const;
 
     Form form_;
     std::vector<std::optional<LineEdit>> lines_; // one a field (none for a button)
     ButtonRow buttonRow_;
     std::string helpLine_;
     int labelColumn_ = 3, visible_ = 0, buttonsAt_ = 0;
-    std::size_t current_ = 0, first_ = 0;
-    bool onButtons_ = false, showingRefusal_ = false;
+    std::size_t first_ = 0;
+    bool showingRefusal_ = false, hostEnded_ = false;
     bool cursorWasVisible_ = false;
     std::optional<Window> window_;
+    Dialog dialog_;
     bool ended_ = false;
     Form::Ended how_ = Form::Ended::Cancelled;
     std::optional<std::size_t> button_;
