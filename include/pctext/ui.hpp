@@ -539,6 +539,7 @@ class ListState {
     Outcome letter(unsigned char c);
     Outcome jump(unsigned char c);
     std::vector<MenuItem> items_;
+    std::vector<std::string> shown_; // each item's text and description, as drawn after the mark
     std::vector<bool> marks_;
     ListKind kind_;
     Look look_;
