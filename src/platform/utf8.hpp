@@ -1,4 +1,5 @@
-// UTF-8 of one character, for the code page tables built at compile time.
+// UTF-8 of one character, for the code page tables built at compile time and for the characters
+// kept beside the cells.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@ struct Utf8 {
     std::uint8_t size;
 };
 
-// The code pages hold only characters of the Basic Multilingual Plane: at most 3 bytes.
+// `c` must be a character (at most U+10FFFF, not a surrogate).
 constexpr Utf8 encodeUtf8(char32_t c) {
     Utf8 u{};
     if (c < 0x80) {
@@ -20,11 +21,17 @@ constexpr Utf8 encodeUtf8(char32_t c) {
         u.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
         u.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
         u.size = 2;
-    } else {
+    } else if (c < 0x10000) {
         u.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
         u.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         u.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
         u.size = 3;
+    } else {
+        u.bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+        u.bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        u.bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        u.bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+        u.size = 4;
     }
     return u;
 }
