@@ -179,6 +179,36 @@ struct Look {
     bool shadow = true;
 };
 
+// ---- The theme ----------------------------------------------------------------------------------
+
+// The looks every widget starts from. A widget's `look` (and a field's colour) is taken from the
+// theme when the widget is made, so one setTheme() at the start restyles a whole program; a
+// widget given a look of its own keeps it, and one made before a setTheme() keeps the look it
+// was made with. The PC look by default (Theme{}): white on blue windows with a cyan bar, message
+// boxes in black on light grey.
+//
+//   ui::Theme t;                        // the PC look
+//   t.window.bar = ui::attr(ui::Colour::White, ui::Colour::Red);
+//   ui::setTheme(t);                    // every menu, list and form made from now on
+//   ui::Menu{.items = {{"Open"}}}.run(); // in t.window
+struct Theme {
+    // Menus, check and radio lists, forms, input boxes, text views and gauges; its field colour
+    // is the fields' (ui::Field, LineEditOptions).
+    Look window = {};
+    // Message boxes (questions and notices).
+    Look message = {.colour = 0x70,
+                    .bar = 0x1F,
+                    .hot = 0x74,
+                    .hotBar = 0x1E,
+                    .button = 0x70,
+                    .field = 0x1F,
+                    .frame = Frame::Double,
+                    .shadow = true};
+};
+// The theme in use; Theme{} until setTheme() changes it.
+const Theme& theme() noexcept;
+void setTheme(const Theme& theme);
+
 // ---- Buttons ------------------------------------------------------------------------------------
 
 // A row of buttons, as message boxes, lists, forms and the dialog command show them: each label
@@ -248,7 +278,7 @@ struct Menu {
     int rows = 0;          // item rows shown at once; 0 (or more than fit): as many as fit
     int width = 0;         // inner width; 0: the widest item or title
     int top = 0, left = 0; // the window's top left corner; 0: centred
-    Look look = {};
+    Look look = theme().window;
     std::vector<std::string> buttons = {};
     // Where the buttons go: the screen row area.top, centred between area.left and area.right
     // (a dialog that holds the list in a box of its own puts them on the box's lower rows);
@@ -279,7 +309,7 @@ struct CheckList {
     std::string help = {};
     std::size_t defaultItem = 0;
     int rows = 0, width = 0, top = 0, left = 0;
-    Look look = {};
+    Look look = theme().window;
     std::vector<std::string> buttons = {}; // as Menu's
     std::optional<Rect> buttonArea = {};
     bool wrapAround = true; // as Menu's
@@ -296,7 +326,7 @@ struct RadioList {
     std::string help = {};
     std::size_t defaultItem = 0;
     int rows = 0, width = 0, top = 0, left = 0;
-    Look look = {};
+    Look look = theme().window;
     std::vector<std::string> buttons = {}; // as Menu's
     std::optional<Rect> buttonArea = {};
     bool wrapAround = true; // as Menu's
@@ -335,14 +365,7 @@ struct MessageBox {
     // lines beyond those left for the text cut. At most 24 x 78, at least what the buttons need.
     int rows = 0, columns = 0;
     int top = 0, left = 0; // the box's top left corner; 0: centred on the screen
-    Look look = {.colour = 0x70,
-                 .bar = 0x1F,
-                 .hot = 0x74,
-                 .hotBar = 0x1E,
-                 .button = 0x70,
-                 .field = 0x1F,
-                 .frame = Frame::Double,
-                 .shadow = true};
+    Look look = theme().message;
 
     std::optional<std::size_t> run() const;
 };
@@ -407,7 +430,7 @@ struct LineEditOptions {
     std::string text = {};    // UTF-8 (any bytes are kept)
     std::string allowed = {}; // UTF-8: the characters that may be typed; empty: every one
     bool masked = false;
-    std::uint8_t colour = 0x70;
+    std::uint8_t colour = theme().window.field;
 };
 // A masked field keeps what is typed out of memory once it is done: its characters stay in
 // storage reserved up front, which clear() and the destructor overwrite.
@@ -474,7 +497,7 @@ struct Field {
     bool masked = false;
     std::vector<Key> exitKeys = {};
     bool exitAtEdges = false;
-    std::uint8_t colour = 0x70;
+    std::uint8_t colour = theme().window.field;
     std::string text = {}; // UTF-8
 };
 struct Edited {
@@ -502,7 +525,7 @@ struct InputBox {
     std::string help = {}; // the bottom frame line
     Field field = {};
     int width = 0; // the text's line width; 0: up to 60
-    Look look = {};
+    Look look = theme().window;
 
     std::optional<std::string> run() const;
 };
@@ -548,7 +571,7 @@ struct Form {
     std::string title = {};
     std::string help = {}; // the help line; empty: defaultHelp(accept)
     Key accept = Key::F10;
-    Look look = {};
+    Look look = theme().window;
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
     std::vector<std::string> buttons = {};
@@ -582,7 +605,7 @@ struct TextView {
     std::string title = {};
     bool wrap = true;
     Rect rect = centred(24, 78);
-    Look look = {};
+    Look look = theme().window;
 
     Key run() const;
     // A file's bytes; nullopt when it cannot be read (errno tells why), or when it holds more
@@ -607,7 +630,7 @@ struct GaugeOptions {
     // the bar is as wide, on the row above the last inside; with `rows` too the window has that
     // height and the text the rows down to the one above the bar's blank row. At most 24 x 78.
     int rows = 0, columns = 0;
-    Look look = {};
+    Look look = theme().window;
 };
 
 // A window with a line (or lines) of text and a progress bar, for as long as the Gauge lives;
