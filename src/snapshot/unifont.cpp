@@ -80,7 +80,7 @@ bool unifontLit(const UnifontGlyph& glyph, bool wide, int width, int height, int
     }
     for (int r = top; r <= bottom; ++r)
         for (int c = first; c <= last; ++c)
-            if ((glyph.rows[static_cast<std::size_t>(r)] >> (15 - c) & 1u) != 0) return true;
+            if ((glyph.rows[static_cast<std::size_t>(r)] >> (15 - c) & 1) != 0) return true;
     return false;
 }
 
