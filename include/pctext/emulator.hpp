@@ -242,12 +242,18 @@ void placeCursor(const CursorState& cursor);
 // ---- Dumps
 // ---------------------------------------------------------------------------------------
 
-// The visible screen as UTF-8 text, one line per row with trailing newline; the screen's code page
-// through its complete table (code 0 as a blank). Trailing blanks of a row are kept.
+// What the display shows for a cell: the character its byte shows in the screen's code page, or
+// the character the widget layer (pctext/ui.hpp) kept beside it, while the cell still holds the
+// stand-in written for it; 0 for the right half of a wide character (its left half shows it).
+char32_t shown(int row, int column);
+
+// The visible screen as UTF-8 text, one line per row with trailing newline: each cell as shown()
+// gives it (code 0 as a blank), the right half of a wide character adding nothing. Trailing blanks
+// of a row are kept.
 std::string screenText();
 // The visible screen with attributes: each row as its text, then a line of two hex digits per cell.
 std::string screenDump();
-// One row's text (1-based) as UTF-8, in the screen's code page.
+// One row's text (1-based) as UTF-8, as screenText() gives it.
 std::string rowText(int row);
 
 } // namespace pctext::emulator

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "pctext/key.hpp"
@@ -77,6 +78,43 @@ using pctext::Key;
 // Waits for the next key (keys typed ahead first). On the emulated PC a wait with no scripted key
 // left throws emulator::KeyScriptExhausted, as every key wait does.
 Key readKey();
+
+// ---- Text ---------------------------------------------------------------------------------------
+
+// Every text a widget takes (titles, help lines, items, labels, texts, button labels, a field's
+// initial value and allowed characters) is UTF-8, and every text it gives back is UTF-8. One
+// writer shows them all, character by character:
+//   - a character of the screen's code page (pctext/codepage.hpp) as the page's byte;
+//   - a character the page lacks as cp437::standIn in video memory, the character itself kept
+//     beside the cell, so that the terminal, the web page, the screenshots and the emulated PC's
+//     dumps (emulator::screenText) show it in place of the stand-in for as long as the cell holds
+//     it: a window opening over it shows the window, the window's close shows the character
+//     again; the routines (PUTTEXT, WINDOMGR, MESSAGE, ALPHA, SAVERECT ...) see the stand-in byte;
+//   - U+0001 to U+001F as the PC's control glyphs (codes 1 to 31), U+0000 as the stand-in;
+//   - bytes that are no UTF-8 as one stand-in for each sequence the decoder skips (the line
+//     editor gives them back as they came);
+//   - characters of no width (combining marks, format characters such as U+200B) not at all.
+// Widths are display cells: a character of Unicode's East Asian Wide or Fullwidth classes (CJK
+// ideographs, kana, Hangul syllables, fullwidth forms, most emoji) takes two, any other one (the
+// stand-in of a bad sequence too), whatever the host's locale. A wide character never straddles
+// the edge of what it is written in (a window's inner area, a field, the screen's right edge):
+// where only one of its halves would be inside, that cell gets a blank instead.
+//
+// A host that wrote code page 437 bytes to widgets ("\xB1" for a shade) now writes the character
+// ("▒", which the page shows with the same byte); a lone byte above 127 is no UTF-8 and shows as
+// the stand-in. The page's bytes as they are go through Window::putBytes (or PUTTEXT).
+//
+//   ui::width("日本語")      // 6
+//   ui::fit("Grüße", 3)      // "Grü"
+int width(char32_t character);
+int width(std::string_view text);
+// The longest start of `text` within `columns` cells (a wide character that would not fit whole
+// is left out, so the start may be one cell narrower).
+std::string_view fit(std::string_view text, int columns);
+// Writes `text` as the widgets write it from (row, column) of the screen in `colour`, cut at
+// column `right` (and at the screen's right edge): a host's own lines beside the windows, such as
+// a back title. A row off the screen draws nothing.
+void putText(int row, int column, std::string_view text, std::uint8_t colour, int right = 80);
 
 // ---- Windows ------------------------------------------------------------------------------------
 
@@ -144,10 +182,13 @@ class Window {
     int columns() const { return inner_.right - inner_.left + 1; }
     std::uint8_t colour() const { return colour_; }
 
-    // Writes `text` from (row, column) of the inner area, in `colour` (default: the window's),
-    // without wrapping; what falls outside the inner area is not drawn.
+    // Writes UTF-8 `text` (see Text above) from (row, column) of the inner area, in `colour`
+    // (default: the window's), without wrapping; what falls outside the inner area is not drawn.
     void put(int row, int column, std::string_view text,
              std::optional<std::uint8_t> colour = std::nullopt) const;
+    // The same with `bytes` as the screen's code page bytes, each one cell as PUTTEXT stores it.
+    void putBytes(int row, int column, std::string_view bytes,
+                  std::optional<std::uint8_t> colour = std::nullopt) const;
     // Sets the attribute of `count` cells from (row, column) of the inner area, clipped likewise.
     void paint(int row, int column, int count, std::uint8_t colour) const;
     // Clears the inner area, or one of its rows, in the window's colour.
@@ -209,6 +250,32 @@ struct Theme {
 const Theme& theme() noexcept;
 void setTheme(const Theme& theme);
 
+// ---- Widgets as state ---------------------------------------------------------------------------
+
+// The widgets below are states: draw() shows one as it stands and handle(Key) tells what a key did
+// to it, so that a host can put several in one window (Dialog, below), see a key before them or
+// add one of its own; each widget's run() is a loop over the two (draw, readKey, handle) until a
+// key ends it.
+//
+// What a key did: Ignored (not the widget's: the caller may use it, as a dialog uses Tab to pass
+// the focus on), Taken (the widget used it and goes on), or an ending: Accepted (Enter on a list's
+// item, a hot key that picks it, Enter in a dialog's field), Pressed (a button: `button` is its
+// place in its row) or Cancelled (Escape).
+struct Outcome {
+    enum class Kind : std::uint8_t { Ignored, Taken, Accepted, Pressed, Cancelled };
+    Kind kind = Kind::Ignored;
+    std::size_t button = 0; // Pressed: which
+
+    static constexpr Outcome ignored() { return {}; }
+    static constexpr Outcome taken() { return {Kind::Taken}; }
+    static constexpr Outcome accepted() { return {Kind::Accepted}; }
+    static constexpr Outcome pressed(std::size_t button) { return {Kind::Pressed, button}; }
+    static constexpr Outcome cancelled() { return {Kind::Cancelled}; }
+    // Whether the key ends the widget (or dialog): Accepted, Pressed or Cancelled.
+    constexpr bool ends() const { return kind >= Kind::Accepted; }
+    friend constexpr bool operator==(const Outcome&, const Outcome&) = default;
+};
+
 // ---- Buttons ------------------------------------------------------------------------------------
 
 // A row of buttons, as message boxes, lists, forms and the dialog command show them: each label
@@ -221,6 +288,11 @@ void setTheme(const Theme& theme);
 //   ui::ButtonRow row{.labels = {"OK", "Cancel"}};
 //   row.draw(window, window.rows(), look, true);
 //   if (key == ui::Key::Right) row.move(key);
+//
+// As a state (handle): Left, Up, Right and Down move as move() does (Taken); Enter and Space press
+// the selected button (Pressed); Tab selects the next button and Shift+Tab the one before, and at
+// the last (first) one they are Ignored, so that a dialog passes the focus on; other keys are
+// Ignored. An empty row ignores every key.
 struct ButtonRow {
     std::vector<std::string> labels = {};
     std::size_t selected = 0;
@@ -234,6 +306,7 @@ struct ButtonRow {
     void draw(Rect area, const Look& look, bool focused) const;
     // Left, Up, Right, Down as above: true when the key was one of them.
     bool move(Key key);
+    Outcome handle(Key key);
 };
 
 // ---- Menus and lists ----------------------------------------------------------------------------
@@ -241,13 +314,38 @@ struct ButtonRow {
 struct MenuItem {
     std::string text = {};
     // A letter or digit that picks the item (case ignored), shown highlighted at its first place
-    // in the text; 0 for none.
+    // in the text; 0 for none. It is the key's code: the screen's code page byte of the letter
+    // ('\x82' for é under 437), as typed keys come.
     char hotKey = 0;
+    // A second column: when any item of a list has one, every description starts in the column
+    // after the widest text and two blanks (a list's TAG ITEM form: {"gcc", 0, "C compiler"}).
+    std::string description = {};
 };
 
-// A framed list of items with a highlight bar. Up and Down move it (from the last item to the first
-// and back; with `wrapAround` false they stop at the ends, as whiptail's lists do), Home and End to
-// the ends, PgUp and PgDn by a window of items; Enter picks the item under the bar, Escape cancels
+// What letters typed in a list do.
+enum class Letters : std::uint8_t {
+    // An item's hot key picks it (a menu's with hotKeysPick) or moves the bar to it (a key that
+    // several items share: to the next of them after the bar, round to the first).
+    HotKeys,
+    // Type-to-jump, for long lists: the characters typed one after another (no other key between
+    // them, Space included in check and radio lists, where it marks) are looked for as the start
+    // of an item's text, case ignored. The first character moves the bar as whiptail's menu does:
+    // from an item that starts with it to the next that does (none after it: the bar stays), from
+    // another item to the first that does. Each further one keeps the bar where its item starts
+    // with all of them, else moves it to the first item that does; when none does, the typed
+    // character starts a new search on its own. A character no item starts with moves nothing.
+    // Hot keys are shown but not used.
+    Jump,
+    // The dialog command's lists, as whiptail's menu: each letter as Jump's first character, for
+    // ASCII letters only (digits and other characters do nothing), and no search beyond it.
+    Whiptail,
+};
+
+// A framed list of items with a highlight bar: the menu (ui::Menu, an item picked), the check list
+// (ui::CheckList, marks) and the radio list (ui::RadioList, one mark), all three made from the
+// options below (List<kind>). Up and Down move the bar (from the last item to the first and back;
+// with `wrapAround` false they stop at the ends, as whiptail's lists do), Home and End to the ends,
+// PgUp and PgDn by a window of items; Enter picks the item under the bar, Escape cancels
 // (nullopt). An item's hot key picks it at once; a hot key that several items share only moves the
 // bar to the next of them (Enter then picks). With more items than rows, the list scrolls, and the
 // frame shows an arrow (code 0x1E or 0x1F) at its right end while items lie above or below.
@@ -266,12 +364,42 @@ struct MenuItem {
 //
 //   auto r = ui::Menu{.items = {{"Install"}, {"Quit"}}, .buttons = {"OK", "Finish"}}.runPressed();
 //   if (r.button == 1) ...; // Finish pressed
+//
+// A check list's items carry a mark, shown as "[X]" or "[ ]" (radio: "(*)" or "( )") before the
+// text: Space toggles the item under the bar (radio: marks it and clears the others), Enter
+// accepts the marks, Escape cancels (nullopt). Hot keys only move the bar (never accept). Marks
+// beyond the items are ignored and missing ones are clear; a radio mark out of range marks none.
+// An empty list returns nullopt at once, as the menu does. The radio list returns the marked item
+// (nullopt when cancelled, or when none is marked).
+//
+//   auto marks = ui::CheckList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marks = {true}}.run();
+//   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
+//
+// A host hears of changes through onMove (the bar moved to an item, by a key) and onMark (a mark
+// changed by Space: a radio list tells the mark it cleared first, then the one it set), and sees
+// every key first through onKey: what it returns other than Ignored is what the key did (Taken:
+// consumed, the list goes on; an ending ends the run as the list's own would), Ignored leaves the
+// key to the list. For more (a list beside a field, keys that change the list) a host holds the
+// state itself: ListState and Dialog below.
+//
+//   ui::Menu{.items = items, .onMove = [&](std::size_t i) { status.put(1, 1, help[i]); }}.run();
 template <class Value> struct Pressed {
     Value value;
     std::optional<std::size_t> button; // nullopt: Escape
 };
-struct Menu {
+enum class ListKind : std::uint8_t { Menu, Check, Radio };
+// In place of the marks of a list that has none.
+struct NoMarks {
+    friend bool operator==(NoMarks, NoMarks) = default;
+};
+template <ListKind kind> struct List {
     std::vector<MenuItem> items = {};
+    // The check list's marks, the radio list's marked item (the other lists have none).
+    [[no_unique_address]] std::conditional_t<kind == ListKind::Check, std::vector<bool>, NoMarks>
+        marks = {};
+    [[no_unique_address]] std::conditional_t<kind == ListKind::Radio, std::optional<std::size_t>,
+                                             NoMarks>
+        marked = {};
     std::string title = {};
     std::string help = {};
     std::size_t defaultItem = 0;
@@ -284,55 +412,158 @@ struct Menu {
     // (a dialog that holds the list in a box of its own puts them on the box's lower rows);
     // default: the list window's last inner row, below a blank row after the items.
     std::optional<Rect> buttonArea = {};
-    // false: a hot key only moves the bar to its item (Enter then picks), as the dialog command
-    // has it.
+    // Menus: false, a hot key only moves the bar to its item (Enter then picks).
     bool hotKeysPick = true;
     bool wrapAround = true; // false: Up stops at the first item, Down at the last
+    Letters letters = Letters::HotKeys;
+    std::function<void(std::size_t item)> onMove = {};
+    std::function<void(std::size_t item, bool marked)> onMark = {};
+    std::function<Outcome(Key key)> onKey = {};
 
-    // The item picked; nullopt when cancelled (with buttons: also when another than the first
-    // button was pressed).
-    std::optional<std::size_t> run() const;
-    Pressed<std::size_t> runPressed() const;
+    // Menu: the item picked; CheckList: the marks; RadioList: the marked item. nullopt when
+    // cancelled (with buttons: also when another than the first button was pressed; a radio
+    // list: also when none is marked).
+    using Result = std::conditional_t<kind == ListKind::Check, std::vector<bool>, std::size_t>;
+    // Menu: the item under the bar; CheckList: the marks; RadioList: the marked item, if any.
+    using Value = std::conditional_t<
+        kind == ListKind::Menu, std::size_t,
+        std::conditional_t<kind == ListKind::Check, std::vector<bool>, std::optional<std::size_t>>>;
+    std::optional<Result> run() const;
+    Pressed<Value> runPressed() const;
 };
+using Menu = List<ListKind::Menu>;
+using CheckList = List<ListKind::Check>;
+using RadioList = List<ListKind::Radio>;
+extern template struct List<ListKind::Menu>;
+extern template struct List<ListKind::Check>;
+extern template struct List<ListKind::Radio>;
 
-// A menu whose items carry a mark, shown as "[X]" or "[ ]" (radio: "(*)" or "( )") before the
-// text: Space toggles the item under the bar (radio: marks it and clears the others), Enter
-// accepts the marks, Escape cancels (nullopt). Hot keys only move the bar (never accept). Marks
-// beyond the items are ignored and missing ones are clear; a radio mark out of range marks none.
-// An empty list returns nullopt at once, as the menu does.
+// A list as a state: made from a list's options, it opens the list's window (sized and placed as
+// run() places it, room for its own buttons kept when it has buttons and no buttonArea) and
+// closes it when it goes; draw() shows the items, the bar, the marks and the arrows; handle(Key)
+// moves the bar, marks and picks as above: Enter is Accepted, a hot key that picks is Accepted
+// with the bar on its item, Escape is Cancelled, the keys that move or mark are Taken (also at an
+// end, where nothing moves), and the others Ignored (Tab, Left, Right, a letter that no item
+// has...). The buttons, onKey and the run loop are not the state's: they are the Dialog's that
+// run() makes of it (buttons at buttonArea()). onMove and onMark are told from handle().
 //
-//   auto marks = ui::CheckList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marks = {true}}.run();
-struct CheckList {
-    std::vector<MenuItem> items = {};
-    std::vector<bool> marks = {};
-    std::string title = {};
-    std::string help = {};
-    std::size_t defaultItem = 0;
-    int rows = 0, width = 0, top = 0, left = 0;
-    Look look = theme().window;
-    std::vector<std::string> buttons = {}; // as Menu's
-    std::optional<Rect> buttonArea = {};
-    bool wrapAround = true; // as Menu's
+//   ui::ListState list(ui::Menu{.items = items, .top = 3, .left = 5});
+//   for (;;) { list.draw(); if (list.handle(ui::readKey()).ends()) break; }
+//   use(list.selected());
+//
+// An empty list opens no window and draws nothing; it ignores every key but Escape (Cancelled).
+class ListState {
+  public:
+    explicit ListState(const Menu& options);
+    explicit ListState(const CheckList& options);
+    explicit ListState(const RadioList& options);
+    ListState(ListState&&) = default;
+    ListState& operator=(ListState&&) = delete;
 
-    std::optional<std::vector<bool>> run() const;
-    Pressed<std::vector<bool>> runPressed() const;
+    // The bar is shown whether the list has the focus or not, as whiptail shows it.
+    void draw(bool focused = true) const;
+    Outcome handle(Key key);
+
+    std::size_t selected() const { return selected_; }
+    // Moves the bar (an item out of range: the last), without telling onMove.
+    void select(std::size_t item);
+    // One mark per item; all clear for a menu.
+    const std::vector<bool>& marks() const { return marks_; }
+    // The first marked item.
+    std::optional<std::size_t> marked() const;
+    std::size_t size() const { return items_.size(); }
+    // The list's window (nullopt for an empty list); the row its buttons go on.
+    const std::optional<Window>& window() const { return window_; }
+    Rect buttonArea() const { return buttonArea_; }
+
+  private:
+    template <ListKind kind> ListState(const List<kind>& options, std::vector<bool> marks);
+    void moveTo(std::size_t item);
+    void keepInView();
+    Outcome letter(unsigned char c);
+    Outcome jump(unsigned char c);
+    std::vector<MenuItem> items_;
+    std::vector<bool> marks_;
+    ListKind kind_;
+    Look look_;
+    Letters letters_;
+    bool hotKeysPick_, wrapAround_, columns_;
+    std::function<void(std::size_t)> onMove_;
+    std::function<void(std::size_t, bool)> onMark_;
+    std::optional<Window> window_;
+    Rect buttonArea_;
+    int visible_ = 1;
+    std::size_t textWidth_ = 0; // the widest text, where descriptions start two columns after
+    std::size_t selected_ = 0, first_ = 0;
+    std::string typed_; // the characters of a Jump search so far
 };
-// The radio list: returns the marked item (nullopt when cancelled, or when none is marked).
-//   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
-struct RadioList {
-    std::vector<MenuItem> items = {};
-    std::optional<std::size_t> marked = {};
-    std::string title = {};
-    std::string help = {};
-    std::size_t defaultItem = 0;
-    int rows = 0, width = 0, top = 0, left = 0;
-    Look look = theme().window;
-    std::vector<std::string> buttons = {}; // as Menu's
-    std::optional<Rect> buttonArea = {};
-    bool wrapAround = true; // as Menu's
 
-    std::optional<std::size_t> run() const;
-    Pressed<std::optional<std::size_t>> runPressed() const;
+// ---- Dialogs: widgets together ------------------------------------------------------------------
+
+// Widget states in one window, the focus passed among them: a list, a field and a row of buttons,
+// say. The host opens the window and the widgets in it (a ListState opens its own, which can be
+// frameless and shadowless inside the host's); the dialog refers to them (they must outlive it),
+// draws them and hands each key to one:
+//
+//  1. onKey, the host's hook, sees every key first: what it returns other than Ignored is what
+//     the key did (the dialog goes on after Taken; it ends with an ending);
+//  2. then the part with the focus: what it did is the key's outcome, unless Ignored;
+//  3. then the dialog: Tab passes the focus to the next part (from the last to the first) and
+//     Shift+Tab to the one before, telling the part it comes to (a button row selects its first
+//     button coming forward, its last coming back); Escape is Cancelled; Enter is Accepted (a
+//     field's Enter accepts the dialog, as whiptail's input box does); other keys are Ignored.
+//
+//   ui::Window w({.rect = ui::centred(14, 50), .title = "Connect"});
+//   ui::ListState hosts(ui::Menu{.items = items, .top = w.inner().top + 1,
+//                                .left = w.inner().left + 1, .look = {.frame = ui::Frame::Single,
+//                                                                     .shadow = false}});
+//   ui::LineEdit user({.row = w.inner().top + 8, .column = w.inner().left + 8, .width = 20});
+//   ui::ButtonRow buttons{.labels = {"OK", "Cancel"}};
+//   ui::Dialog d;
+//   d.add(hosts).add(user).add(buttons, w, w.rows(), look);
+//   d.onKey = [&](ui::Key k) { return k == ui::Key::F1 ? (showHelp(), ui::Outcome::taken())
+//                                                      : ui::Outcome::ignored(); };
+//   const ui::Outcome o = d.run(); // Accepted, Pressed (o.button) or Cancelled
+//
+// A part is any widget as two functions (and two optional ones); the add() overloads make them for
+// the widgets here. While a part that shows no cursor has the focus, the dialog hides the cursor
+// when it holds a part that does (a field shows it where it edits).
+class LineEdit;
+class Dialog {
+  public:
+    struct Part {
+        std::function<void(bool focused)> draw;
+        std::function<Outcome(Key key)> handle;
+        // Told when the focus comes to the part: forward with Tab, back with Shift+Tab.
+        std::function<void(bool forward)> enter = {};
+        bool showsCursor = false;
+    };
+    Dialog& add(Part part);
+    Dialog& add(ListState& list);
+    // The field takes the keys its handle() takes (Taken); the others are Ignored.
+    Dialog& add(LineEdit& field);
+    // The buttons on the screen row area.top (ButtonRow::draw), or on a row of a window.
+    Dialog& add(ButtonRow& buttons, Rect area, const Look& look);
+    Dialog& add(ButtonRow& buttons, const Window& window, int row, const Look& look);
+
+    std::function<Outcome(Key key)> onKey = {};
+
+    // The part with the focus (the first at the start); focus(part) gives it to a part (out of
+    // range: none changes), telling it as Tab would.
+    std::size_t focus() const { return focus_; }
+    void focus(std::size_t part);
+    std::size_t size() const { return parts_.size(); }
+
+    // Draws every part, the one with the focus as focused.
+    void draw() const;
+    Outcome handle(Key key);
+    // Draws, reads a key and handles it until one ends the dialog; returns that outcome. A dialog
+    // of no parts still ends with Enter or Escape.
+    Outcome run();
+
+  private:
+    std::vector<Part> parts_;
+    std::size_t focus_ = 0;
 };
 
 // ---- Message boxes ------------------------------------------------------------------------------
@@ -460,7 +691,9 @@ class LineEdit {
   private:
     struct Character {
         std::string bytes;
-        std::uint8_t glyph;
+        std::uint8_t glyph; // the byte shown (both cells of a wide character)
+        char32_t kept;      // the character kept beside it, when the page lacks it (or 0)
+        std::uint8_t width; // display cells: 1 or 2
     };
     void wipe();
     std::vector<Character> characters_;
@@ -598,8 +831,8 @@ struct Form {
 //
 // Bad input: an empty text shows an empty window (it waits for Enter or Escape, as a message
 // prompt does); the rectangle is pulled into the screen as a Window's is. A NUL byte is a
-// character like any other (code 0, shown blank). Laying out takes time and memory in proportion
-// to the text, however long its lines.
+// character like any other (shown as the stand-in, as bytes that are no UTF-8 are). Laying out
+// takes time and memory in proportion to the text, however long its lines.
 struct TextView {
     std::string text = {};
     std::string title = {};

@@ -23,10 +23,9 @@ namespace {
 using namespace pctext;
 using namespace pctext::capi;
 
-// The host's UTF-8 in the screen's code page, as the widgets take it (the one conversion of the
-// project, codepage.hpp). Fields take and give UTF-8 themselves.
-std::string shown(const std::string& utf8) {
-    return codepage::fromUtf8(codepage::screen(), utf8, static_cast<char>(cp437::standIn));
+// The host's UTF-8, as the widgets take it.
+const std::string& shown(const std::string& utf8) {
+    return utf8;
 }
 
 // Lines of a string ("Open\nSave"), the last one without its line break.
@@ -50,7 +49,11 @@ std::vector<ui::MenuItem> items(const std::string& utf8) {
         char hot = 0;
         if (const std::size_t at = line.find('&');
             at != std::string::npos && at + 1 < line.size()) {
-            hot = line[at + 1];
+            // The key's code: the page's byte of the letter after the "&".
+            const cp437::Utf8Char u = cp437::decodeUtf8(std::string_view(line).substr(at + 1));
+            if (u.status == cp437::Utf8Char::Ok)
+                if (const auto code = codepage::fromUnicode(codepage::screen(), u.character))
+                    hot = static_cast<char>(*code);
             line.erase(at, 1);
         }
         out.push_back({line, hot});

@@ -131,6 +131,7 @@ void resetMachine() {
     m.segmentOnShow = 0;
     video.damage.all = true;
     m.page = codepage::Page::Cp437;
+    forgetAllBeside();
 }
 
 namespace {

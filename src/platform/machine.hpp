@@ -138,6 +138,9 @@ inline std::string_view env(const char* name) {
     return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
+// Forgets every character kept beside the cells (a power cycle).
+void forgetAllBeside();
+
 // Runs every reset given to registerReset (platform.hpp).
 void runResets();
 

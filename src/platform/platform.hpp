@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "pctext/emulator.hpp"
 
@@ -172,6 +173,56 @@ inline void stored(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows
     if (static_cast<int>(row) < d.top) d.top = static_cast<int>(row);
     if (static_cast<int>(row + rows - 1u) > d.bottom) d.bottom = static_cast<int>(row + rows - 1u);
 }
+
+// --- Characters beside the cells ---------------------------------------------------------------
+// The widget layer writes UTF-8 (pctext/ui.hpp). A character that the screen's code page lacks
+// goes into video memory as its stand-in, cp437::standIn (a wide one as two of them), and the
+// character itself is kept here, beside the cell. The routines never see it: they store and read
+// bytes exactly as ever. A display shows the kept character in place of the cell's byte for as
+// long as that byte is still the stand-in, whatever the cell's attribute (a highlight bar or a
+// window's shadow painted over it keeps it, as they keep any character); a character stored over
+// it shows as itself, and a routine that puts the stand-in back (a window's close restoring the
+// cells under it) shows the kept character again. A routine that stores the stand-in byte itself
+// over such a cell shows the kept character too: a host writes it only as a stand-in.
+//
+// The plane: one slot of 32 bits per cell of the shown segment (character and part), made at the
+// first character kept and given back by a power cycle, which forgets every character (as it
+// clears video memory); a count of the slots in use makes anyBeside() a fast path. A ui::Window
+// saves the slots of the cells it covers when it opens and puts exactly them back when it closes
+// (besideIn / putBeside), so that what was written in it while it was open does not outlive it.
+// Offsets are byte offsets in the shown segment, as the display reads video memory; a cell's
+// offset is even (an odd one means the cell it lies in).
+struct Beside {
+    enum Part : std::uint8_t {
+        None,   // show the cell's byte
+        Narrow, // a character one cell wide
+        Left,   // the left half of a wide character: the display draws it over both cells
+        Right,  // its right half: draw nothing there
+    };
+    char32_t character = 0;
+    std::uint8_t part = None;
+};
+// What the display shows in place of the cell at `offset`: a kept character while its cell holds
+// the stand-in (a wide one only while both its cells do; else each half shows its byte).
+Beside beside(std::uint16_t offset);
+// false when no character is kept: the display's fast path, nothing to look up.
+bool anyBeside();
+// Keeps `character` beside the cell at `offset` (the writer has stored the stand-in there), as
+// `part`; a wide character is kept as Left at its first cell and Right at the next. Notes the cell
+// as stored, so that a presentation looks at it.
+void keepBeside(std::uint16_t offset, char32_t character, std::uint8_t part);
+// Forgets what is kept beside `cells` cells from `offset` on, in `rows` rows as a rectangle's lie
+// (the widget layer writing characters of the page there). Cheap when nothing is kept.
+void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows = 1);
+// A rectangle's kept characters, as a window saves them: each with its cell's offset.
+struct KeptBeside {
+    std::uint16_t offset;
+    Beside beside;
+};
+std::vector<KeptBeside> besideIn(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows);
+// Forgets the rectangle's characters, then keeps `kept` (a save of the same rectangle) again.
+void putBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows,
+               const std::vector<KeptBeside>& kept);
 
 // The segment that detection chose, told by the screen layer once it has chosen: the one a backend
 // shows. Before that (and after a power cycle) the backend shows the segment the CRT port byte

@@ -1,5 +1,4 @@
-// UTF-8 of one character, for the code page tables built at compile time and for the characters
-// kept beside the cells.
+// UTF-8 of one character, for the code page tables built at compile time.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,7 @@ struct Utf8 {
     std::uint8_t size;
 };
 
-// `c` must be a character (at most U+10FFFF, not a surrogate).
+// 1 to 4 bytes (the code pages' characters all lie in the Basic Multilingual Plane, 1 to 3).
 constexpr Utf8 encodeUtf8(char32_t c) {
     Utf8 u{};
     if (c < 0x80) {

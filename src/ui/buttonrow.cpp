@@ -4,6 +4,7 @@
 
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
@@ -20,7 +21,7 @@ std::string face(const std::string& label) {
 
 int ButtonRow::width() const {
     int columns = 0;
-    for (const std::string& label : labels) columns += static_cast<int>(face(label).size()) + gap;
+    for (const std::string& label : labels) columns += ui::width(face(label)) + gap;
     return std::max(0, columns - gap);
 }
 
@@ -41,10 +42,7 @@ void ButtonRow::draw(Rect area, const Look& look, bool focused) const {
     if (room < 1) return;
     // Clipped to the area: what would fall past its right side is not drawn.
     auto put = [&](int column, const std::string& text, std::uint8_t colour) {
-        const int fits = area.right - column + 1;
-        if (fits <= 0 || text.empty()) return;
-        PUTTEXT(text.substr(0, static_cast<std::size_t>(fits)), static_cast<std::int16_t>(row),
-                static_cast<std::int16_t>(column), colour);
+        detail::write(row, column, text, colour, area.left, area.right);
     };
     put(area.left, std::string(static_cast<std::size_t>(room), ' '), look.colour);
     int column = area.left + std::max(0, (room - width()) / 2);
@@ -53,8 +51,10 @@ void ButtonRow::draw(Rect area, const Look& look, bool focused) const {
         const std::string f = face(labels[i]);
         put(column, f, bar ? look.bar : look.button);
         if (!labels[i].empty())
-            put(column + 2, labels[i].substr(0, 1), bar ? look.hotBar : look.hot);
-        column += static_cast<int>(f.size()) + gap;
+            put(column + 2,
+                labels[i].substr(0, detail::glyphAt(labels[i], codepage::screen()).length),
+                bar ? look.hotBar : look.hot);
+        column += ui::width(f) + gap;
     }
 }
 
@@ -67,6 +67,21 @@ bool ButtonRow::move(Key key) {
         return false;
     }
     return true;
+}
+
+Outcome ButtonRow::handle(Key key) {
+    if (labels.empty()) return Outcome::ignored();
+    if (move(key)) return Outcome::taken();
+    if (key == Key::Enter || key == Key::Space) return Outcome::pressed(selected);
+    if (key == Key::Tab && selected + 1 < labels.size()) {
+        ++selected;
+        return Outcome::taken();
+    }
+    if (key == Key::ShiftTab && selected > 0) {
+        --selected;
+        return Outcome::taken();
+    }
+    return Outcome::ignored();
 }
 
 } // namespace pctext::ui

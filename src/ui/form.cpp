@@ -3,7 +3,9 @@
 #include <string>
 
 #include "list.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/console.hpp"
+#include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
 
@@ -30,7 +32,7 @@ Form::Result Form::run() const {
     std::size_t labelWidth = 0;
     int widest = 0;
     for (const FormField& f : fields) {
-        labelWidth = std::max(labelWidth, f.label.size());
+        labelWidth = std::max(labelWidth, static_cast<std::size_t>(ui::width(f.label)));
         widest = std::max(widest, shownWidth(f.field));
     }
     ButtonRow buttonRow{.labels = buttons};
@@ -39,10 +41,10 @@ Form::Result Form::run() const {
     const int framed = look.frame == Frame::None ? 0 : 2;
     // Two blank columns each side, two between labels and fields, one for the cursor after a full
     // field; a blank row above and below the fields.
-    const int columns = std::max({2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2,
-                                  static_cast<int>(std::max(title.size(), helpLine.size())) + 4,
-                                  buttonRow.width() + 4}) +
-                        framed;
+    const int columns =
+        std::max({2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2,
+                  std::max(ui::width(title), ui::width(helpLine)) + 4, buttonRow.width() + 4}) +
+        framed;
     const int rows = static_cast<int>(fields.size()) + 2 + buttonRows + framed;
 
     const detail::HiddenCursor hidden;
@@ -81,11 +83,14 @@ Form::Result Form::run() const {
     // In the help line when it fits there (with a blank each side); else as a message prompt.
     const int helpRoom = window.rect().right - window.rect().left - 3;
     auto refuse = [&](const std::string& message) {
-        if (static_cast<int>(message.size()) + 2 <= helpRoom) {
+        if (ui::width(message) + 2 <= helpRoom) {
             window.setHelp(message);
             showingRefusal = true;
         } else {
-            MESSAGE(std::string(message), look.refusal);
+            // MESSAGE is a routine: it shows the page's bytes.
+            MESSAGE(
+                codepage::fromUtf8(codepage::screen(), message, static_cast<char>(cp437::standIn)),
+                look.refusal);
         }
     };
 

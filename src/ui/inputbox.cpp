@@ -25,9 +25,9 @@ std::optional<std::string> InputBox::run() const {
     const int maxLength = std::clamp(field.maxLength, 1, 255);
     const int shown = std::clamp(field.width > 0 ? field.width : maxLength, 1, widestLine);
 
-    int widest = std::max(shown, static_cast<int>(title.size()) + 2);
-    widest = std::max(widest, static_cast<int>(help.size()) + 2);
-    for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
+    int widest = std::max(shown, ui::width(title) + 2);
+    widest = std::max(widest, ui::width(help) + 2);
+    for (const std::string& line : lines) widest = std::max(widest, ui::width(line));
     const int framed = look.frame == Frame::None ? 0 : 2;
     const int rows = static_cast<int>(lines.size()) + 4 + framed;
     const int columns = widest + 2 * padding + framed;

@@ -9,6 +9,8 @@
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
@@ -20,21 +22,25 @@ constexpr std::int16_t refusalFrequency = 40, refusalTicks = 5;
 struct Piece {
     std::string bytes;
     std::uint8_t glyph;
+    char32_t kept;
+    std::uint8_t width;
 };
 
 // `text` cut into characters, each with its own bytes: a bad or cut-off sequence is one piece of
-// the bytes the decoder skips, so that every byte stays where it was.
+// the bytes the decoder skips, so that every byte stays where it was. Each is shown as the
+// widgets' writer shows it, but a control character or one of no width takes a cell of the
+// stand-in, so that the user sees where it is.
 std::vector<Piece> piecesOf(std::string_view text) {
     std::vector<Piece> out;
     const codepage::Page page = codepage::screen();
     while (!text.empty()) {
         const cp437::Utf8Char u = cp437::decodeUtf8(text);
         const std::size_t length = std::max<std::size_t>(1, u.length);
-        std::uint8_t glyph = cp437::standIn;
-        if (u.status == cp437::Utf8Char::Ok && u.character >= 0x20) {
-            if (const auto code = codepage::fromUnicode(page, u.character)) glyph = *code;
-        }
-        out.push_back({std::string(text.substr(0, length)), glyph});
+        detail::Glyph g = detail::glyphAt(text.substr(0, length), page);
+        if (g.width == 0 || (u.status == cp437::Utf8Char::Ok && u.character < 0x20))
+            g = {length, 1, cp437::standIn, 0};
+        out.push_back({std::string(text.substr(0, length)), g.byte, g.kept,
+                       static_cast<std::uint8_t>(g.width)});
         text.remove_prefix(std::min(length, text.size()));
     }
     return out;
@@ -51,28 +57,52 @@ LineEdit::LineEdit(const LineEditOptions& options)
     // A masked field's characters never move to new storage without the old one overwritten
     // (see handle()), so that clear() and the destructor reach every copy of them.
     if (masked_) characters_.reserve(maxLength_ > 0 ? std::min<std::size_t>(maxLength_, 64) : 64);
-    for (Piece& p : piecesOf(options.text)) characters_.push_back({std::move(p.bytes), p.glyph});
+    for (Piece& p : piecesOf(options.text))
+        characters_.push_back({std::move(p.bytes), p.glyph, p.kept, p.width});
     if (maxLength_ > 0 && characters_.size() > maxLength_) characters_.resize(maxLength_);
     for (Piece& p : piecesOf(options.allowed)) allowed_.push_back(std::move(p.bytes));
     cursor_ = characters_.size();
 }
 
 void LineEdit::draw(bool focused) const {
-    // The cursor in view, on the cell after the text too: beyond the field when it holds
-    // maxLength (there is no more to scroll to) and the row has that cell, else in the field.
+    // The cursor in view, on the cell after the text too: beyond the field when the text fills
+    // it to maxLength (there is no more to scroll to) and the row has that cell, else in the
+    // field. Widths are display cells (a masked character takes one).
     std::size_t& first = first_;
     const auto width = static_cast<std::size_t>(width_);
-    const bool cellAfter = maxLength_ > 0 && maxLength_ <= width && column_ + width_ <= 80;
+    const auto cellsOf = [&](std::size_t i) -> std::size_t {
+        return masked_ ? 1 : characters_[i].width;
+    };
+    std::size_t textCells = 0;
+    for (std::size_t i = 0; i < characters_.size(); ++i) textCells += cellsOf(i);
+    const bool cellAfter =
+        maxLength_ > 0 && maxLength_ <= width && textCells <= width && column_ + width_ <= 80;
     const std::size_t room = cellAfter ? width + 1 : width;
     if (cursor_ < first) first = cursor_;
-    if (cursor_ >= first + room) first = cursor_ - room + 1;
-    std::string cells(width, ' ');
-    for (std::size_t i = 0; i < width && first + i < characters_.size(); ++i)
-        cells[i] = masked_ ? maskGlyph : static_cast<char>(characters_[first + i].glyph);
-    PUTTEXT(cells, static_cast<std::int16_t>(row_), static_cast<std::int16_t>(column_), colour_);
+    // The cells from the first shown character to the cursor's.
+    std::size_t before = 0;
+    for (std::size_t i = first; i < cursor_; ++i) before += cellsOf(i);
+    while (first < cursor_ && before + 1 > room) before -= cellsOf(first++);
+    std::vector<detail::Cell> cells;
+    cells.reserve(width);
+    for (std::size_t i = first; i < characters_.size() && cells.size() < width; ++i) {
+        const Character& c = characters_[i];
+        if (masked_) {
+            cells.push_back({static_cast<std::uint8_t>(maskGlyph), platform::Beside::None, 0});
+        } else if (c.width == 2) {
+            if (cells.size() + 2 > width) break; // not half of it at the edge: a blank
+            cells.push_back({c.glyph, platform::Beside::Left, c.kept});
+            cells.push_back({c.glyph, platform::Beside::Right, c.kept});
+        } else {
+            cells.push_back(
+                {c.glyph, c.kept != 0 ? platform::Beside::Narrow : platform::Beside::None, c.kept});
+        }
+    }
+    cells.resize(width, {' ', platform::Beside::None, 0});
+    detail::putCells(row_, column_, cells, colour_);
     if (focused)
         console::locate(static_cast<std::int16_t>(row_),
-                        static_cast<std::int16_t>(column_ + static_cast<int>(cursor_ - first)), 1);
+                        static_cast<std::int16_t>(column_ + static_cast<int>(before)), 1);
 }
 
 namespace {
@@ -142,7 +172,7 @@ bool LineEdit::handle(Key pressed) {
                 characters_.swap(grown);
             }
             characters_.insert(characters_.begin() + static_cast<long>(cursor_),
-                               {std::move(bytes), code});
+                               {std::move(bytes), code, 0, 1});
             ++cursor_;
         }
     } else if (key.isCharacter() && key.code() == cp437::standIn) {
@@ -170,6 +200,7 @@ void LineEdit::wipe() {
         c.bytes.resize(c.bytes.capacity());
         explicit_bzero(c.bytes.data(), c.bytes.size());
         c.glyph = 0;
+        c.kept = 0;
     }
     characters_.clear();
 }

@@ -1,4 +1,4 @@
-// The list behind Menu, CheckList and RadioList.
+// ListState: the list behind Menu, CheckList and RadioList, a state that draws and takes keys.
 #include "list.hpp"
 
 #include <algorithm>
@@ -6,34 +6,11 @@
 
 #include "pctext/console.hpp"
 #include "pctext/pctext.hpp"
+#include "text.hpp"
 
-namespace pctext::ui::detail {
+namespace pctext::ui {
 
-namespace {
-
-using i16 = std::int16_t;
-
-constexpr char arrowUp = '\x1E', arrowDown = '\x1F';
-
-std::string markOf(ListKind kind, bool marked) {
-    if (kind == ListKind::Check) return marked ? "[X] " : "[ ] ";
-    if (kind == ListKind::Radio) return marked ? "(*) " : "( ) ";
-    return "";
-}
-
-// The place of the hot key in the text, or npos.
-std::size_t hotPlace(const MenuItem& item) {
-    if (item.hotKey == 0) return std::string::npos;
-    for (std::size_t i = 0; i < item.text.size(); ++i)
-        if (folded(item.text[i]) == folded(item.hotKey)) return i;
-    return std::string::npos;
-}
-
-char frameHorizontal(Frame frame) {
-    return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
-}
-
-} // namespace
+namespace detail {
 
 WindowOptions windowIn(const Look& look, Rect rect, const std::string& title,
                        const std::string& help) {
@@ -65,142 +42,284 @@ HiddenCursor::~HiddenCursor() {
     console::locate(std::nullopt, std::nullopt, visible_ ? 1 : 0);
 }
 
-ListEnd runList(const ListSetup& setup, std::vector<bool>* marks) {
-    const auto& items = setup.items;
-    const std::size_t count = items.size();
-    if (count == 0) return {}; // nothing to choose: no window, no wait
-    ButtonRow buttonRow{.labels = setup.buttons};
-    // Buttons in the list's own window: a blank row after the items, then theirs.
-    const int ownButtonRows = !setup.buttons.empty() && !setup.buttonArea ? 2 : 0;
+} // namespace detail
 
-    std::size_t widest = setup.title.size() + 2;
-    for (const MenuItem& item : items)
-        widest = std::max(widest, item.text.size() + markOf(setup.kind, false).size());
+namespace {
+
+using i16 = std::int16_t;
+
+constexpr char arrowUp = '\x1E', arrowDown = '\x1F';
+
+std::string markOf(ListKind kind, bool marked) {
+    if (kind == ListKind::Check) return marked ? "[X] " : "[ ] ";
+    if (kind == ListKind::Radio) return marked ? "(*) " : "( ) ";
+    return "";
+}
+
+// The place of the hot key's character in the text (its first byte), or npos. Keys come as the
+// page's codes, and so does the hot key.
+std::size_t hotPlace(const MenuItem& item) {
+    if (item.hotKey == 0) return std::string::npos;
+    const codepage::Page page = codepage::screen();
+    const std::string_view text = item.text;
+    for (std::size_t i = 0; i < text.size();) {
+        const detail::Glyph g = detail::glyphAt(text.substr(i), page);
+        if (g.kept == 0 && detail::folded(static_cast<char>(g.byte)) == detail::folded(item.hotKey))
+            return i;
+        i += g.length;
+    }
+    return std::string::npos;
+}
+
+char frameHorizontal(Frame frame) {
+    return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
+}
+
+// Whether the item's text starts with `typed` (keys: the page's codes), case ignored.
+bool startsWith(const MenuItem& item, std::string_view typed) {
+    const codepage::Page page = codepage::screen();
+    std::string_view text = item.text;
+    for (const char t : typed) {
+        if (text.empty()) return false;
+        const detail::Glyph g = detail::glyphAt(text, page);
+        if (g.kept != 0 || detail::folded(static_cast<char>(g.byte)) != detail::folded(t))
+            return false;
+        text.remove_prefix(g.length);
+    }
+    return true;
+}
+
+bool asciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::vector<bool> checkMarks(const CheckList& o) {
+    std::vector<bool> marks(o.items.size(), false);
+    for (std::size_t i = 0; i < o.items.size() && i < o.marks.size(); ++i) marks[i] = o.marks[i];
+    return marks;
+}
+
+std::vector<bool> radioMarks(const RadioList& o) {
+    std::vector<bool> marks(o.items.size(), false);
+    if (o.marked && *o.marked < o.items.size()) marks[*o.marked] = true;
+    return marks;
+}
+
+} // namespace
+
+ListState::ListState(const Menu& options)
+    : ListState(options, std::vector<bool>(options.items.size(), false)) {}
+ListState::ListState(const CheckList& options) : ListState(options, checkMarks(options)) {}
+ListState::ListState(const RadioList& options) : ListState(options, radioMarks(options)) {}
+
+template <ListKind kind>
+ListState::ListState(const List<kind>& o, std::vector<bool> marks)
+    : items_(o.items), marks_(std::move(marks)), kind_(kind), look_(o.look), letters_(o.letters),
+      hotKeysPick_(kind == ListKind::Menu && o.hotKeysPick), wrapAround_(o.wrapAround),
+      columns_(std::any_of(o.items.begin(), o.items.end(),
+                           [](const MenuItem& i) { return !i.description.empty(); })),
+      onMove_(o.onMove), onMark_(o.onMark) {
+    const std::size_t count = items_.size();
+    if (count == 0) return; // nothing to choose: no window
+    ButtonRow buttonRow{.labels = o.buttons};
+    // Buttons in the list's own window: a blank row after the items, then theirs.
+    const int ownButtonRows = !o.buttons.empty() && !o.buttonArea ? 2 : 0;
+
+    std::size_t widestDescription = 0;
+    for (const MenuItem& item : items_) {
+        textWidth_ = std::max(textWidth_, static_cast<std::size_t>(ui::width(item.text)));
+        widestDescription =
+            std::max(widestDescription, static_cast<std::size_t>(ui::width(item.description)));
+    }
+    std::size_t widest =
+        std::max(static_cast<std::size_t>(ui::width(o.title)) + 2,
+                 markOf(kind, false).size() + textWidth_ + (columns_ ? 2 + widestDescription : 0));
     if (ownButtonRows > 0) widest = std::max(widest, static_cast<std::size_t>(buttonRow.width()));
     // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
     // that no sum below overflows whatever the host gives.
     widest = std::min<std::size_t>(widest, 80);
-    const int textWidth = setup.width > 0 ? std::min(setup.width, 80) : static_cast<int>(widest);
-    const int top = std::min(setup.top, 25), left = std::min(setup.left, 80);
-    const int framed = setup.look.frame == Frame::None ? 0 : 2;
-    const int wantRows = setup.rows > 0 ? std::min<int>(setup.rows, static_cast<int>(count))
-                                        : static_cast<int>(count);
+    const int textWidth = o.width > 0 ? std::min(o.width, 80) : static_cast<int>(widest);
+    const int top = std::min(o.top, 25), left = std::min(o.left, 80);
+    const int framed = o.look.frame == Frame::None ? 0 : 2;
+    const int wantRows =
+        o.rows > 0 ? std::min<int>(o.rows, static_cast<int>(count)) : static_cast<int>(count);
     // The inner area holds a blank column each side of the items.
-    const int outerRows = wantRows + framed + (framed == 0 && !setup.title.empty() ? 1 : 0) +
-                          (framed == 0 && !setup.help.empty() ? 1 : 0) + ownButtonRows;
+    const int outerRows = wantRows + framed + (framed == 0 && !o.title.empty() ? 1 : 0) +
+                          (framed == 0 && !o.help.empty() ? 1 : 0) + ownButtonRows;
     const int outerColumns = textWidth + 2 + framed;
     Rect rect = centred(outerRows, outerColumns);
     if (top > 0) rect = {top, rect.left, top + outerRows - 1, rect.right};
     if (left > 0) rect = {rect.top, left, rect.bottom, left + outerColumns - 1};
 
-    const HiddenCursor hidden;
-    Window window(windowIn(setup.look, rect, setup.title, setup.help));
-    const int visible = std::max(1, window.rows() - ownButtonRows);
+    window_.emplace(detail::windowIn(o.look, rect, o.title, o.help));
+    visible_ = std::max(1, window_->rows() - ownButtonRows);
+    const Rect inner = window_->inner();
+    buttonArea_ =
+        o.buttonArea ? *o.buttonArea : Rect{inner.bottom, inner.left, inner.bottom, inner.right};
+    selected_ = o.defaultItem < count ? o.defaultItem : 0;
+    keepInView();
+}
+
+std::optional<std::size_t> ListState::marked() const {
+    for (std::size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i]) return i;
+    return std::nullopt;
+}
+
+void ListState::select(std::size_t item) {
+    if (items_.empty()) return;
+    selected_ = std::min(item, items_.size() - 1);
+    keepInView();
+}
+
+void ListState::keepInView() {
+    const auto page = static_cast<std::size_t>(visible_);
+    if (selected_ < first_) first_ = selected_;
+    if (selected_ >= first_ + page) first_ = selected_ - page + 1;
+}
+
+void ListState::moveTo(std::size_t item) {
+    if (item == selected_) return;
+    selected_ = item;
+    keepInView();
+    if (onMove_) onMove_(item);
+}
+
+void ListState::draw(bool) const {
+    if (!window_) return;
+    const Window& window = *window_;
     const int width = window.columns();
-
-    std::size_t selected = setup.defaultItem < count ? setup.defaultItem : 0;
-    std::size_t first = 0;
-    bool onButtons = false;
-
-    auto draw = [&] {
-        if (selected < first) first = selected;
-        if (selected >= first + static_cast<std::size_t>(visible))
-            first = selected - static_cast<std::size_t>(visible) + 1;
-        for (int row = 1; row <= visible; ++row) {
-            const std::size_t i = first + static_cast<std::size_t>(row - 1);
-            window.clearRow(row);
-            if (i >= count) continue;
-            const bool bar = i == selected;
-            const std::uint8_t colour = bar ? setup.look.bar : setup.look.colour;
-            const std::string mark = markOf(setup.kind, marks != nullptr && (*marks)[i]);
-            window.put(row, 2, mark + items[i].text);
-            if (bar) window.paint(row, 1, width, colour);
-            if (const std::size_t at = hotPlace(items[i]); at != std::string::npos) {
-                const std::string hot(1, items[i].text[at]);
-                window.put(row, 2 + static_cast<int>(mark.size() + at), hot,
-                           bar ? setup.look.hotBar : setup.look.hot);
-            }
+    const std::size_t count = items_.size();
+    for (int row = 1; row <= visible_; ++row) {
+        const std::size_t i = first_ + static_cast<std::size_t>(row - 1);
+        window.clearRow(row);
+        if (i >= count) continue;
+        const MenuItem& item = items_[i];
+        const bool bar = i == selected_;
+        const std::string mark = markOf(kind_, marks_[i]);
+        std::string line = mark + item.text;
+        if (columns_)
+            line.append(textWidth_ - static_cast<std::size_t>(ui::width(item.text)) + 2, ' ')
+                .append(item.description);
+        window.put(row, 2, line);
+        if (bar) window.paint(row, 1, width, look_.bar);
+        if (const std::size_t at = hotPlace(item); at != std::string::npos) {
+            const std::string_view text = item.text;
+            const std::string_view hot =
+                text.substr(at, detail::glyphAt(text.substr(at), codepage::screen()).length);
+            window.put(row, 2 + static_cast<int>(mark.size()) + ui::width(text.substr(0, at)), hot,
+                       bar ? look_.hotBar : look_.hot);
         }
-        // The signs that more items lie above or below.
-        const Rect outer = window.rect(), inner = window.inner();
-        const bool above = first > 0, below = first + static_cast<std::size_t>(visible) < count;
-        if (!setup.buttons.empty()) {
-            if (setup.buttonArea)
-                buttonRow.draw(*setup.buttonArea, setup.look, onButtons);
-            else
-                buttonRow.draw(window, window.rows(), setup.look, onButtons);
+    }
+    // The signs that more items lie above or below.
+    const Rect outer = window.rect(), inner = window.inner();
+    const bool above = first_ > 0, below = first_ + static_cast<std::size_t>(visible_) < count;
+    if (look_.frame != Frame::None) {
+        const char line = frameHorizontal(look_.frame);
+        if (outer.right - outer.left >= 2) {
+            PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
+                    static_cast<i16>(outer.right - 1), look_.colour);
+            PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
+                    static_cast<i16>(outer.right - 1), look_.colour);
         }
-        if (framed != 0) {
-            const char line = frameHorizontal(setup.look.frame);
-            if (outer.right - outer.left >= 2) {
-                PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
-                        static_cast<i16>(outer.right - 1), setup.look.colour);
-                PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
-                        static_cast<i16>(outer.right - 1), setup.look.colour);
-            }
-        } else {
-            const int rightColumn = inner.right - inner.left + 1;
-            if (above) window.put(1, rightColumn, std::string(1, arrowUp));
-            if (below) window.put(visible, rightColumn, std::string(1, arrowDown));
-        }
-    };
-
-    for (;;) {
-        draw();
-        const Key key = readKey();
-        const auto page = static_cast<std::size_t>(visible);
-        if (key == Key::Escape) return {selected, std::nullopt};
-        if (!setup.buttons.empty() && (key == Key::Tab || key == Key::ShiftTab)) {
-            // The focus goes round: the list, the first button, ..., the last, the list.
-            const bool forward = key == Key::Tab;
-            const std::size_t last = setup.buttons.size() - 1;
-            if (!onButtons) {
-                onButtons = true;
-                buttonRow.selected = forward ? 0 : last;
-            } else if (forward ? buttonRow.selected == last : buttonRow.selected == 0) {
-                onButtons = false;
-            } else {
-                buttonRow.selected = forward ? buttonRow.selected + 1 : buttonRow.selected - 1;
-            }
-            continue;
-        }
-        if (onButtons) {
-            if (key == Key::Enter || key == Key::Space) return {selected, buttonRow.selected};
-            buttonRow.move(key);
-            continue;
-        }
-        if (key == Key::Enter) return {selected, 0};
-        if (key == Key::Up) {
-            selected = selected > 0 ? selected - 1 : (setup.wrapAround ? count - 1 : 0);
-        } else if (key == Key::Down) {
-            selected = selected + 1 < count ? selected + 1 : (setup.wrapAround ? 0 : selected);
-        } else if (key == Key::Home) {
-            selected = 0;
-        } else if (key == Key::End) {
-            selected = count - 1;
-        } else if (key == Key::PgUp) {
-            selected = selected > page ? selected - page : 0;
-        } else if (key == Key::PgDn) {
-            selected = std::min(count - 1, selected + page);
-        } else if (key == Key::Space && marks != nullptr) {
-            if (setup.kind == ListKind::Radio) {
-                std::fill(marks->begin(), marks->end(), false);
-                (*marks)[selected] = true;
-            } else {
-                (*marks)[selected] = !(*marks)[selected];
-            }
-        } else if (key.isCharacter()) {
-            const auto found = hotMatches(items, static_cast<char>(key.code()));
-            if (found.size() == 1 && setup.kind == ListKind::Menu && setup.hotKeysPick)
-                return {found.front(), 0};
-            if (!found.empty()) {
-                // The next item with this hot key after the bar, round to the first.
-                const auto next = std::find_if(found.begin(), found.end(),
-                                               [&](std::size_t i) { return i > selected; });
-                selected = next != found.end() ? *next : found.front();
-            }
-        }
+    } else {
+        const int rightColumn = inner.right - inner.left + 1;
+        if (above) window.put(1, rightColumn, std::string(1, arrowUp));
+        if (below) window.put(visible_, rightColumn, std::string(1, arrowDown));
     }
 }
 
-} // namespace pctext::ui::detail
+Outcome ListState::handle(Key key) {
+    const std::size_t count = items_.size();
+    // A Jump search goes on only while characters follow one another.
+    const bool searching = letters_ == Letters::Jump && key.isCharacter() && key.code() >= 32 &&
+                           key.code() != 127 && !(key == Key::Space && kind_ != ListKind::Menu);
+    if (!searching) typed_.clear();
+    if (key == Key::Escape) return Outcome::cancelled();
+    if (count == 0) return Outcome::ignored();
+    if (key == Key::Enter) return Outcome::accepted();
+    const auto page = static_cast<std::size_t>(visible_);
+    if (key == Key::Up) {
+        moveTo(selected_ > 0 ? selected_ - 1 : (wrapAround_ ? count - 1 : 0));
+    } else if (key == Key::Down) {
+        moveTo(selected_ + 1 < count ? selected_ + 1 : (wrapAround_ ? 0 : selected_));
+    } else if (key == Key::Home) {
+        moveTo(0);
+    } else if (key == Key::End) {
+        moveTo(count - 1);
+    } else if (key == Key::PgUp) {
+        moveTo(selected_ > page ? selected_ - page : 0);
+    } else if (key == Key::PgDn) {
+        moveTo(std::min(count - 1, selected_ + page));
+    } else if (key == Key::Space && kind_ != ListKind::Menu) {
+        if (kind_ == ListKind::Radio) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i == selected_ || !marks_[i]) continue;
+                marks_[i] = false;
+                if (onMark_) onMark_(i, false);
+            }
+            const bool was = marks_[selected_];
+            marks_[selected_] = true;
+            if (!was && onMark_) onMark_(selected_, true);
+        } else {
+            marks_[selected_] = !marks_[selected_];
+            if (onMark_) onMark_(selected_, marks_[selected_]);
+        }
+    } else if (searching) {
+        return jump(key.code());
+    } else if (key.isCharacter() && letters_ == Letters::Whiptail) {
+        return asciiLetter(key.code()) ? letter(key.code()) : Outcome::ignored();
+    } else if (key.isCharacter() && letters_ == Letters::HotKeys) {
+        const auto found = detail::hotMatches(items_, static_cast<char>(key.code()));
+        if (found.empty()) return Outcome::ignored();
+        if (found.size() == 1 && hotKeysPick_) {
+            moveTo(found.front());
+            return Outcome::accepted();
+        }
+        // The next item with this hot key after the bar, round to the first.
+        const auto next =
+            std::find_if(found.begin(), found.end(), [&](std::size_t i) { return i > selected_; });
+        moveTo(next != found.end() ? *next : found.front());
+    } else {
+        return Outcome::ignored();
+    }
+    return Outcome::taken();
+}
+
+// One character as whiptail's menu takes a letter: from an item that starts with it to the next
+// that does (none: the bar stays), from another to the first that does.
+Outcome ListState::letter(unsigned char c) {
+    const std::string_view one(reinterpret_cast<const char*>(&c), 1);
+    const std::size_t count = items_.size();
+    std::size_t from = 0;
+    if (startsWith(items_[selected_], one)) {
+        from = selected_ + 1;
+    }
+    for (std::size_t i = from; i < count; ++i) {
+        if (startsWith(items_[i], one)) {
+            moveTo(i);
+            return Outcome::taken();
+        }
+    }
+    if (from > 0) return Outcome::taken(); // the last that starts with it: the bar stays
+    return Outcome::ignored();
+}
+
+Outcome ListState::jump(unsigned char c) {
+    typed_.push_back(static_cast<char>(c));
+    if (typed_.size() > 1) {
+        if (startsWith(items_[selected_], typed_)) return Outcome::taken();
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (startsWith(items_[i], typed_)) {
+                moveTo(i);
+                return Outcome::taken();
+            }
+        }
+        typed_.assign(1, static_cast<char>(c)); // none: a new search from this one
+    }
+    const Outcome o = letter(c);
+    if (o == Outcome::ignored()) typed_.clear();
+    return o;
+}
+
+} // namespace pctext::ui

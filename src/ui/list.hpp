@@ -1,5 +1,4 @@
-// The list behind Menu, CheckList and RadioList: one window, a highlight bar, scrolling and hot
-// keys.
+// What the widgets share: the hidden cursor of a key wait, a widget's window, hot keys.
 #pragma once
 
 #include <functional>
@@ -10,33 +9,6 @@
 #include "pctext/ui.hpp"
 
 namespace pctext::ui::detail {
-
-enum class ListKind { Menu, Check, Radio };
-
-struct ListSetup {
-    ListKind kind;
-    const std::vector<MenuItem>& items;
-    const std::string& title;
-    const std::string& help;
-    std::size_t defaultItem;
-    int rows, width, top, left;
-    const Look& look;
-    const std::vector<std::string>& buttons;
-    const std::optional<Rect>& buttonArea;
-    bool hotKeysPick = true;
-    bool wrapAround = true;
-};
-
-// How a list ended: the item picked (Menu) or under the bar (Check, Radio), and the button
-// pressed (0 for Enter in the list, also without buttons); no button: cancelled with Escape.
-struct ListEnd {
-    std::size_t item = 0;
-    std::optional<std::size_t> button;
-};
-
-// Runs the list; `marks` (Check and Radio, one per item) is changed in place. An empty list ends
-// at once, cancelled.
-ListEnd runList(const ListSetup& setup, std::vector<bool>* marks);
 
 // The cursor hidden while a widget waits for keys, given back as it was.
 class HiddenCursor {

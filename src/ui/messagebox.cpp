@@ -47,8 +47,8 @@ std::optional<std::size_t> MessageBox::run() const {
     if (static_cast<int>(lines.size()) > most) lines.resize(static_cast<std::size_t>(most));
 
     int widest = buttonRow.width();
-    for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
-    widest = std::max(widest, static_cast<int>(title.size()) + 2);
+    for (const std::string& line : lines) widest = std::max(widest, ui::width(line));
+    widest = std::max(widest, ui::width(title) + 2);
     const int wanted = boxRows > 0 ? boxRows : static_cast<int>(lines.size()) + 3 + framed;
     const int across = boxColumns > 0 ? boxColumns : widest + 2 * padding + framed;
 

@@ -7,6 +7,7 @@
 
 #include "list.hpp"
 #include "pctext/ui.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
@@ -25,15 +26,27 @@ struct Layout {
     }
 };
 
-// Appends a line to the buffer with tabs to the next multiple of eight columns.
+// Appends a line to the buffer with tabs to the next multiple of eight columns (display cells).
 void appendExpanded(std::string& buffer, std::string_view line) {
-    const std::size_t start = buffer.size();
-    for (char ch : line) {
+    const codepage::Page page = codepage::screen();
+    std::size_t column = 0;
+    while (!line.empty()) {
+        const char ch = line.front();
         if (ch == '\t') {
             do buffer += ' ';
-            while ((buffer.size() - start) % 8 != 0);
-        } else if (ch != '\r') {
+            while (++column % 8 != 0);
+            line.remove_prefix(1);
+        } else if (ch == '\r') {
+            line.remove_prefix(1);
+        } else if (static_cast<unsigned char>(ch) < 0x80) {
             buffer += ch;
+            ++column;
+            line.remove_prefix(1);
+        } else {
+            const detail::Glyph g = detail::glyphAt(line, page);
+            buffer.append(line.substr(0, g.length));
+            column += static_cast<std::size_t>(g.width);
+            line.remove_prefix(g.length);
         }
     }
 }
@@ -97,7 +110,8 @@ Key TextView::run() const {
         std::min<std::size_t>(layout.lines.size(), std::numeric_limits<int>::max()));
     const int lastTop = std::max(0, count - rows);
     std::size_t widest = 0;
-    for (const Layout::Span& line : layout.lines) widest = std::max(widest, line.length);
+    for (std::size_t i = 0; i < layout.lines.size(); ++i)
+        widest = std::max(widest, static_cast<std::size_t>(ui::width(layout.line(i))));
     const int lastLeft = static_cast<int>(
         std::min<std::size_t>(widest - std::min(widest, static_cast<std::size_t>(columns)),
                               std::numeric_limits<int>::max()));
@@ -108,11 +122,11 @@ Key TextView::run() const {
             window.clearRow(r);
             const int i = top + r - 1;
             if (i >= count) continue;
-            const std::string_view line = layout.line(static_cast<std::size_t>(i));
-            if (line.size() > static_cast<std::size_t>(left))
-                window.put(
-                    r, 2,
-                    line.substr(static_cast<std::size_t>(left), static_cast<std::size_t>(columns)));
+            // Shifted `left` cells, between the blank columns each side.
+            const Rect inner = window.inner();
+            detail::write(inner.top + r - 1, std::int64_t{inner.left} + 1 - left,
+                          layout.line(static_cast<std::size_t>(i)), window.colour(), inner.left + 1,
+                          inner.left + columns);
         }
         const int shownTo = std::min(count, top + rows);
         window.setHelp(std::to_string(top + 1) + "-" + std::to_string(shownTo) + " of " +

@@ -1,13 +1,17 @@
 // Window: an automatically numbered window that closes itself, and centred().
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "components/components.hpp"
 #include "console/console.hpp"
 #include "pctext/codepage.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
+#include "text.hpp"
 
 namespace pctext::ui {
 
@@ -50,19 +54,56 @@ char horizontal(Frame frame) {
 
 // `text` as " text ", cut to `room` cells, centred between columns left and right of `row`.
 // `showCut`: a cut text ends in "..." where there is room for more than that.
-void centredLabel(const std::string& text, int row, int left, int right, std::uint8_t colour,
+void centredLabel(std::string_view text, int row, int left, int right, std::uint8_t colour,
                   bool padded, bool showCut = false) {
     const int room = right - left + 1;
     if (text.empty() || room <= 0) return;
     // Cut first, so that a padded label keeps its blanks next to the frame line.
     const int pads = padded ? 2 : 0;
     if (room <= pads) return;
-    const auto fits = static_cast<std::size_t>(room - pads);
-    std::string shown = text.substr(0, fits);
-    if (showCut && text.size() > fits && fits > 3) shown = text.substr(0, fits - 3) + "...";
+    const int fits = room - pads;
+    std::string shown(fit(text, fits));
+    if (showCut && shown.size() < text.size() && fits > 3)
+        shown = std::string(fit(text, fits - 3)) + "...";
     if (padded) shown = " " + shown + " ";
-    const int column = left + (room - static_cast<int>(shown.size())) / 2;
-    PUTTEXT(shown, n16(row), n16(column), colour);
+    const int column = left + (room - width(shown)) / 2;
+    detail::write(row, column, shown, colour, left, right);
+}
+
+std::uint16_t offsetOf(int row, int column) {
+    return static_cast<std::uint16_t>(((row - 1) * platform::videoColumns() + column - 1) * 2);
+}
+
+// Cells that a routine stored over forget the characters kept beside them.
+void forgetCells(int row, int column, int cells, int rows = 1) {
+    if (cells > 0 && rows > 0)
+        platform::forgetBeside(offsetOf(row, column), static_cast<std::uint32_t>(cells),
+                               static_cast<std::uint32_t>(rows));
+}
+
+// What ui::Windows keep of the characters beside the cells they cover, by WINDOMGR slot: saved
+// at the open, put back at the close (also when a window below closes them), so that what was
+// written in a window does not outlive it and what lay under it comes back.
+struct Covered {
+    std::uint32_t opening = 0; // the opening that saved it (0: none)
+    std::uint16_t offset = 0;
+    std::uint32_t cells = 0, rows = 0;
+    std::vector<platform::KeptBeside> kept;
+};
+std::array<Covered, maxWindows + 1> covered;
+const bool coveredReset = platform::registerReset([] { covered = {}; });
+
+// Closes the automatic window on top, giving back the characters its ui::Window saved.
+void closeTop() {
+    const i16 level = components::windowCounter();
+    Covered saved;
+    if (level > 0 && level <= maxWindows) {
+        saved = std::move(covered[static_cast<std::size_t>(level)]);
+        covered[static_cast<std::size_t>(level)] = {};
+        if (saved.opening != components::slotOpening(level)) saved.opening = 0;
+    }
+    WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (saved.opening != 0) platform::putBeside(saved.offset, saved.cells, saved.rows, saved.kept);
 }
 
 // Under code pages 850, 852 and 857 the bytes of the mixed frames are letters: the nearest frame of
@@ -93,6 +134,20 @@ Window::Window(const WindowOptions& options)
              style, n16(options.shadow ? 1 : 0));
     level_ = components::windowCounter();
     opening_ = components::slotOpening(n16(level_));
+    {
+        // The cells WINDOMGR saved: the window and its shadow.
+        const int bottom = rect_.bottom + (options.shadow ? 1 : 0);
+        const int right = rect_.right + (options.shadow ? 2 : 0);
+        Covered& c = covered[static_cast<std::size_t>(level_)];
+        c.opening = opening_;
+        c.offset = offsetOf(rect_.top, rect_.left);
+        c.cells = static_cast<std::uint32_t>(right - rect_.left + 1);
+        c.rows = static_cast<std::uint32_t>(bottom - rect_.top + 1);
+        c.kept = platform::besideIn(c.offset, c.cells, c.rows);
+        // The window's face holds none of them.
+        forgetCells(rect_.top, rect_.left, rect_.right - rect_.left + 1,
+                    rect_.bottom - rect_.top + 1);
+    }
     if (frame_ != Frame::None) {
         inner_ = {rect_.top + 1, rect_.left + 1, rect_.bottom - 1, rect_.right - 1};
         centredLabel(options.title, rect_.top, rect_.left + 2, rect_.right - 2, colour_, true,
@@ -135,7 +190,7 @@ void Window::close() noexcept {
     // nothing of its own; a stop of the machine's that a presentation meets here (the terminal
     // gone, in a host that throws on stops) is left to the next wait, which meets it again.
     try {
-        while (components::windowCounter() >= level_) WINDOMGR(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        while (components::windowCounter() >= level_) closeTop();
     } catch (...) {
     }
     level_ = 0;
@@ -143,6 +198,13 @@ void Window::close() noexcept {
 
 void Window::put(int row, int column, std::string_view text,
                  std::optional<std::uint8_t> colour) const {
+    if (row < 1 || row > rows() || text.empty()) return;
+    detail::write(inner_.top + row - 1, std::int64_t{inner_.left} + column - 1, text,
+                  colour.value_or(colour_), inner_.left, inner_.right);
+}
+
+void Window::putBytes(int row, int column, std::string_view text,
+                      std::optional<std::uint8_t> colour) const {
     if (row < 1 || row > rows() || text.empty()) return;
     if (column < 1) {
         const auto skip = static_cast<std::size_t>(1 - std::int64_t{column});
@@ -155,6 +217,7 @@ void Window::put(int row, int column, std::string_view text,
     text = text.substr(0, static_cast<std::size_t>(room));
     PUTTEXT(std::string(text), n16(inner_.top + row - 1), n16(inner_.left + column - 1),
             colour.value_or(colour_));
+    forgetCells(inner_.top + row - 1, inner_.left + column - 1, static_cast<int>(text.size()));
 }
 
 void Window::paint(int row, int column, int count, std::uint8_t colour) const {
@@ -171,28 +234,31 @@ void Window::paint(int row, int column, int count, std::uint8_t colour) const {
 void Window::clear() const {
     if (rows() < 1 || columns() < 1) return;
     FILLRECT(n16(inner_.top), n16(inner_.left), n16(inner_.bottom), n16(inner_.right), colour_);
+    forgetCells(inner_.top, inner_.left, columns(), rows());
 }
 
 void Window::clearRow(int row) const {
     if (row < 1 || row > rows() || columns() < 1) return;
     const i16 r = n16(inner_.top + row - 1);
     FILLRECT(r, n16(inner_.left), r, n16(inner_.right), colour_);
+    forgetCells(r, inner_.left, columns());
 }
 
 void Window::setHelp(std::string_view help) {
     if (!isOpen()) return;
     if (frame_ != Frame::None) {
         const int width = rect_.right - rect_.left - 1;
-        if (width > 0)
+        if (width > 0) {
             PUTTEXT(std::string(static_cast<std::size_t>(width), horizontal(frame_)),
                     n16(rect_.bottom), n16(rect_.left + 1), colour_);
-        centredLabel(std::string(help), rect_.bottom, rect_.left + 2, rect_.right - 2, colour_,
-                     true, true);
+            forgetCells(rect_.bottom, rect_.left + 1, width);
+        }
+        centredLabel(help, rect_.bottom, rect_.left + 2, rect_.right - 2, colour_, true, true);
     } else if (inner_.bottom < rect_.bottom) {
         // The help row was set aside at the open.
         FILLRECT(n16(rect_.bottom), n16(rect_.left), n16(rect_.bottom), n16(rect_.right), colour_);
-        centredLabel(std::string(help), rect_.bottom, rect_.left, rect_.right, colour_, false,
-                     true);
+        forgetCells(rect_.bottom, rect_.left, rect_.right - rect_.left + 1);
+        centredLabel(help, rect_.bottom, rect_.left, rect_.right, colour_, false, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "list.hpp"
+#include "text.hpp"
 
 #include "pctext/ui.hpp"
 
@@ -17,11 +18,17 @@ std::string tabsExpanded(std::string_view paragraph) {
     std::string out;
     out.reserve(paragraph.size());
     std::size_t column = 0; // as whiptail counts, so that its 8-blank tabs fall where it has them
-    for (const char ch : paragraph) {
-        if (ch != '\t') {
-            out += ch;
-            ++column;
-        } else if ((column & 8) != 0) {
+    const codepage::Page page = codepage::screen();
+    while (!paragraph.empty()) {
+        if (paragraph.front() != '\t') {
+            const detail::Glyph g = detail::glyphAt(paragraph, page);
+            out.append(paragraph.substr(0, g.length));
+            column += static_cast<std::size_t>(g.width);
+            paragraph.remove_prefix(g.length);
+            continue;
+        }
+        paragraph.remove_prefix(1);
+        if ((column & 8) != 0) {
             out += ' ';
         } else {
             out.append(8, ' ');
@@ -29,6 +36,10 @@ std::string tabsExpanded(std::string_view paragraph) {
         }
     }
     return out;
+}
+
+std::size_t cells(std::string_view text) {
+    return static_cast<std::size_t>(ui::width(text));
 }
 
 // One line of the text (no line break in it) into lines of at most `w` cells, each handed to
@@ -42,21 +53,30 @@ void wrapParagraph(std::string_view paragraph, std::size_t w,
     std::size_t at = paragraph.find_first_not_of(' ');
     if (at == std::string_view::npos) at = paragraph.size();
     std::string line(paragraph.substr(0, std::min(at, w)));
-    std::size_t gap = 0; // blanks since the last word
+    std::size_t used = line.size(); // cells of `line`
+    std::size_t gap = 0;            // blanks since the last word
     while (at < paragraph.size()) {
         const std::size_t stop = std::min(paragraph.find(' ', at), paragraph.size());
         std::string_view word = paragraph.substr(at, stop - at);
         const std::size_t next = std::min(paragraph.find_first_not_of(' ', stop), paragraph.size());
-        if (line.size() + gap + word.size() <= w) {
+        std::size_t wordCells = cells(word);
+        if (used + gap + wordCells <= w) {
             line.append(gap, ' ').append(word);
+            used += gap + wordCells;
         } else {
             if (!line.empty()) emit(line);
-            // A word longer than a line is cut into pieces of the line's width.
-            while (word.size() > w) {
-                emit(word.substr(0, w));
-                word.remove_prefix(w);
+            // A word longer than a line is cut into pieces of the line's width (a wide
+            // character that would straddle the cut starts the next piece).
+            while (wordCells > w) {
+                std::size_t piece = detail::fittingLength(word, static_cast<int>(w));
+                if (piece == 0) piece = detail::glyphAt(word, codepage::screen()).length;
+                const std::size_t pieceCells = cells(word.substr(0, piece));
+                emit(word.substr(0, piece));
+                word.remove_prefix(piece);
+                wordCells -= std::min(wordCells, pieceCells);
             }
             line.assign(word);
+            used = wordCells;
         }
         gap = next - stop;
         at = next;

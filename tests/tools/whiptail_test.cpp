@@ -195,6 +195,40 @@ TEST_F(Whiptail, ListsStopAtTheirEnds) {
     });
 }
 
+// Letters in a menu, as whiptail 0.52 moves its bar (seen in tmux, the bar read after each key):
+// from an item whose tag starts with the letter (case ignored) to the next that does, staying on
+// the last of them; from another item to the first that does; digits and other characters, and
+// letters no tag starts with, move nothing.
+TEST_F(Whiptail, MenuLettersMoveAsWhiptailsDo) {
+    const std::vector<std::string> fruit = {"--menu", "Pick",    "20", "50",      "10", "apple",
+                                            "A1",     "apricot", "A2", "banana",  "B1", "blue",
+                                            "B2",     "cherry",  "C1", "avocado", "A3"};
+    const std::vector<std::string> mixed = {"--menu", "Pick",    "20", "50",   "10", "Apple",
+                                            "A1",     "apricot", "A2", "1one", "B1", "2two",
+                                            "B2",     "Cherry",  "C1", "_x",   "X1"};
+    check({
+        {fruit, "b{Enter}", 0, "banana"},
+        {fruit, "bb{Enter}", 0, "blue"},
+        {fruit, "bbb{Enter}", 0, "blue"}, // the last b: the bar stays
+        {fruit, "a{Enter}", 0, "apricot"},
+        {fruit, "aa{Enter}", 0, "avocado"},
+        {fruit, "aaa{Enter}", 0, "avocado"},
+        {fruit, "ca{Enter}", 0, "apple"}, // from cherry: the first a, not the next one
+        {fruit, "{Down}{Down}a{Enter}", 0, "apple"},
+        {fruit, "{End}a{Enter}", 0, "avocado"},
+        {fruit, "{End}b{Enter}", 0, "banana"},
+        {fruit, "av{Enter}", 0, "apricot"}, // no search by more than one letter
+        {fruit, "x{Enter}", 0, "apple"},
+        {fruit, "A{Enter}", 0, "apricot"},
+        {mixed, "aA{Enter}", 0, "apricot"},
+        {mixed, "1{Enter}", 0, "Apple"},
+        {mixed, "c_2{Enter}", 0, "Cherry"},
+        {with({"--notags"}, {"--menu", "Pick", "20", "50", "10", "apple", "Zed", "apricot", "Yak",
+                             "banana", "Xray"}),
+         "xaz{Enter}", 0, "apple"}, // --notags: the shown item's letter
+    });
+}
+
 // A tag comes back exactly as it came in argv.
 TEST_F(Whiptail, ListTagsComeBackAsTheyCame) {
     const std::vector<std::string> tags = {

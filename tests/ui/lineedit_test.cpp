@@ -109,21 +109,26 @@ TEST_F(LineEditTest, RefusesWhatDoesNotFitOrIsNotAllowed) {
 }
 
 TEST_F(LineEditTest, ShowsTheCodePageGlyphsTheStandInAndMarks) {
-    // café €日: é is code 0x82; € and 日 are not in code page 437.
+    // café €日: é is code 0x82; € and 日 are not in code page 437, and 日 (East Asian Wide)
+    // takes two cells. Video memory holds the stand-in for them; the display shows them.
     LineEdit plain({.row = 3,
                     .column = 5,
-                    .width = 8,
+                    .width = 9,
                     .text = "caf\xC3\xA9 \xE2\x82\xAC\xE6\x97\xA5",
                     .colour = 0x4E});
     plain.draw(true);
-    const std::uint8_t shown[] = {'c', 'a', 'f', 0x82, ' ', 0x7F, 0x7F, ' '};
-    for (int i = 0; i < 8; ++i) {
+    const std::uint8_t shown[] = {'c', 'a', 'f', 0x82, ' ', 0x7F, 0x7F, 0x7F, ' '};
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(code(3, 5 + i), shown[i]) << i;
         EXPECT_EQ(attrAt(3, 5 + i), 0x4E) << i;
     }
-    EXPECT_EQ(attrAt(3, 13), 0x07); // the field ends at its width
+    EXPECT_EQ(emulator::shown(3, 10), U'\u20AC');
+    EXPECT_EQ(emulator::shown(3, 11), U'\u65E5');
+    EXPECT_EQ(emulator::shown(3, 12), U'\0'); // its right half
+    EXPECT_EQ(row(3), at(5, "caf\xC3\xA9 \xE2\x82\xAC\xE6\x97\xA5"));
+    EXPECT_EQ(attrAt(3, 14), 0x07); // the field ends at its width
     EXPECT_EQ(console::cursorRow(), 3);
-    EXPECT_EQ(console::cursorColumn(), 12); // after the seventh character
+    EXPECT_EQ(console::cursorColumn(), 13); // after the seventh character, eight cells in
     EXPECT_TRUE(console::cursorVisible());
     EXPECT_EQ(cp437::standIn, 0x7F);
 

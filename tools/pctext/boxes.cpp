@@ -93,8 +93,8 @@ int infoboxMain(const Arguments& args, Options& options) {
     const Arguments positionals = parseArguments("infobox", args, options, infoboxHelp);
     const BoxArguments box = boxArguments("infobox", positionals, 3, "TEXT HEIGHT WIDTH");
     const std::vector<std::string> lines = ui::wrap(box.text, textWidth(box.width, 70));
-    int widest = static_cast<int>(options.title.size()) + 2;
-    for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    int widest = ui::width(options.title) + 2;
+    for (const std::string& l : lines) widest = std::max(widest, ui::width(l));
     const int rows = box.height > 0 ? box.height : static_cast<int>(lines.size()) + 4;
     // A WIDTH given: one blank column each side of the text, as whiptail has it; else two.
     const int pad = box.width > 0 ? 1 : 2;

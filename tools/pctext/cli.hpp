@@ -137,11 +137,9 @@ void writeFileChecked(const std::string& path, const std::string& content);
 // "--" (the last one wins), else PCTEXT_CODEPAGE, else the page of the locale (LC_ALL, LC_CTYPE,
 // LANG; pctext/codepage.hpp). A value that names no page is a UsageError.
 void chooseCodePage(const std::vector<std::string>& args);
-// Command-line text (UTF-8) to the screen's code page for the screen, with the stand-in glyph
-// (cp437::standIn) for each character it lacks. Only for showing: results are made of the
-// arguments' own bytes. "\n" (a backslash and n) in a text argument is a line break; a letter
-// that a line break cuts into two (a caller that wraps by bytes) shows whole before the break.
-std::string fromUtf8(std::string_view text);
+// A text argument (UTF-8) as the widgets take it: "\n" (a backslash and n) is a line break, and a
+// letter that a line break cuts into two (a caller that wraps by bytes) is put whole before the
+// break. Only for showing: results are made of the arguments' own bytes.
 std::string textArgument(std::string_view text);
 
 // A key name of the key table ("Up", "F10", "Shift+F1") to the scan code of its extended key.

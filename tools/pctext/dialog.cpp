@@ -44,13 +44,16 @@ std::uint8_t boxColour(const Options& options) {
 
 void drawBacktitle(const Options& options) {
     if (options.backtitle.empty()) return;
-    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
-    line.append(options.backtitle, 0, 79);
-    if (options.backtitle.size() > 79) line.replace(77, 3, "..."); // the cut shown
-    for (char& c : line)
+    std::string title = options.backtitle;
+    for (char& c : title)
         if (c == '\n') c = ' ';
-    line.resize(80, ' ');
-    PUTTEXT(line, 1, 1, 0x70);
+    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
+    if (ui::width(title) > 79)
+        line.append(ui::fit(title, 76)).append("..."); // the cut shown
+    else
+        line.append(title);
+    line.append(static_cast<std::size_t>(std::max(0, 80 - ui::width(line))), ' ');
+    ui::putText(1, 1, line, 0x70);
 }
 
 void leaveOnTerminal(int row) {

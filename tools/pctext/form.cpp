@@ -42,8 +42,8 @@ int formMain(const Arguments& args, Options& options) {
     for (std::size_t i = 0; i < box.rest.size(); i += 2) {
         // A label longer than a third of the screen is cut, and the cut shown, so that its
         // field keeps room on the row.
-        std::string label = fromUtf8(box.rest[i]);
-        if (label.size() > 26) label = label.substr(0, 23) + "...";
+        std::string label = box.rest[i];
+        if (ui::width(label) > 26) label = std::string(ui::fit(label, 23)) + "...";
         ui::FormField f{.label = label};
         f.field.maxLength = maxLength;
         f.field.width = width;

@@ -206,20 +206,19 @@ int editMain(const Arguments& args, Options& options, bool password) {
     if (lines.size() > mostLines) {
         lines.resize(mostLines);
         std::string& last = lines.back();
-        last = last.substr(0, static_cast<std::size_t>(std::max(0, textWidth - 3))) + "...";
+        last = std::string(ui::fit(last, std::max(0, textWidth - 3))) + "...";
     }
     int longest = 0;
-    for (const std::string& l : lines) longest = std::max(longest, static_cast<int>(l.size()));
+    for (const std::string& l : lines) longest = std::max(longest, ui::width(l));
     // The box, as whiptail's: the frame, the text's lines, a blank row, the field, a blank row,
     // the buttons and a blank row; a blank column each side; wide enough for the title on its
     // top edge and the buttons; the shadow two columns right and a row below.
     const int textRows = static_cast<int>(lines.size());
     const int needed = textRows + 7;
     const int rows = std::max(needed, boxHeight);
-    const int inner = boxWidth > 0
-                          ? std::max(boxWidth - 2, shown + 2)
-                          : std::min(76, std::max({shown + 2, static_cast<int>(title.size()) + 4,
-                                                   longest + 2, buttons.width() + 2}));
+    const int inner = boxWidth > 0 ? std::max(boxWidth - 2, shown + 2)
+                                   : std::min(76, std::max({shown + 2, ui::width(title) + 4,
+                                                            longest + 2, buttons.width() + 2}));
     const int windowWidth = inner + 2;
     // Centred, or at the top left with --topleft.
     ui::Rect box =

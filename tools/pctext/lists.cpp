@@ -18,7 +18,7 @@ constexpr const char* menuHelp =
     "usage: pctext menu TEXT HEIGHT WIDTH MENU-HEIGHT [TAG ITEM]... [--default-item TAG]\n"
     "                   [--notags] [--noitem] [COMMON OPTIONS]\n"
     "Shows TEXT above a list of items and writes the chosen TAG. Up, Down, Home, End, PgUp\n"
-    "and PgDn move the bar, a tag's first letter or digit moves it there, Enter chooses.\n"
+    "and PgDn move the bar, a letter to the next tag that starts with it, Enter chooses.\n"
     "Tab goes round the list, OK and Cancel. MENU-HEIGHT rows show at a time (0: as many\n"
     "as fit); the list scrolls.\n"
     "Exit status: 0 chosen (OK), 1 Cancel, 255 Escape.\n"
@@ -93,21 +93,22 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     std::vector<bool> marks;
     for (std::size_t i = 0; i < box.rest.size(); i += per) {
         tags.push_back(box.rest[i]); // as it came: the result is these bytes
-        items.push_back(noItem ? std::string() : fromUtf8(box.rest[i + 1]));
+        items.push_back(noItem ? std::string() : box.rest[i + 1]);
         if (kind != Kind::Menu) marks.push_back(statusOn(name, box.rest[i + per - 1]));
     }
     if (tags.empty()) throw UsageError(std::string(name) + ": no items to choose from");
-    // The tags as shown: what the code page lacks, as the stand-in.
-    std::vector<std::string> shownTags;
-    for (const std::string& t : tags) shownTags.push_back(fromUtf8(t));
-    std::size_t widestTag = 0;
-    for (const std::string& t : shownTags) widestTag = std::max(widestTag, t.size());
+    const std::vector<std::string>& shownTags = tags;
+    int widestTag = 0;
+    for (const std::string& t : shownTags) widestTag = std::max(widestTag, ui::width(t));
     std::vector<ui::MenuItem> entries;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const std::string& tag = shownTags[i];
-        std::string text = noTags   ? items[i]
-                           : noItem ? tag
-                                    : tag + std::string(widestTag - tag.size() + 2, ' ') + items[i];
+        std::string text =
+            noTags ? items[i]
+            : noItem
+                ? tag
+                : tag + std::string(static_cast<std::size_t>(widestTag - ui::width(tag) + 2), ' ') +
+                      items[i];
         const char first = noTags        ? items[i].empty() ? '\0' : items[i][0]
                                   : tag.empty() ? '\0'
                                          : tag[0];
@@ -123,8 +124,7 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     // keys in the bottom frame line.
     int widestEntry = 0;
     for (const ui::MenuItem& e : entries)
-        widestEntry =
-            std::max(widestEntry, static_cast<int>(e.text.size()) + (kind == Kind::Menu ? 0 : 4));
+        widestEntry = std::max(widestEntry, ui::width(e.text) + (kind == Kind::Menu ? 0 : 4));
     const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
     std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
     // The box within 24 rows: its frame, the text, a blank row, the list in its frame, and the
@@ -150,10 +150,9 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
     if (!options.noCancel) labels.push_back(options.cancelButton.value_or("Cancel"));
     const std::string help = kind == Kind::Menu ? std::string() : " Space marks ";
 
-    int widest =
-        std::max({widestEntry + 4, static_cast<int>(options.title.size()) + 2,
-                  static_cast<int>(help.size()) + 2, ui::ButtonRow{.labels = labels}.width() + 6});
-    for (const std::string& l : lines) widest = std::max(widest, static_cast<int>(l.size()));
+    int widest = std::max({widestEntry + 4, ui::width(options.title) + 2, ui::width(help) + 2,
+                           ui::ButtonRow{.labels = labels}.width() + 6});
+    for (const std::string& l : lines) widest = std::max(widest, ui::width(l));
     const int rows = std::max(box.height, fixedRows + listRows);
     const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
     startSession(options.session);
@@ -191,7 +190,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                      .buttons = labels,
                                      .buttonArea = buttonArea,
                                      .hotKeysPick = false,
-                                     .wrapAround = false}
+                                     .wrapAround = false,
+                                     .letters = ui::Letters::Whiptail}
                                 .runPressed();
         chosen.push_back(tags[picked.value]);
         button = picked.button;
@@ -206,7 +206,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                           .look = look,
                                           .buttons = labels,
                                           .buttonArea = buttonArea,
-                                          .wrapAround = false}
+                                          .wrapAround = false,
+                                          .letters = ui::Letters::Whiptail}
                                 .runPressed();
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (i < marked.value.size() && marked.value[i]) chosen.push_back(tags[i]);
@@ -225,7 +226,8 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
                                           .look = look,
                                           .buttons = labels,
                                           .buttonArea = buttonArea,
-                                          .wrapAround = false}
+                                          .wrapAround = false,
+                                          .letters = ui::Letters::Whiptail}
                                 .runPressed();
         if (marked.value) chosen.push_back(tags[*marked.value]);
         button = marked.button;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli.hpp"
+#include "pctext/codepage.hpp"
 #include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
@@ -27,7 +28,9 @@ int messageMain(const Arguments& args, Options& options) {
         parseArguments("message", args, options, messageHelp);
     if (positionals.size() != 1)
         throw UsageError("message: give the TEXT to show, one argument (pctext message --help)");
-    std::string shown = fromUtf8(positionals[0]);
+    // MESSAGE is a routine: it shows the page's bytes.
+    std::string shown =
+        codepage::fromUtf8(codepage::screen(), positionals[0], static_cast<char>(cp437::standIn));
     startSession(options.session);
     console::locate(std::nullopt, std::nullopt, 0);
     MESSAGE(shown, options.colour.value_or(0x4F));

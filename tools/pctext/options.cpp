@@ -50,13 +50,13 @@ std::vector<std::string> parseArguments(const std::string& command,
         } else if (a == "--backtitle") {
             options.backtitle = textArgument(value());
         } else if (a == "--ok-button") {
-            options.okButton = fromUtf8(value());
+            options.okButton = value();
         } else if (a == "--cancel-button") {
-            options.cancelButton = fromUtf8(value());
+            options.cancelButton = value();
         } else if (a == "--yes-button") {
-            options.yesButton = fromUtf8(value());
+            options.yesButton = value();
         } else if (a == "--no-button") {
-            options.noButton = fromUtf8(value());
+            options.noButton = value();
         } else if (a == "--defaultno") {
             options.defaultNo = true;
         } else if (a == "--default-item") {

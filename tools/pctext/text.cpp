@@ -1,5 +1,5 @@
-// Text arguments of the pctext command: UTF-8 on the command line, the screen's code page on the
-// screen.
+// Text arguments of the pctext command: UTF-8 on the command line and to the widgets, which
+// show it (what the screen's code page lacks kept beside the cells).
 #include <cstdlib>
 
 #include "cli.hpp"
@@ -26,10 +26,6 @@ void chooseCodePage(const std::vector<std::string>& args) {
         ++i;
     }
     codepage::setScreen(page);
-}
-
-std::string fromUtf8(std::string_view text) {
-    return codepage::fromUtf8(codepage::screen(), text, static_cast<char>(cp437::standIn));
 }
 
 namespace {
@@ -97,8 +93,7 @@ std::string textArgument(std::string_view text) {
             joined += text[i];
         }
     }
-    return codepage::fromUtf8(codepage::screen(), withLettersWhole(std::move(joined)),
-                              static_cast<char>(cp437::standIn));
+    return withLettersWhole(std::move(joined));
 }
 
 } // namespace pctext::cli

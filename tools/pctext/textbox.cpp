@@ -34,7 +34,7 @@ int textboxMain(const Arguments& args, Options& options) {
                          std::to_string(ui::TextView::readLimit >> 20) + " MiB, the most it shows");
     if (!contents) throw UsageError("textbox: cannot read " + path + ": " + std::strerror(errno));
 
-    ui::TextView view{.text = fromUtf8(*contents), .title = options.title};
+    ui::TextView view{.text = *contents, .title = options.title};
     view.rect = boxRect(options, box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
     view.look = ui::MessageBox{}.look;
     view.look.colour = boxColour(options);

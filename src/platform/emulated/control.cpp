@@ -2,6 +2,7 @@
 #include "pctext/codepage.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/machine.hpp"
+#include "platform/utf8.hpp"
 
 #include <cstdio>
 #include <stdexcept>
@@ -73,11 +74,34 @@ std::uint16_t displaySegment() {
     return platform::shownSegment();
 }
 
-std::uint16_t cell(int row, int column) {
+namespace {
+// shownCharacter's answer for a cell that shows its byte, told apart from every character.
+constexpr char32_t keptNone = 0xFFFFFFFF;
+
+std::uint16_t offsetOf(int row, int column) {
     // In 64 bits, as any int may come: the offset wraps within the segment as the routines' do.
-    const auto offset = static_cast<std::uint16_t>((std::int64_t{row} - 1) * machine().columns * 2 +
-                                                   (std::int64_t{column} - 1) * 2);
-    return peekWord(displaySegment(), offset);
+    return static_cast<std::uint16_t>((std::int64_t{row} - 1) * machine().columns * 2 +
+                                      (std::int64_t{column} - 1) * 2);
+}
+
+// The kept character the display shows for the cell, 0 for a wide one's right half, keptNone
+// for none.
+char32_t shownCharacter(int row, int column) {
+    const platform::Beside b = platform::beside(offsetOf(row, column));
+    if (b.part == platform::Beside::None) return keptNone;
+    return b.part == platform::Beside::Right ? 0 : b.character;
+}
+} // namespace
+
+char32_t shown(int row, int column) {
+    selectEmulated();
+    const char32_t kept = shownCharacter(row, column);
+    if (kept != keptNone) return kept;
+    return codepage::toUnicode(machine().page, static_cast<std::uint8_t>(cell(row, column) & 0xFF));
+}
+
+std::uint16_t cell(int row, int column) {
+    return peekWord(displaySegment(), offsetOf(row, column));
 }
 
 std::vector<std::uint16_t> cells() {
@@ -228,8 +252,16 @@ CursorState cursor() {
 
 std::string rowText(int row) {
     std::string out;
-    for (int c = 1; c <= machine().columns; ++c)
-        out += codepage::toUtf8(machine().page, static_cast<std::uint8_t>(cell(row, c) & 0xFF));
+    for (int c = 1; c <= machine().columns; ++c) {
+        const char32_t kept = shownCharacter(row, c);
+        if (kept == 0) continue; // the right half of a wide character
+        if (kept != keptNone) {
+            const platform::Utf8 u = platform::encodeUtf8(kept);
+            out.append(u.bytes, u.size);
+        } else {
+            out += codepage::toUtf8(machine().page, static_cast<std::uint8_t>(cell(row, c) & 0xFF));
+        }
+    }
     return out;
 }
 
