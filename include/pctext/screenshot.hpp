@@ -115,7 +115,8 @@ struct CursorLines {
 CursorLines cursorLines(Display display);
 
 // The emulated PC's visible screen now (emulator::rows() x emulator::columns() cells of the
-// displayed segment), its cursor and the screen's code page. The display follows the adapter class
+// displayed segment), its cursor, the screen's code page and what is kept beside the cells (as
+// emulator::shown() gives it). The display follows the adapter class
 // that detection found; before detection has run, the class that the described adapter will be
 // detected as (the matching preset's class, else 1 for the monochrome port and 7 for the colour
 // port).

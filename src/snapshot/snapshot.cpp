@@ -116,6 +116,27 @@ Snapshot capture() {
     s.cursorColumn = cursor.column;
     s.cursorVisible = cursor.visible;
     s.page = codepage::screen();
+    // What is kept beside the cells, as the display shows it: a character other than the one its
+    // byte shows, and 0 for the right half of a wide one (whose left half shows it).
+    s.kept.assign(s.cells.size(), Kept{});
+    bool any = false;
+    for (int row = 1; row <= s.rows; ++row)
+        for (int column = 1; column <= s.columns; ++column) {
+            const std::size_t i =
+                static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(s.columns) +
+                static_cast<std::size_t>(column - 1);
+            if (i >= s.cells.size()) break;
+            const char32_t c = emulator::shown(row, column);
+            if (c == 0 && column > 1 && s.kept[i - 1].part == 1) {
+                s.kept[i - 1].part = 2;
+                s.kept[i] = {s.kept[i - 1].character, 3};
+            } else if (c != 0 &&
+                       c != codepage::toUnicode(s.page, static_cast<std::uint8_t>(s.cells[i]))) {
+                s.kept[i] = {c, 1};
+                any = true;
+            }
+        }
+    if (!any) s.kept.clear();
     return s;
 }
 

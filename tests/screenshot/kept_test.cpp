@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "pctext/emulator.hpp"
+#include "pctext/pctext.hpp"
 #include "pctext/screenshot.hpp"
+#include "pctext/ui.hpp"
 
 using namespace pctext;
 using screenshot::Display;
@@ -215,6 +218,26 @@ TEST(ScreenshotKept, UnifontsHexFormIsReadLineByLine) {
     const Glyphs one = read(hex, true);
     EXPECT_EQ(one.size(), 1u);
     EXPECT_EQ(one.count(U'\u65E5'), 1u);
+}
+
+// A capture takes what the widgets' writer kept, as the display shows it.
+TEST(ScreenshotKept, ACaptureTakesWhatIsKeptWhileTheCellsHoldTheirStandIns) {
+    emulator::powerCycle();
+    EXPECT_TRUE(screenshot::capture().kept.empty()) << "nothing kept: nothing to look at";
+    ui::putText(2, 3, "日Жü", 0x1E); // ü is code page 437's 0x81: no character kept for it
+    screenshot::Snapshot s = screenshot::capture();
+    ASSERT_EQ(s.kept.size(), 2000u);
+    std::vector<Kept> want(2000);
+    want[82] = {U'\u65E5', 2};
+    want[83] = {U'\u65E5', 3};
+    want[84] = {U'\u0416', 1};
+    EXPECT_TRUE(s.kept == want);
+    EXPECT_EQ(screenshot::text(s).substr(81, 11), "  日Жü  ");
+    EXPECT_EQ(screenshot::text(s), emulator::screenText());
+    PUTTEXT("ab", 2, 4, 0x1E); // over 日's right half and Ж
+    s = screenshot::capture();
+    EXPECT_TRUE(s.kept.empty());
+    emulator::powerCycle();
 }
 
 } // namespace

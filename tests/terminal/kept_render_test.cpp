@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "pctext/display.hpp"
+#include "pctext/emulator.hpp"
+#include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/render.hpp"
 #include "vterm_screen.hpp"
@@ -13,6 +17,7 @@
 using namespace pctext;
 using namespace pctext::terminal;
 using pctext::terminal::test::Emulator;
+using Kept = pctext::platform::Beside;
 
 namespace {
 
@@ -369,6 +374,33 @@ TEST(KeptRender, ScreensWithNothingKeptCostTheSameBytes) {
             ASSERT_EQ(out1, out2) << v.name << " step " << step;
         }
     }
+}
+
+// A copy of the terminal kept beside the display (recordings, the screen left at exit) shows what
+// is kept too, and sees a character written over another in the same stand-in byte.
+TEST(KeptMirror, ShowsTheKeptCharactersAndTheirChanges) {
+    emulator::powerCycle();
+    ui::putText(3, 5, "日本 Ж", 0x1F);
+    display::Mirror mirror(25, 80);
+    Emulator e(25, 80);
+    e.feed(mirror.update());
+    EXPECT_EQ(e.look(2, 4).character, U'\u65E5');
+    EXPECT_EQ(e.look(2, 4).width, 2);
+    EXPECT_EQ(e.look(2, 6).character, U'\u672C');
+    EXPECT_EQ(e.look(2, 9).character, U'\u0416');
+
+    ui::putText(3, 5, "語", 0x1F); // the same bytes and colour as 日
+    ui::putText(3, 10, "Я", 0x1F);
+    e.feed(mirror.update());
+    EXPECT_EQ(e.look(2, 4).character, U'\u8A9E');
+    EXPECT_EQ(e.look(2, 9).character, U'\u042F');
+
+    PUTTEXT("Z", 3, 8, 0x1F); // over 本's right half: its left half shows its byte
+    e.feed(mirror.update());
+    EXPECT_EQ(e.look(2, 6).character, U'\u2302');
+    EXPECT_EQ(e.look(2, 7).character, U'Z');
+    EXPECT_EQ(mirror.update(), "") << "nothing changed since";
+    emulator::powerCycle();
 }
 
 } // namespace

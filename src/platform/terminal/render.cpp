@@ -23,7 +23,7 @@ void forgetRows(Image& im) {
 
 // A kept character as the image holds it: code | part << 24; 0 for none, and for what a
 // terminal must not be sent (a control character, no character at all, an unknown part).
-std::uint32_t packKept(Kept k) {
+std::uint32_t packKept(platform::Beside k) {
     const char32_t c = k.character;
     const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
     if (k.part < 1 || k.part > 3 || control || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF)

@@ -84,14 +84,8 @@ struct Frame {
     bool moved = false;    // the cursor moved across the screen while drawing
 };
 
-// A character shown in place of a cell's byte (the platform keeps it beside the cell): part 0
-// none (show the cell), 1 a narrow character, 2 the left half of a wide one, 3 its right half.
-struct Kept {
-    char32_t character = 0;
-    std::uint8_t part = 0;
-};
-// The character kept beside the cell at byte `offset` of the segment shown.
-using KeptAt = Kept (*)(std::uint16_t offset);
+// The character kept beside the cell at byte `offset` of the segment shown (platform::beside).
+using KeptAt = platform::Beside (*)(std::uint16_t offset);
 
 // The video segment: a screen of more cells than it holds wraps around within it.
 inline constexpr std::size_t segmentBytes = 65536;
