@@ -34,13 +34,7 @@ const std::vector<std::string> types = {"Standard", "Minimal", "Full"};
 const std::vector<std::string> components = {"Documentation", "Examples", "Development headers",
                                              "Fonts"};
 
-std::optional<std::string> port(const std::string& value) {
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
-        value.size() > 5 || std::stoi(value) < 1 || std::stoi(value) > 65535)
-        return "The port is a number from 1 to 65535";
-    return std::nullopt;
-}
-std::optional<std::string> required(const std::string& value) {
+std::optional<ui::Refusal> required(const std::string& value) {
     if (value.empty()) return "Please fill this in";
     return std::nullopt;
 }
@@ -98,9 +92,12 @@ Step settings(Choices& c) {
                              required},
                             {"User", {.maxLength = 20, .text = c.settings[1]}, required},
                             {"Password", {.maxLength = 20, .masked = true, .text = c.settings[2]}},
+                            // Digits only, refused outside the range with the form's message;
+                            // F8 empties it for a fresh try.
                             {"Port",
-                             {.maxLength = 5, .allowed = "0123456789", .text = c.settings[3]},
-                             port}},
+                             {.maxLength = 5, .text = c.settings[3]},
+                             {},
+                             ui::Range{.minimum = 1, .maximum = 65535}}},
                  .title = "Settings"}
             .run();
     c.settings = r.values;

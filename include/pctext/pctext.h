@@ -198,9 +198,10 @@ int pctext_passwordBox(const char* text, const char* title, char* value, size_t 
 
 /* One field of a form. value is as in pctext_inputBox (its capacity must hold
  * PCTEXT_FIELD_CAPACITY(maxLength) bytes). allowed: the characters that may be typed (NULL:
- * all). With minimum < maximum the value must be a whole number in that range, else the form
- * refuses it with "LABEL: a number from MINIMUM to MAXIMUM" in its help line; required: refused
- * when empty ("LABEL: please fill this in"). */
+ * all, or with a range the digits, and the minus sign where the range has room for one). With
+ * minimum < maximum the value must be a whole number in that range (or empty, unless required),
+ * else the form refuses it with "LABEL: a number from MINIMUM to MAXIMUM" in its help line;
+ * required: refused when empty ("LABEL: please fill this in"). */
 typedef struct pctext_FormField {
     const char* label;
     char* value;
@@ -211,9 +212,10 @@ typedef struct pctext_FormField {
     int required;
     long minimum, maximum;
 } pctext_FormField;
-/* Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field,
- * Shift+Tab and Up to the previous one, F10 accepts (0: every value written back, once no field is
- * refused), Escape cancels (PCTEXT_ESCAPE: no value written back). */
+/* Labelled fields in a centred window, one a row (scrolling when there are more than fit): Tab,
+ * Enter and Down go to the next field, Shift+Tab and Up to the previous one, F8 empties the field,
+ * F10 accepts (0: every value written back, once no field is refused), Escape cancels
+ * (PCTEXT_ESCAPE: no value written back). */
 int pctext_form(const char* title, pctext_FormField* fields, size_t count);
 
 /* A check list of items (lines, with '&' hot keys as in pctext_menu) and their marks, one int each

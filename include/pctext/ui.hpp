@@ -317,9 +317,10 @@ struct MenuItem {
     // in the text; 0 for none. It is the key's code: the screen's code page byte of the letter
     // ('\x82' for é under 437), as typed keys come.
     char hotKey = 0;
-    // A second column: when any item of a list has one, every description starts in the column
-    // after the widest text and two blanks (a list's TAG ITEM form: {"gcc", 0, "C compiler"}).
-    std::string description = {};
+    // A second column: when any item of a list has one (an empty one too), every description
+    // starts in the column after the widest text and two blanks (a list's TAG ITEM form:
+    // {"gcc", 0, "C compiler"}).
+    std::optional<std::string> description = {};
 };
 
 // What letters typed in a list do.
@@ -375,6 +376,19 @@ enum class Letters : std::uint8_t {
 //   auto marks = ui::CheckList{.items = {{"Bread", 'B'}, {"Milk", 'M'}}, .marks = {true}}.run();
 //   auto size = ui::RadioList{.items = {{"Small", 'S'}, {"Large", 'L'}}, .marked = 0}.run();
 //
+// A text above the list: the window is then a box in the look (its frame and shadow) holding the
+// text's lines, wrapped (at boxColumns - 4, or at the items' width plus two within 30-70) from its
+// second column, a blank row, the list in a frame of its own (single lines, no shadow, a blank
+// column each side), and the buttons on the box's third row from the bottom, between blank rows;
+// the title and help go in the box's frame. It is whiptail's menu box: the list keeps `rows` rows
+// (0: all its items; at least three, or as many items as there are, within the screen) and the
+// box grows past boxRows to hold them; without `rows` the list takes the rows that boxRows leaves.
+// A text longer than the rest of the screen is cut, its last line ending in "...". top and left
+// place the box; width is the box's to decide.
+//
+//   ui::Menu{.items = {{"gcc", 0, "C compiler"}, {"gdb", 0, "Debugger"}},
+//            .text = "Install which tool?", .buttons = {"OK", "Cancel"}}.runPressed();
+//
 // A host hears of changes through onMove (the bar moved to an item, by a key) and onMark (a mark
 // changed by Space: a radio list tells the mark it cleared first, then the one it set), and sees
 // every key first through onKey: what it returns other than Ignored is what the key did (Taken:
@@ -401,11 +415,16 @@ template <ListKind kind> struct List {
                                              NoMarks>
         marked = {};
     std::string title = {};
+    // A text above the items (see "A text above the list" below), an empty one too; nullopt:
+    // the list alone.
+    std::optional<std::string> text = {};
     std::string help = {};
     std::size_t defaultItem = 0;
     int rows = 0;          // item rows shown at once; 0 (or more than fit): as many as fit
     int width = 0;         // inner width; 0: the widest item or title
     int top = 0, left = 0; // the window's top left corner; 0: centred
+    // With a text: the box's size, frame included, as whiptail's HEIGHT and WIDTH; 0: sized to fit.
+    int boxRows = 0, boxColumns = 0;
     Look look = theme().window;
     std::vector<std::string> buttons = {};
     // Where the buttons go: the screen row area.top, centred between area.left and area.right
@@ -477,7 +496,10 @@ class ListState {
     Rect buttonArea() const { return buttonArea_; }
 
   private:
+    struct Place;
     template <ListKind kind> ListState(const List<kind>& options, std::vector<bool> marks);
+    template <ListKind kind> Place boxed(const List<kind>& options, std::size_t itemWidth);
+    void open(const Place& place, const std::vector<std::string>& buttons, std::size_t itemWidth);
     void moveTo(std::size_t item);
     void keepInView();
     Outcome letter(unsigned char c);
@@ -490,6 +512,7 @@ class ListState {
     bool hotKeysPick_, wrapAround_, columns_;
     std::function<void(std::size_t)> onMove_;
     std::function<void(std::size_t, bool)> onMark_;
+    std::optional<Window> box_; // the box around a text and the list
     std::optional<Window> window_;
     Rect buttonArea_;
     int visible_ = 1;
@@ -600,6 +623,36 @@ struct MessageBox {
 
     std::optional<std::size_t> run() const;
 };
+// The message box as a state: made, it opens the window and writes the text (and closes it when
+// it goes); draw() draws the buttons; handle() takes the keys above: a button pressed is Pressed
+// (its index), Escape Cancelled, the keys that move Taken, any other Ignored (also every key once
+// it has ended); result() is the button pressed (nullopt: Escape). A yes/no question is one with
+// ui::labels(Buttons::YesNo).
+class MessageBoxState {
+  public:
+    explicit MessageBoxState(const MessageBox& box);
+    ~MessageBoxState();
+    MessageBoxState(const MessageBoxState&) = delete;
+    MessageBoxState& operator=(const MessageBoxState&) = delete;
+
+    void draw() const;
+    Outcome handle(Key key);
+    bool ended() const { return ended_; }
+    std::optional<std::size_t> result() const { return pressed_; }
+    // The button highlighted.
+    std::size_t selected() const { return buttonRow_.selected; }
+    const Window& window() const { return *window_; }
+
+  private:
+    ButtonRow buttonRow_;
+    std::vector<MenuItem> hot_; // the buttons' hot keys, as a menu's
+    Look look_;
+    int row_ = 0; // the buttons' row in the window
+    bool cursorWasVisible_ = false;
+    std::optional<Window> window_;
+    bool ended_ = false;
+    std::optional<std::size_t> pressed_;
+};
 // The short form: a message box with a standard set of buttons.
 std::optional<std::size_t> messageBox(std::string_view text, Buttons buttons = Buttons::Ok,
                                       std::string_view title = {});
@@ -683,10 +736,14 @@ class LineEdit {
     // The text as UTF-8, each kept character's bytes as they came.
     std::string text() const;
     void clear();
+    // Moves the field to another row (a form scrolling its fields); one off the screen stops
+    // with "Illegal function call".
+    void moveTo(int row);
     std::size_t length() const { return characters_.size(); }
     std::size_t cursor() const { return cursor_; }
     int row() const { return row_; }
     int column() const { return column_; }
+    int width() const { return width_; }
 
   private:
     struct Character {
@@ -736,57 +793,179 @@ struct Field {
 struct Edited {
     std::string text;
     Key key;
+    // The button pressed, of an input box with buttons (0 also for Enter in the field); nullopt
+    // for none (Escape, an exit key, or no buttons).
+    std::optional<std::size_t> button = {};
 };
 Edited edit(const Field& field);
 
 // ---- Input boxes --------------------------------------------------------------------------------
 
-// A text above one field, in a centred window sized to them: the text wrapped as a message box's
-// (in lines of at most 60 columns, `width` if given), the field edited with edit() (so as every
-// field edits); Enter accepts and returns the text as edited, Escape cancels (nullopt). The
-// field's row, column and colour are the box's (the look's field colour); it shows `width`
-// cells of the field (its maxLength if 0), kept within the window, and scrolls sideways beyond.
+// A text above one field, in a window sized to them: the text wrapped as a message box's (in
+// lines of at most 60 columns, `width` if given), the field edited as edit() edits it; Enter
+// accepts and returns the text as edited, Escape cancels (nullopt). The field's colour is the
+// look's field colour; it shows `width` cells of the field (its maxLength if 0), kept within the
+// window, and scrolls sideways beyond.
 //
 //   auto name = ui::InputBox{.text = "Your name?", .title = "Sign up",
 //                            .field = {.maxLength = 30}}.run();
 //   auto pin = ui::InputBox{.text = "PIN", .field = {.maxLength = 4, .masked = true}}.run();
 //
-// Bad input: more text lines than fit are cut; the field's exit keys are edit()'s, with Escape.
+// With `buttons` (a ButtonRow's labels, e.g. {"OK", "Cancel"}) it is whiptail's input box: the
+// frame, the text from the first row inside (one blank column each side, in lines of 74 columns,
+// `columns` - 4 when given, at most 15 lines, a cut last one ending in "..."), a blank row, the
+// field, a blank row, the buttons and a blank row; `rows` and `columns` (whiptail's HEIGHT and
+// WIDTH, frame included; 0: sized to fit) make it larger. The focus goes round with Tab and
+// Shift+Tab (the field, the first button, ..., the last); Down goes from the field to the first
+// button, Left and Up from the first button back to it, Left, Right, Up and Down move between
+// the buttons stopping at the ends; Enter in the field presses the first button, Enter or Space
+// on a button presses it. runEdited() tells the text, the key that ended it and the button; run()
+// gives the text when the first button (or an exit key) ended it, nullopt for the others.
+//
+// Placement: where the field's row and column are given, the box is placed so that the field
+// starts there; else at `top`, `left` when given; else centred. box() tells where that is.
+// The field's exit keys are edit()'s (extended keys; Left, Home, Right and End at the text's
+// edges with exitAtEdges); Escape cancels, or with `escapeClears` empties the field and the
+// editing goes on.
+//
+// Bad input: more text lines than fit are cut; a box reaching past the screen is pulled into it
+// as a Window is; exit keys that are characters stop as edit()'s do.
 struct InputBox {
     std::string text = {};
     std::string title = {};
     std::string help = {}; // the bottom frame line
     Field field = {};
-    int width = 0; // the text's line width; 0: up to 60
+    int width = 0; // the text's line width; 0: as above
     Look look = theme().window;
+    std::vector<std::string> buttons = {};
+    int rows = 0, columns = 0;
+    int top = 0, left = 0; // the box's top left corner; 0: centred
+    bool escapeClears = false;
 
     std::optional<std::string> run() const;
+    Edited runEdited() const;
+    // Where the box goes (frame included, shadow not), before being pulled into the screen.
+    Rect box() const;
+};
+// The input box as a state: made, it opens the window and writes the text (and closes it when it
+// goes, giving the cursor back as it found it); draw() draws the field (and the buttons);
+// handle() takes the keys above: Enter in the field, and an exit key, are Accepted, a button
+// Pressed (its index), Escape Cancelled, the keys the field or the focus takes Taken, the others
+// Ignored; result() tells the text, the key that ended it and the button (0 for Enter in the
+// field of a box with buttons).
+class InputBoxState {
+  public:
+    explicit InputBoxState(const InputBox& box);
+    ~InputBoxState();
+    InputBoxState(const InputBoxState&) = delete;
+    InputBoxState& operator=(const InputBoxState&) = delete;
+
+    void draw() const;
+    Outcome handle(Key key);
+    bool ended() const { return ended_; }
+    Edited result() const { return {line_->text(), key_, button_}; }
+    // The field, and whether the focus is on the buttons.
+    const LineEdit& line() const { return *line_; }
+    bool onButtons() const { return onButtons_; }
+    const Window& window() const { return *window_; }
+
+  private:
+    Outcome end(Key key, std::optional<std::size_t> button);
+    Field field_;
+    ButtonRow buttonRow_;
+    Look look_;
+    int buttonsAt_ = 0;
+    bool escapeClears_ = false;
+    bool cursorWasVisible_ = false;
+    std::optional<Window> window_;
+    std::optional<LineEdit> line_;
+    bool onButtons_ = false;
+    bool ended_ = false;
+    Key key_;
+    std::optional<std::size_t> button_;
 };
 
 // ---- Forms --------------------------------------------------------------------------------------
 
-// Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
-// the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, Escape
-// cancels. A field's `validate` may refuse its value with a message: leaving the field, or
-// accepting, then keeps (or puts) the editing in that field and shows the message in the
-// window's help line until a field is left with a value that is not refused; a message too long
-// for the help line is shown with MESSAGE instead (on the bottom rows, in the look's refusal
-// colour, waiting for Enter). Returns every
-// field's value (as edited so far, also when cancelled) and how the form ended.
+class FormState;
+
+// A form field's refusal of a value: the message the form shows for it, never empty. It is made
+// from a string (a validate function returns one, or std::nullopt to let the value pass); a
+// literal "" does not compile, and a message with no character above the blank (empty, blanks,
+// line breaks) stops with "a form's refusal needs a message" where it is made, as a refusal
+// that showed nothing would leave the user in the field without a word.
+class Refusal {
+  public:
+    Refusal(std::string message);
+    template <std::size_t N>
+    requires(N > 1) Refusal(const char (&message)[N]) : Refusal(std::string(message)) {}
+    Refusal(const char (&)[1]) = delete; // "": a refusal needs a message
+    const std::string& message() const { return message_; }
+
+  private:
+    std::string message_;
+};
+// A field's check of its value: std::nullopt lets it pass. A function returning
+// std::optional<std::string> serves as well (its empty string stops, as above).
+using Validate = std::function<std::optional<Refusal>(const std::string& value)>;
+
+// A whole number from `minimum` to `maximum`, both included (in decimal digits, a minus sign
+// first for a negative one; no blanks, no plus sign). A range whose minimum is above its maximum
+// is taken the other way round. Empty is refused unless `emptyAllowed`.
+struct Range {
+    long long minimum = 0, maximum = 0;
+    bool emptyAllowed = false;
+};
+
+// One row of a form: a labelled field, or (with `press`) a button.
 //
-//   auto digits = [](const std::string& s) -> std::optional<std::string> {
+// A field with a `range` takes only digits (and the minus sign where the range has room for one)
+// unless its `allowed` says otherwise, and refuses a value out of the range with the form's own
+// message "LABEL: a number from MINIMUM to MAXIMUM" (without a label: "A number from ..."),
+// before `validate` is asked.
+//
+// A button (FormField::button) stands in the field's row as "< LABEL >" in the button colours,
+// from the labels' column; the focus comes to it as to a field, and Enter or Space calls `press`
+// with the form's state, which may read and change the values (setValue) and end the form
+// (finish) and otherwise goes on. Its value is its field's text, unchanged.
+struct FormField {
+    std::string label = {};
+    Field field = {};
+    Validate validate = {};
+    std::optional<Range> range = {};
+    std::function<void(FormState& form)> press = {};
+
+    static FormField button(std::string label, std::function<void(FormState& form)> press);
+    bool isButton() const { return static_cast<bool>(press); }
+};
+
+// Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
+// the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, `clear`
+// (F8) empties the field with the focus (a refused value is retyped from nothing: in a full
+// field typing is refused), Escape cancels. A field's range and `validate` may refuse its value
+// with a message: leaving the field, or accepting, then keeps (or puts) the editing in that field
+// and shows the message in the window's help line until a field is left with a value that is not
+// refused; a message too long for the help line is shown with MESSAGE instead (on the bottom
+// rows, in the look's refusal colour, waiting for Enter). Returns every field's value (as edited
+// so far, also when cancelled) and how the form ended.
+//
+//   auto digits = [](const std::string& s) -> std::optional<ui::Refusal> {
 //       if (s.find_first_not_of("0123456789") != std::string::npos) return "Digits only";
 //       return std::nullopt;
 //   };
-//   auto r = ui::Form{.fields = {{"Name", {.maxLength = 30}}, {"Phone", {.maxLength = 15},
-//   digits}},
+//   auto r = ui::Form{.fields = {{"Name", {.maxLength = 30}},
+//                                {"Phone", {.maxLength = 15}, digits},
+//                                {"Port", {.maxLength = 5}, {}, ui::Range{1, 65535}}},
 //                     .title = "Customer"}.run();
-//   if (r.ended == ui::Form::Ended::Accepted) use(r.values[0], r.values[1]);
+//   if (r.ended == ui::Form::Ended::Accepted) use(r.values[0], r.values[1], r.values[2]);
+//
+// A form with more fields than the screen holds (20 framed, 18 with buttons) shows as many as
+// fit and scrolls to keep the one with the focus in view, with an arrow (code 0x1E or 0x1F) at
+// the right end of the top or bottom frame line while fields lie above or below.
 //
 // Bad input: no fields returns at once (cancelled) without drawing or waiting; a field's row and
-// column are the form's to choose and are ignored; fields beyond the rows of the screen (more than
-// 20 framed) are neither shown nor edited and keep their values; fields wider than the screen
-// scroll sideways.
+// column are the form's to choose and are ignored; fields wider than the screen scroll sideways;
+// a form whose labels leave no room for its fields returns at once (cancelled).
 //
 // Each field is edited with the line editor (LineEdit): values in and out are UTF-8, kept byte
 // for byte. With `buttons` (a ButtonRow's labels) they are drawn below the fields, and Tab (and
@@ -794,16 +973,12 @@ struct InputBox {
 // back to the first field (Shift+Tab and Up the other way); on the buttons Left and Right move
 // between them, Enter or Space presses the selected one: the first accepts (as `accept`,
 // validating), any other cancels. The result's `button` tells which was pressed.
-struct FormField {
-    std::string label = {};
-    Field field = {};
-    std::function<std::optional<std::string>(const std::string& value)> validate = {};
-};
 struct Form {
     std::vector<FormField> fields = {};
     std::string title = {};
-    std::string help = {}; // the help line; empty: defaultHelp(accept)
+    std::string help = {}; // the help line; empty: defaultHelp(accept, clear)
     Key accept = Key::F10;
+    Key clear = Key::F8; // no key (Key()): none
     Look look = theme().window;
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
@@ -815,8 +990,70 @@ struct Form {
         std::optional<std::size_t> button = {}; // the button pressed, if one was
     };
     Result run() const;
-    // "Tab next  Shift+Tab back  F10 accept  Esc cancel", with the accept key's name.
-    static std::string defaultHelp(Key accept);
+    // "Tab next  Shift+Tab back  F8 clear  F10 accept  Esc cancel", with the keys' names (the
+    // clear key's part left out for no key).
+    static std::string defaultHelp(Key accept, Key clear = Key::F8);
+};
+
+// The form as a state: made, it opens the window (a form without fields opens none and has ended
+// at once) and closes it when it goes; draw() draws the fields, the buttons and the cursor;
+// handle() takes the keys above: accepting (the accept key, the first button) is Accepted once no
+// value is refused, another button Pressed (its index), Escape Cancelled, a key a field or the
+// focus takes Taken (a refused value too), any other Ignored (also the keys a field's line editor
+// does not take); result() tells the values as they stand and, once ended, how it ended. A host
+// that holds the state adds keys of its own:
+//
+//   ui::FormState form(settings);
+//   while (!form.ended()) {
+//       form.draw();
+//       const ui::Key key = ui::readKey();
+//       if (form.handle(key) == ui::Outcome::ignored() && key == ui::Key::F1) showHelp();
+//   }
+//   const ui::Form::Result r = form.result();
+class FormState {
+  public:
+    explicit FormState(const Form& form);
+    ~FormState();
+    FormState(const FormState&) = delete;
+    FormState& operator=(const FormState&) = delete;
+
+    void draw() const;
+    Outcome handle(Key key);
+    bool ended() const { return ended_; }
+    Form::Result result() const;
+
+    // The row with the focus (a field's or a button's index in `fields`); nullopt while the focus
+    // is on the buttons below the fields.
+    std::optional<std::size_t> focus() const;
+    // A field's value as it stands; setValue replaces it (the cursor after it; a value longer
+    // than the field's maxLength is cut). Out of range, or a button: "Subscript out of range".
+    std::string value(std::size_t field) const;
+    void setValue(std::size_t field, std::string_view text);
+    // Ends the form as if it had been accepted or cancelled (from a button's press, or the host's
+    // own key), with no check of the values.
+    void finish(Form::Ended ended, std::optional<std::size_t> button = std::nullopt);
+
+  private:
+    std::optional<Refusal> refusal(std::size_t field) const;
+    void refuse(const Refusal& refusal);
+    void restoreHelp();
+    bool tryAccept();
+    void follow();
+    Outcome onButtonRow(Key key);
+    void moveFocus(bool forward);
+
+    Form form_;
+    std::vector<std::optional<LineEdit>> lines_; // one a field (none for a button)
+    ButtonRow buttonRow_;
+    std::string helpLine_;
+    int labelColumn_ = 3, visible_ = 0, buttonsAt_ = 0;
+    std::size_t current_ = 0, first_ = 0;
+    bool onButtons_ = false, showingRefusal_ = false;
+    bool cursorWasVisible_ = false;
+    std::optional<Window> window_;
+    bool ended_ = false;
+    Form::Ended how_ = Form::Ended::Cancelled;
+    std::optional<std::size_t> button_;
 };
 
 // ---- Text views ---------------------------------------------------------------------------------

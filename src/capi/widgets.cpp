@@ -97,17 +97,6 @@ int editBox(const char* text, const char* title, char* value, std::size_t capaci
     return 0;
 }
 
-// A whole number in [minimum, maximum]: digits, with a minus sign first where the range has
-// room for one.
-bool inRange(const std::string& s, long minimum, long maximum) {
-    if (s.empty() || s.size() > 18) return false;
-    const std::size_t first = s[0] == '-' ? 1 : 0;
-    if (first == s.size() || s.find_first_not_of("0123456789", first) != std::string::npos)
-        return false;
-    const long n = std::strtol(s.c_str(), nullptr, 10);
-    return n >= minimum && n <= maximum;
-}
-
 } // namespace
 
 extern "C" {
@@ -199,15 +188,13 @@ int pctext_form(const char* title, pctext_FormField* fields, size_t count) {
                                               .allowed = string(f.allowed),
                                               .masked = f.masked != 0,
                                               .text = f.value}};
-                const bool required = f.required != 0;
-                const bool ranged = f.minimum < f.maximum;
-                const long minimum = f.minimum, maximum = f.maximum;
-                if (required || ranged)
-                    field.validate = [=](const std::string& v) -> std::optional<std::string> {
-                        if (required && v.empty()) return label + ": please fill this in";
-                        if (ranged && !(v.empty() && !required) && !inRange(v, minimum, maximum))
-                            return label + ": a number from " + std::to_string(minimum) + " to " +
-                                   std::to_string(maximum);
+                // An empty value is the required check's to refuse, with its own message.
+                if (f.minimum < f.maximum)
+                    field.range =
+                        ui::Range{.minimum = f.minimum, .maximum = f.maximum, .emptyAllowed = true};
+                if (f.required != 0)
+                    field.validate = [label](const std::string& v) -> std::optional<ui::Refusal> {
+                        if (v.empty()) return ui::Refusal(label + ": please fill this in");
                         return std::nullopt;
                     };
                 form.fields.push_back(std::move(field));

@@ -1,4 +1,6 @@
 // edit(Field): the line editor on its own, with ALPHA's options and Keys for its exit keys.
+#include "field.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -8,18 +10,40 @@
 
 namespace pctext::ui {
 
-namespace {
+namespace detail {
 
 bool listed(const std::vector<Key>& keys, Key key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-} // namespace
+void checkExitKeys(const std::vector<Key>& keys) {
+    for (const Key& key : keys)
+        if (key.isCharacter() && key != Key::Enter && key != Key::Tab && key != Key::Escape)
+            console::illegalFunctionCall();
+}
+
+FieldKey fieldKey(LineEdit& line, const Field& field, bool escapeExits, Key key) {
+    if (key == Key::Enter || key == Key::Tab) return {Key::Enter};
+    if (key == Key::Escape) {
+        if (escapeExits) return {key};
+        line.clear();
+        return {std::nullopt, true};
+    }
+    const bool edge = key == Key::Left || key == Key::Home || key == Key::Right || key == Key::End;
+    if (edge) {
+        const bool atEdge = key == Key::Left || key == Key::Home ? line.cursor() == 0
+                                                                 : line.cursor() == line.length();
+        if (field.exitAtEdges && atEdge && listed(field.exitKeys, key)) return {key};
+    } else if (key.isExtended() && listed(field.exitKeys, key)) {
+        return {key};
+    }
+    return {std::nullopt, line.handle(key)};
+}
+
+} // namespace detail
 
 Edited edit(const Field& field) {
-    for (const Key& key : field.exitKeys)
-        if (key.isCharacter() && key != Key::Enter && key != Key::Tab && key != Key::Escape)
-            console::illegalFunctionCall(); // a character is typed, it cannot end the editing
+    detail::checkExitKeys(field.exitKeys);
     const auto row = static_cast<std::int16_t>(field.row > 0 ? field.row : console::cursorRow());
     const auto column =
         static_cast<std::int16_t>(field.column > 0 ? field.column : console::cursorColumn());
@@ -35,38 +59,14 @@ Edited edit(const Field& field) {
                    .allowed = field.allowed,
                    .masked = field.masked,
                    .colour = field.colour});
-    const bool escapeExits = listed(field.exitKeys, Key::Escape);
+    const bool escapeExits = detail::listed(field.exitKeys, Key::Escape);
     Key ended;
     for (;;) {
         line.draw(true);
-        const Key key = readKey();
-        if (key == Key::Enter || key == Key::Tab) {
-            ended = Key::Enter;
+        if (const auto k = detail::fieldKey(line, field, escapeExits, readKey()).ended) {
+            ended = *k;
             break;
         }
-        if (key == Key::Escape) {
-            if (escapeExits) {
-                ended = key;
-                break;
-            }
-            line.clear();
-            continue;
-        }
-        const bool edge =
-            key == Key::Left || key == Key::Home || key == Key::Right || key == Key::End;
-        if (edge) {
-            const bool atEdge = key == Key::Left || key == Key::Home
-                                    ? line.cursor() == 0
-                                    : line.cursor() == line.length();
-            if (field.exitAtEdges && atEdge && listed(field.exitKeys, key)) {
-                ended = key;
-                break;
-            }
-        } else if (key.isExtended() && listed(field.exitKeys, key)) {
-            ended = key;
-            break;
-        }
-        line.handle(key);
     }
     if (!wasVisible) console::locate(std::nullopt, std::nullopt, 0);
     return {line.text(), ended};

@@ -1,7 +1,11 @@
-// Form: labelled fields in a window, with Tab order, validation and an accept key.
+// Form: labelled fields and buttons in a window, with Tab order, validation, an accept key and a
+// clear key, scrolling when there are more than fit.
 #include <algorithm>
+#include <charconv>
 #include <string>
 
+#include "console/console.hpp"
+#include "cursor.hpp"
 #include "list.hpp"
 #include "pctext/codepage.hpp"
 #include "pctext/console.hpp"
@@ -13,176 +17,370 @@ namespace pctext::ui {
 
 namespace {
 
+using i16 = std::int16_t;
+
+constexpr char arrowUp = '\x1E', arrowDown = '\x1F';
+
 int shownWidth(const Field& f) {
     const int maxLength = std::clamp(f.maxLength, 1, 255);
     return f.width > 0 ? std::min(f.width, maxLength) : maxLength;
 }
 
-} // namespace
-
-std::string Form::defaultHelp(Key accept) {
-    return "Tab next  Shift+Tab back  " + accept.name() + " accept  Esc cancel";
+std::string face(const std::string& label) {
+    std::string f = "< "; // appended: GCC 12 at -O3 warns on "< " + string (-Wrestrict)
+    return f.append(label).append(" >");
 }
 
-Form::Result Form::run() const {
-    Result result{{}, Form::Ended::Cancelled};
-    for (const FormField& f : fields) result.values.push_back(f.field.text);
-    if (fields.empty()) return result; // nothing to fill in: no window, no wait
+char frameHorizontal(Frame frame) {
+    return frame == Frame::Double || frame == Frame::DoubleTop ? '\xCD' : '\xC4';
+}
 
+Range ordered(Range r) {
+    if (r.minimum > r.maximum) std::swap(r.minimum, r.maximum);
+    return r;
+}
+
+bool inRange(const std::string& value, const Range& r) {
+    long long n = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, n);
+    return !value.empty() && error == std::errc() && stop == end && n >= r.minimum &&
+           n <= r.maximum;
+}
+
+// A ranged field takes digits (and a minus sign) unless the host says otherwise.
+std::string allowedOf(const FormField& f) {
+    if (!f.field.allowed.empty() || !f.range) return f.field.allowed;
+    return ordered(*f.range).minimum < 0 ? "-0123456789" : "0123456789";
+}
+
+std::string rangeMessage(const std::string& label, const Range& r) {
+    std::string m = label.empty() ? "A number from " : label + ": a number from ";
+    return m.append(std::to_string(r.minimum)).append(" to ").append(std::to_string(r.maximum));
+}
+
+} // namespace
+
+Refusal::Refusal(std::string message) : message_(std::move(message)) {
+    const bool blank = std::all_of(message_.begin(), message_.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    if (blank) console::stopWith("a form's refusal needs a message");
+}
+
+FormField FormField::button(std::string label, std::function<void(FormState& form)> press) {
+    FormField f;
+    f.label = std::move(label);
+    f.press = std::move(press);
+    return f;
+}
+
+std::string Form::defaultHelp(Key accept, Key clear) {
+    std::string help = "Tab next  Shift+Tab back  ";
+    if (clear.valid()) help.append(clear.name()).append(" clear  ");
+    return help.append(accept.name()).append(" accept  Esc cancel");
+}
+
+FormState::FormState(const Form& form) : form_(form), buttonRow_{.labels = form.buttons} {
+    helpLine_ = form_.help.empty() ? Form::defaultHelp(form_.accept, form_.clear) : form_.help;
+    const std::vector<FormField>& fields = form_.fields;
+    if (fields.empty()) { // nothing to fill in: no window, no wait
+        ended_ = true;
+        return;
+    }
     std::size_t labelWidth = 0;
-    int widest = 0;
+    int widest = 0, widestButton = 0;
+    bool anyField = false;
     for (const FormField& f : fields) {
+        if (f.isButton()) {
+            widestButton = std::max(widestButton, ui::width(face(f.label)));
+            continue;
+        }
+        anyField = true;
         labelWidth = std::max(labelWidth, static_cast<std::size_t>(ui::width(f.label)));
         widest = std::max(widest, shownWidth(f.field));
     }
-    ButtonRow buttonRow{.labels = buttons};
-    const int buttonRows = buttons.empty() ? 0 : 2; // a blank row, then the buttons
-    const std::string helpLine = help.empty() ? defaultHelp(accept) : help;
-    const int framed = look.frame == Frame::None ? 0 : 2;
+    const int buttonRows = form_.buttons.empty() ? 0 : 2; // a blank row, then the buttons
+    const int framed = form_.look.frame == Frame::None ? 0 : 2;
     // Two blank columns each side, two between labels and fields, one for the cursor after a full
     // field; a blank row above and below the fields.
+    const int fieldColumns = anyField ? 2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2 : 0;
     const int columns =
-        std::max({2 + static_cast<int>(labelWidth) + 2 + widest + 1 + 2,
-                  std::max(ui::width(title), ui::width(helpLine)) + 4, buttonRow.width() + 4}) +
+        std::max({fieldColumns, 2 + widestButton + 2,
+                  std::max(ui::width(form_.title), ui::width(helpLine_)) + 4,
+                  buttonRow_.width() + 4}) +
         framed;
     const int rows = static_cast<int>(fields.size()) + 2 + buttonRows + framed;
 
-    const detail::HiddenCursor hidden;
-    Window window(detail::windowIn(look, centred(rows, columns), title, helpLine));
-    const Rect inner = window.inner();
+    cursorWasVisible_ = detail::hideCursor();
+    window_.emplace(detail::windowIn(form_.look, centred(rows, columns), form_.title, helpLine_));
+    const Rect inner = window_->inner();
     const int fieldColumn = inner.left + 2 + static_cast<int>(labelWidth) + 2;
     const int room = inner.right - fieldColumn; // the last column is the cursor's
-    const int shownFields =
-        std::min(static_cast<int>(fields.size()), window.rows() - 2 - buttonRows);
-    if (shownFields < 1 || room < 1) return result;
-    std::vector<LineEdit> lines;
-    for (int i = 0; i < shownFields; ++i) {
-        const Field& f = fields[static_cast<std::size_t>(i)].field;
-        window.put(i + 2, 3, fields[static_cast<std::size_t>(i)].label, look.hot);
-        lines.emplace_back(LineEditOptions{.row = inner.top + 1 + i,
-                                           .column = fieldColumn,
-                                           .width = std::min(shownWidth(f), room),
-                                           .maxLength = std::clamp(f.maxLength, 1, 255),
-                                           .text = f.text,
-                                           .allowed = f.allowed,
-                                           .masked = f.masked,
-                                           .colour = f.colour});
-        lines.back().draw(false);
+    visible_ = std::min(static_cast<int>(fields.size()), window_->rows() - 2 - buttonRows);
+    if (visible_ < 1 || (anyField && room < 1)) {
+        window_.reset();
+        detail::showCursor(cursorWasVisible_);
+        ended_ = true;
+        return;
     }
-    const int buttonsAt = window.rows();
-    auto values = [&] {
-        for (std::size_t i = 0; i < lines.size(); ++i) result.values[i] = lines[i].text();
-    };
+    for (const FormField& f : fields) {
+        if (f.isButton()) {
+            lines_.emplace_back();
+            continue;
+        }
+        const Field& field = f.field;
+        lines_.emplace_back(LineEditOptions{.row = inner.top + 1,
+                                            .column = fieldColumn,
+                                            .width = std::min(shownWidth(field), room),
+                                            .maxLength = std::clamp(field.maxLength, 1, 255),
+                                            .text = field.text,
+                                            .allowed = allowedOf(f),
+                                            .masked = field.masked,
+                                            .colour = field.colour});
+    }
+    buttonsAt_ = window_->rows();
+    follow();
+}
 
-    // The field's refusal of its value, if it has one.
-    auto refusal = [&](std::size_t i) -> std::optional<std::string> {
-        if (!fields[i].validate) return std::nullopt;
-        return fields[i].validate(lines[i].text());
-    };
-    bool showingRefusal = false;
+FormState::~FormState() {
+    if (!window_) return; // none opened, or given back already
+    window_.reset();
+    detail::showCursor(cursorWasVisible_);
+}
+
+void FormState::follow() {
+    const auto shown = static_cast<std::size_t>(visible_);
+    if (current_ < first_) first_ = current_;
+    if (current_ >= first_ + shown) first_ = current_ - shown + 1;
+    const int top = window_->inner().top + 1;
+    for (std::size_t r = 0; r < shown && first_ + r < lines_.size(); ++r)
+        if (auto& line = lines_[first_ + r]) line->moveTo(top + static_cast<int>(r));
+}
+
+void FormState::draw() const {
+    if (!window_) return;
+    const Window& window = *window_;
+    const Look& look = form_.look;
+    const Rect outer = window.rect(), inner = window.inner();
+    const std::size_t count = form_.fields.size();
+    const auto shown = static_cast<std::size_t>(visible_);
+    for (std::size_t r = 0; r < shown && first_ + r < count; ++r) {
+        const std::size_t i = first_ + r;
+        const FormField& f = form_.fields[i];
+        const int row = static_cast<int>(r) + 2;
+        window.clearRow(row);
+        if (f.isButton()) {
+            const ButtonRow one{.labels = {f.label}};
+            const int left = inner.left + labelColumn_ - 1, screenRow = inner.top + row - 1;
+            one.draw({screenRow, left, screenRow, std::min(inner.right, left + one.width() - 1)},
+                     look, !onButtons_ && i == current_);
+        } else {
+            window.put(row, labelColumn_, f.label, look.hot);
+            lines_[i]->draw(false);
+        }
+    }
+    if (!form_.buttons.empty()) buttonRow_.draw(window, buttonsAt_, look, onButtons_);
+    if (count > shown) {
+        // The signs that more fields lie above or below.
+        const bool above = first_ > 0, below = first_ + shown < count;
+        if (look.frame != Frame::None) {
+            const char line = frameHorizontal(look.frame);
+            PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
+                    static_cast<i16>(outer.right - 1), look.colour);
+            PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
+                    static_cast<i16>(outer.right - 1), look.colour);
+        } else {
+            const int right = inner.right - inner.left + 1;
+            window.put(2, right, std::string(1, above ? arrowUp : ' '));
+            window.put(visible_ + 1, right, std::string(1, below ? arrowDown : ' '));
+        }
+    }
+    if (onButtons_ || !lines_[current_])
+        console::locate(std::nullopt, std::nullopt, 0);
+    else
+        lines_[current_]->draw(true);
+}
+
+std::optional<Refusal> FormState::refusal(std::size_t i) const {
+    const FormField& f = form_.fields[i];
+    if (!lines_[i]) return std::nullopt;
+    const std::string value = lines_[i]->text();
+    if (f.range) {
+        const Range r = ordered(*f.range);
+        if (!(value.empty() && r.emptyAllowed) && !inRange(value, r))
+            return Refusal(rangeMessage(f.label, r));
+    }
+    if (!f.validate) return std::nullopt;
+    return f.validate(value);
+}
+
+void FormState::refuse(const Refusal& refusal) {
     // In the help line when it fits there (with a blank each side); else as a message prompt.
-    const int helpRoom = window.rect().right - window.rect().left - 3;
-    auto refuse = [&](const std::string& message) {
-        if (ui::width(message) + 2 <= helpRoom) {
-            window.setHelp(message);
-            showingRefusal = true;
-        } else {
-            // MESSAGE is a routine: it shows the page's bytes.
-            MESSAGE(
-                codepage::fromUtf8(codepage::screen(), message, static_cast<char>(cp437::standIn)),
-                look.refusal);
-        }
-    };
+    const std::string& message = refusal.message();
+    const int helpRoom = window_->rect().right - window_->rect().left - 3;
+    if (ui::width(message) + 2 <= helpRoom) {
+        window_->setHelp(message);
+        showingRefusal_ = true;
+    } else {
+        // MESSAGE is a routine: it shows the page's bytes.
+        MESSAGE(codepage::fromUtf8(codepage::screen(), message, static_cast<char>(cp437::standIn)),
+                form_.look.refusal);
+    }
+}
 
-    const std::size_t count = lines.size();
-    std::size_t current = 0;
-    bool onButtons = false;
-    // Accepting: every field's value is checked; the first refused one takes the editing.
-    auto tryAccept = [&]() -> bool {
-        std::size_t i = 0;
-        while (i < count && !refusal(i)) ++i;
-        if (i == count) return true;
-        refuse(*refusal(i));
-        current = i;
-        onButtons = false;
-        return false;
-    };
-    for (;;) {
-        if (!buttons.empty()) buttonRow.draw(window, buttonsAt, look, onButtons);
-        if (onButtons) {
-            console::locate(std::nullopt, std::nullopt, 0);
-            const Key key = readKey();
-            if (key == Key::Escape) break;
-            if (key == Key::Enter || key == Key::Space || key == accept) {
-                const std::size_t pressed = key == accept ? 0 : buttonRow.selected;
-                if (pressed != 0) {
-                    result.button = pressed;
-                    break;
-                }
-                if (tryAccept()) {
-                    result.ended = Form::Ended::Accepted;
-                    result.button = 0;
-                    break;
-                }
-            } else if (key == Key::Tab) {
-                if (buttonRow.selected + 1 < buttons.size()) {
-                    ++buttonRow.selected;
-                } else {
-                    onButtons = false;
-                    current = 0;
-                }
-            } else if (key == Key::ShiftTab) {
-                if (buttonRow.selected > 0) {
-                    --buttonRow.selected;
-                } else {
-                    onButtons = false;
-                    current = count - 1;
-                }
-            } else {
-                buttonRow.move(key);
-            }
-            continue;
-        }
+void FormState::restoreHelp() {
+    if (!showingRefusal_) return;
+    window_->setHelp(helpLine_);
+    showingRefusal_ = false;
+}
 
-        LineEdit& line = lines[current];
-        line.draw(true);
-        const Key key = readKey();
-        if (key == Key::Escape) break;
-        if (line.handle(key)) continue;
-        const bool forward = key == Key::Enter || key == Key::Tab || key == Key::Down;
-        const bool back = key == Key::Up || key == Key::ShiftTab;
-        if (!forward && !back && key != accept) continue;
-        line.draw(false);
-
-        if (const auto refused = refusal(current)) {
+bool FormState::tryAccept() {
+    // Every field's value is checked; the first refused one takes the editing.
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto refused = refusal(i)) {
             refuse(*refused);
-            continue;
-        }
-        if (showingRefusal) {
-            window.setHelp(helpLine);
-            showingRefusal = false;
-        }
-        if (key == accept) {
-            if (tryAccept()) {
-                result.ended = Form::Ended::Accepted;
-                break;
-            }
-        } else if (back) {
-            if (current == 0 && !buttons.empty()) {
-                onButtons = true;
-                buttonRow.selected = buttons.size() - 1;
-            } else {
-                current = current == 0 ? count - 1 : current - 1;
-            }
-        } else if (current + 1 == count && !buttons.empty()) {
-            onButtons = true;
-            buttonRow.selected = 0;
-        } else {
-            current = current + 1 == count ? 0 : current + 1;
+            current_ = i;
+            onButtons_ = false;
+            follow();
+            return false;
         }
     }
-    values();
-    return result;
+    return true;
+}
+
+void FormState::finish(Form::Ended ended, std::optional<std::size_t> button) {
+    how_ = ended;
+    button_ = button;
+    ended_ = true;
+}
+
+void FormState::moveFocus(bool forward) {
+    const std::size_t count = lines_.size();
+    const bool buttons = !form_.buttons.empty();
+    if (!forward) {
+        if (current_ == 0 && buttons) {
+            onButtons_ = true;
+            buttonRow_.selected = form_.buttons.size() - 1;
+        } else {
+            current_ = current_ == 0 ? count - 1 : current_ - 1;
+        }
+    } else if (current_ + 1 == count && buttons) {
+        onButtons_ = true;
+        buttonRow_.selected = 0;
+    } else {
+        current_ = current_ + 1 == count ? 0 : current_ + 1;
+    }
+    follow();
+}
+
+Outcome FormState::onButtonRow(Key key) {
+    std::size_t& selected = buttonRow_.selected;
+    if (key == Key::Enter || key == Key::Space || key == form_.accept) {
+        const std::size_t pressed = key == form_.accept ? 0 : selected;
+        if (pressed != 0) {
+            finish(Form::Ended::Cancelled, pressed);
+            return Outcome::pressed(pressed);
+        }
+        if (!tryAccept()) return Outcome::taken();
+        finish(Form::Ended::Accepted, 0);
+        return Outcome::accepted();
+    }
+    if (key == Key::Tab || key == Key::ShiftTab) {
+        const bool forward = key == Key::Tab;
+        if (forward ? selected + 1 < form_.buttons.size() : selected > 0) {
+            selected = forward ? selected + 1 : selected - 1;
+        } else {
+            onButtons_ = false;
+            current_ = forward ? 0 : lines_.size() - 1;
+            follow();
+        }
+        return Outcome::taken();
+    }
+    return buttonRow_.move(key) ? Outcome::taken() : Outcome::ignored();
+}
+
+Outcome FormState::handle(Key key) {
+    if (ended_) return Outcome::ignored();
+    if (key == Key::Escape) {
+        finish(Form::Ended::Cancelled);
+        return Outcome::cancelled();
+    }
+    if (onButtons_) return onButtonRow(key);
+    const bool isButton = !lines_[current_];
+    if (isButton) {
+        if (key == Key::Enter || key == Key::Space) {
+            const auto press = form_.fields[current_].press; // the host may change the form
+            press(*this);
+            if (!ended_) return Outcome::taken();
+            if (how_ == Form::Ended::Accepted) return Outcome::accepted();
+            return button_ ? Outcome::pressed(*button_) : Outcome::cancelled();
+        }
+    } else {
+        LineEdit& line = *lines_[current_];
+        if (form_.clear.valid() && key == form_.clear) {
+            line.clear();
+            return Outcome::taken();
+        }
+        if (line.handle(key)) return Outcome::taken();
+    }
+    const bool forward = key == Key::Enter || key == Key::Tab || key == Key::Down;
+    const bool back = key == Key::Up || key == Key::ShiftTab;
+    if (!forward && !back && key != form_.accept) return Outcome::ignored();
+
+    if (const auto refused = refusal(current_)) {
+        refuse(*refused);
+        return Outcome::taken();
+    }
+    restoreHelp();
+    if (key == form_.accept) {
+        if (!tryAccept()) return Outcome::taken();
+        finish(Form::Ended::Accepted);
+        return Outcome::accepted();
+    }
+    moveFocus(forward);
+    return Outcome::taken();
+}
+
+Form::Result FormState::result() const {
+    Form::Result r{{}, how_, button_};
+    for (std::size_t i = 0; i < form_.fields.size(); ++i)
+        r.values.push_back(i < lines_.size() && lines_[i] ? lines_[i]->text()
+                                                          : form_.fields[i].field.text);
+    return r;
+}
+
+std::optional<std::size_t> FormState::focus() const {
+    if (onButtons_) return std::nullopt;
+    return current_;
+}
+
+std::string FormState::value(std::size_t field) const {
+    if (field >= lines_.size() || !lines_[field]) console::subscriptOutOfRange();
+    return lines_[field]->text();
+}
+
+void FormState::setValue(std::size_t field, std::string_view text) {
+    if (field >= lines_.size() || !lines_[field]) console::subscriptOutOfRange();
+    const LineEdit& old = *lines_[field];
+    const FormField& f = form_.fields[field];
+    LineEditOptions options{.row = old.row(),
+                            .column = old.column(),
+                            .width = old.width(),
+                            .maxLength = std::clamp(f.field.maxLength, 1, 255),
+                            .text = std::string(text),
+                            .allowed = allowedOf(f),
+                            .masked = f.field.masked,
+                            .colour = f.field.colour};
+    lines_[field].emplace(options);
+}
+
+Form::Result Form::run() const {
+    FormState state(*this);
+    while (!state.ended()) {
+        state.draw();
+        state.handle(readKey());
+    }
+    return state.result();
 }
 
 } // namespace pctext::ui

@@ -213,6 +213,11 @@ void LineEdit::clear() {
     cursor_ = first_ = 0;
 }
 
+void LineEdit::moveTo(int row) {
+    if (row < 1 || row > 25) console::illegalFunctionCall();
+    row_ = row;
+}
+
 LineEdit::~LineEdit() {
     if (masked_) wipe();
 }

@@ -112,28 +112,104 @@ ListState::ListState(const Menu& options)
 ListState::ListState(const CheckList& options) : ListState(options, checkMarks(options)) {}
 ListState::ListState(const RadioList& options) : ListState(options, radioMarks(options)) {}
 
+// Where a list goes: as its options say, or inside the box around its text.
+struct ListState::Place {
+    std::string title, help;
+    int rows, width, top, left;
+    Look look;
+    std::optional<Rect> buttonArea;
+};
+
 template <ListKind kind>
 ListState::ListState(const List<kind>& o, std::vector<bool> marks)
     : items_(o.items), marks_(std::move(marks)), kind_(kind), look_(o.look), letters_(o.letters),
       hotKeysPick_(kind == ListKind::Menu && o.hotKeysPick), wrapAround_(o.wrapAround),
       columns_(std::any_of(o.items.begin(), o.items.end(),
-                           [](const MenuItem& i) { return !i.description.empty(); })),
+                           [](const MenuItem& i) { return i.description.has_value(); })),
       onMove_(o.onMove), onMark_(o.onMark) {
     const std::size_t count = items_.size();
     if (count == 0) return; // nothing to choose: no window
-    ButtonRow buttonRow{.labels = o.buttons};
-    // Buttons in the list's own window: a blank row after the items, then theirs.
-    const int ownButtonRows = !o.buttons.empty() && !o.buttonArea ? 2 : 0;
-
     std::size_t widestDescription = 0;
     for (const MenuItem& item : items_) {
         textWidth_ = std::max(textWidth_, static_cast<std::size_t>(ui::width(item.text)));
-        widestDescription =
-            std::max(widestDescription, static_cast<std::size_t>(ui::width(item.description)));
+        if (item.description)
+            widestDescription =
+                std::max(widestDescription, static_cast<std::size_t>(ui::width(*item.description)));
     }
-    std::size_t widest =
-        std::max(static_cast<std::size_t>(ui::width(o.title)) + 2,
-                 markOf(kind, false).size() + textWidth_ + (columns_ ? 2 + widestDescription : 0));
+    // An item's columns: its mark, its text, and the descriptions' column.
+    const std::size_t itemWidth =
+        markOf(kind, false).size() + textWidth_ + (columns_ ? 2 + widestDescription : 0);
+    Place place{o.title, o.help, o.rows, o.width, o.top, o.left, o.look, o.buttonArea};
+    if (o.text) place = boxed(o, itemWidth);
+    look_ = place.look;
+    open(place, o.buttons, itemWidth);
+    selected_ = o.defaultItem < count ? o.defaultItem : 0;
+    keepInView();
+}
+
+template <ListKind kind>
+ListState::Place ListState::boxed(const List<kind>& o, std::size_t itemWidth) {
+    const int count = static_cast<int>(items_.size());
+    const int widestItem = static_cast<int>(std::min<std::size_t>(itemWidth, 80));
+    const int boxRows = std::clamp(o.boxRows, 0, 24), boxColumns = std::clamp(o.boxColumns, 0, 78);
+    const int lineWidth =
+        boxColumns > 0 ? std::max(1, boxColumns - 4) : std::clamp(widestItem + 2, 30, 70);
+    std::vector<std::string> lines = wrap(*o.text, lineWidth);
+    // The box within 24 rows: its frame, the text, a blank row, the list in its frame, and the
+    // buttons between blank rows (one blank row without buttons). The list keeps at least three
+    // rows (fewer only when it has fewer items); a text too long for the rest is cut, and the cut
+    // shown.
+    const int framed = o.look.frame == Frame::None ? 0 : 2;
+    int listRows = o.rows > 0 ? std::min(o.rows, count) : count;
+    const int aroundList = framed + 2 + (o.buttons.empty() ? 1 : 3);
+    const int mostTextRows = std::max(1, 24 - aroundList - 1 - std::min(listRows, 3));
+    if (static_cast<int>(lines.size()) > mostTextRows) {
+        lines.resize(static_cast<std::size_t>(mostTextRows));
+        std::string& last = lines.back();
+        last = std::string(ui::fit(last, std::max(0, lineWidth - 3))) + "...";
+    }
+    const int textRows = static_cast<int>(lines.size());
+    const int fixedRows = aroundList + textRows + (textRows > 0 ? 1 : 0);
+    listRows = std::clamp(listRows, 1, std::max(1, 24 - fixedRows));
+    // The list keeps the rows asked for, the box growing past boxRows for its frame and the
+    // buttons where need be; without `rows` it takes the rows that boxRows leaves.
+    if (boxRows > 0 && o.rows <= 0) listRows = std::clamp(boxRows - fixedRows, 1, listRows);
+    int widest =
+        std::max({widestItem + 4, std::min(ui::width(o.title), 80) + 2,
+                  std::min(ui::width(o.help), 80) + 2, ButtonRow{.labels = o.buttons}.width() + 6});
+    for (const std::string& l : lines) widest = std::max(widest, ui::width(l));
+    const int rows = std::max(boxRows, fixedRows + listRows);
+    const int columns = boxColumns > 0 ? boxColumns : std::min(78, widest + 6);
+    Rect rect = centred(rows, columns);
+    const int top = std::min(o.top, 25), left = std::min(o.left, 80);
+    if (top > 0) rect = {top, rect.left, top + rect.bottom - rect.top, rect.right};
+    if (left > 0) rect = {rect.top, left, rect.bottom, left + rect.right - rect.left};
+    box_.emplace(detail::windowIn(o.look, rect, o.title, o.help));
+    for (std::size_t i = 0; i < lines.size(); ++i) box_->put(static_cast<int>(i) + 1, 2, lines[i]);
+
+    const Rect inner = box_->inner(), outer = box_->rect();
+    Look inside = o.look;
+    inside.frame = Frame::Single;
+    inside.shadow = false;
+    // The buttons on the box's lower rows, a blank row below them.
+    const int buttonRow = outer.bottom - framed / 2 - 1;
+    return {{},
+            {},
+            listRows,
+            std::max(1, inner.right - inner.left - 5), // a blank column each side
+            inner.top + textRows + (textRows > 0 ? 1 : 0),
+            inner.left + 1,
+            inside,
+            o.buttonArea ? o.buttonArea : Rect{buttonRow, inner.left, buttonRow, inner.right}};
+}
+
+void ListState::open(const Place& o, const std::vector<std::string>& buttons,
+                     std::size_t itemWidth) {
+    const std::size_t count = items_.size();
+    ButtonRow buttonRow{.labels = buttons};
+    // Buttons in the list's own window: a blank row after the items, then theirs.
+    const int ownButtonRows = !buttons.empty() && !o.buttonArea ? 2 : 0;
+    std::size_t widest = std::max(static_cast<std::size_t>(ui::width(o.title)) + 2, itemWidth);
     if (ownButtonRows > 0) widest = std::max(widest, static_cast<std::size_t>(buttonRow.width()));
     // The window is pulled in to the screen in the end: sizes and places are cut to it first, so
     // that no sum below overflows whatever the host gives.
@@ -156,8 +232,6 @@ ListState::ListState(const List<kind>& o, std::vector<bool> marks)
     const Rect inner = window_->inner();
     buttonArea_ =
         o.buttonArea ? *o.buttonArea : Rect{inner.bottom, inner.left, inner.bottom, inner.right};
-    selected_ = o.defaultItem < count ? o.defaultItem : 0;
-    keepInView();
 }
 
 std::optional<std::size_t> ListState::marked() const {
@@ -200,7 +274,7 @@ void ListState::draw(bool) const {
         std::string line = mark + item.text;
         if (columns_)
             line.append(textWidth_ - static_cast<std::size_t>(ui::width(item.text)) + 2, ' ')
-                .append(item.description);
+                .append(item.description.value_or(""));
         window.put(row, 2, line);
         if (bar) window.paint(row, 1, width, look_.bar);
         if (const std::size_t at = hotPlace(item); at != std::string::npos) {

@@ -102,6 +102,16 @@ TEST_F(Harness, TheWizardInCGoesTheSameWay) {
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(o.out, answers);
     }
+    // F8 empties the port: 65536 refused, then typed again as 65535 (not appended to the
+    // refused digits: the field is full).
+    const std::string cleared = "{Enter}{Enter}{Enter}{Tab}ada{Tab}pw{Tab}{F8}65536{F10}{F8}"
+                                "65535{F10}{Enter}{Enter}{Enter}";
+    for (const char* program : {WIZARD, WIZARD_C}) {
+        SCOPED_TRACE(program);
+        const Outcome o = run(program, {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_KEYS", cleared}});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out.substr(o.out.find("port: ")), "port: 65535\n");
+    }
     // Escape goes back a step: from the form to the components, to the install types.
     const std::string back = "{Enter}{Down}{Enter}{Enter}{Esc}{Esc}{Up}{Enter}{Enter}{Tab}ada"
                              "{F10}{Enter}{Enter}{Enter}";

@@ -259,14 +259,24 @@ TEST_F(StateTest, TypedLettersJumpByPrefix) {
         const char* keys;
         std::size_t item;
     } cases[] = {
-        {"b", 2},       {"bl", 3},       {"bb", 3}, // no "bb": the second b alone, the next b
-        {"bbb", 3},     {"av", 5},       {"ap", 1}, // a from Apple goes on to Apricot, which "ap"
-                                                    // keeps
-        {"apr", 1},     {"ch", 4},       {"new y", 6}, {"newa", 7},
-        {"NEWA", 7},    {"a{Down}a", 0}, // a new search after another key: from Banana the first a
-        {"ne{Up}w", 5},                  // w alone, which no item starts with
-        {"xb", 2},      {"z{Down}", 1},  // Apple's hot key neither picks nor moves
-        {"{End}a", 0},  {"{End}n", 7},   // from Newark: no n after it, the bar stays
+        {"b", 2},
+        {"bl", 3},
+        {"bb", 3}, // no "bb": the second b alone, the next b
+        {"bbb", 3},
+        {"av", 5},
+        {"ap", 1}, // a from Apple goes on to Apricot, which "ap"
+                   // keeps
+        {"apr", 1},
+        {"ch", 4},
+        {"new y", 6},
+        {"newa", 7},
+        {"NEWA", 7},
+        {"a{Down}a", 0}, // a new search after another key: from Banana the first a
+        {"ne{Up}w", 5},  // w alone, which no item starts with
+        {"xb", 2},
+        {"z{Down}", 1}, // Apple's hot key neither picks nor moves
+        {"{End}a", 0},
+        {"{End}n", 7}, // from Newark: no n after it, the bar stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -279,6 +289,59 @@ TEST_F(StateTest, TypedLettersJumpByPrefix) {
     keys("bl {Enter}");
     EXPECT_EQ((CheckList{.items = long_, .letters = Letters::Jump}.run()),
               (std::vector<bool>{false, false, false, true, false, false, false, false}));
+}
+
+// A text above the list in one box, as the dialog command (and whiptail) lays it out: the rows
+// below were the command's before the layout moved into the list (pctext --checklist "Pick one
+// ..." 12 34 0 r Red on g Green off b Blue off y Yellow off, one Down).
+TEST_F(StateTest, ATextAboveTheListInOneBox) {
+    keys("{Down}{Enter}");
+    Look look = theme().message;
+    const auto marks = CheckList{.items = {{"r", 'r', "Red"},
+                                           {"g", 'g', "Green"},
+                                           {"b", 'b', "Blue"},
+                                           {"y", 'y', "Yellow"}},
+                                 .marks = {true},
+                                 .title = {},
+                                 .text = "Pick one of these colours, any you like, for the walls "
+                                         "of the house",
+                                 .help = " Space marks ",
+                                 .boxRows = 12,
+                                 .boxColumns = 34,
+                                 .look = look,
+                                 .buttons = {"OK", "Cancel"},
+                                 .wrapAround = false}
+                           .run();
+    EXPECT_EQ(marks, (std::vector<bool>{true, false, false, false}));
+    const char* rows[] = {
+        "                      ╔════════════════════════════════╗",
+        "                      ║ Pick one of these colours, any ║",
+        "                      ║ you like, for the walls of the ║",
+        "                      ║ house                          ║",
+        "                      ║                                ║",
+        "                      ║ ┌───────────────────────────▲┐ ║",
+        "                      ║ │ [ ] g  Green               │ ║",
+        "                      ║ └───────────────────────────▼┘ ║",
+        "                      ║                                ║",
+        "                      ║       < OK >  < Cancel >       ║",
+        "                      ║                                ║",
+        "                      ╚════════  Space marks  ═════════╝",
+    };
+    for (int r = 0; r < 12; ++r) EXPECT_EQ(seenRow(r + 7), rows[r]) << "row " << r + 7;
+    EXPECT_EQ(seenAttr(13, 27), 0x1F); // the bar: the message look's
+}
+
+// A text too long for the screen is cut at a whole character: the last line ends in "..." after
+// 27 of its 30 cells (four "Größe " and "Grö"), never in a part of "ö".
+TEST_F(StateTest, ACutTextEndsWithinWholeCharacters) {
+    keys("{Enter}");
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "Größe ";
+    (void)Menu{.items = {{"a", 0, "Ä"}, {"b", 0, "B"}}, .text = text, .buttons = {"OK"}}.run();
+    bool found = false;
+    for (int r = 1; r <= 25; ++r)
+        found = found || seenRow(r).find("║ Größe Größe Größe Größe Grö...") != std::string::npos;
+    EXPECT_TRUE(found) << seen;
 }
 
 } // namespace

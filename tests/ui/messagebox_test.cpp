@@ -132,6 +132,40 @@ TEST_F(MessageBoxTest, KeysPressAButtonOrCancel) {
     }
 }
 
+// The box as a state: what each key did, which button is highlighted, and the window closed
+// when the state goes.
+TEST_F(MessageBoxTest, TheStateTellsWhatBecameOfEachKey) {
+    {
+        MessageBoxState box(
+            {.text = "Go on?", .buttons = {"Yes", "No", "Later"}, .defaultButton = 0});
+        const struct {
+            Key key;
+            Outcome outcome;
+            std::size_t selected;
+        } steps[] = {
+            {Key::Right, Outcome::taken(), 1},
+            {Key::F1, Outcome::ignored(), 1},
+            {Key::character('x'), Outcome::ignored(), 1}, // no button's letter
+            {Key::alt('Y'), Outcome::ignored(), 1},
+            {Key::Tab, Outcome::taken(), 2},
+            {Key::Tab, Outcome::taken(), 0}, // round
+            {Key::character('n'), Outcome::pressed(1), 0},
+            {Key::Enter, Outcome::ignored(), 0}, // ended: nothing more
+        };
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.key.name());
+            box.draw();
+            EXPECT_EQ(box.handle(s.key), s.outcome);
+            EXPECT_EQ(box.selected(), s.selected);
+        }
+        EXPECT_TRUE(box.ended());
+        EXPECT_EQ(box.result(), std::optional<std::size_t>(1));
+        EXPECT_NE(row(12), "");
+    }
+    EXPECT_EQ(row(12), ""); // given back
+    EXPECT_EQ(waits, 0);    // the host's loop: the state waits for nothing
+}
+
 TEST_F(MessageBoxTest, SharedHotKeyMovesAndCustomLabels) {
     keys("s{Enter}");
     EXPECT_EQ((MessageBox{.text = "Keep it?", .buttons = {"Save", "Skip", "Quit"}}.run()), 1u);

@@ -14,8 +14,8 @@ constexpr const char* formHelp =
     "                   [COMMON OPTIONS]\n"
     "Shows labelled fields, one for each LABEL INIT pair, under TEXT (its title); writes\n"
     "their values, one a line, in their order. Tab, Enter and Down go to the next field\n"
-    "and from the last to the OK and Cancel buttons, Shift+Tab and Up back; F10 or OK\n"
-    "accepts (status 0), Cancel gives 1, Escape 255.\n"
+    "and from the last to the OK and Cancel buttons, Shift+Tab and Up back; F8 empties\n"
+    "the field; F10 or OK accepts (status 0), Cancel gives 1, Escape 255.\n"
     "  --max N   the most characters of each field (1-255, default 40)\n"
     "examples:\n"
     "  pctext form Customer 0 0 0 Name '' Phone '' City Paris > customer.txt\n";
@@ -30,7 +30,7 @@ int formMain(const Arguments& args, Options& options) {
                                                    }}});
     const char* form = "TEXT HEIGHT WIDTH FORM-HEIGHT [LABEL INIT]...";
     BoxArguments box = boxArguments("form", positionals, 4, form);
-    countArgument("form", "FORM-HEIGHT", box.rest.front()); // the form shows every field
+    countArgument("form", "FORM-HEIGHT", box.rest.front()); // the form scrolls its fields itself
     box.rest.erase(box.rest.begin());
     if (box.rest.empty() || box.rest.size() % 2 != 0)
         throw UsageError(std::string("form: the fields come in LABEL INIT pairs (") + form + ")");

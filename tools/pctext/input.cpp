@@ -1,10 +1,10 @@
 // pctext input: one field in a framed, shadowed window, for shell scripts.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "cli.hpp"
 #include "dialog.hpp"
-#include "pctext/console.hpp"
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
@@ -70,74 +70,11 @@ int characters(std::string_view text) {
     return n;
 }
 
-// How the editing ended: a button pressed (0 OK, 1 Cancel), Escape, or an exit key.
-struct Ending {
-    Key key;
-    std::optional<std::size_t> button;
-};
-
-// The field and the buttons below it, with the focus passed among them as whiptail's input box
-// passes it: Tab and Shift+Tab go round (field, OK, Cancel), Down and Right go on to the next
-// button and Up and Left back (from OK to the field), each stopping at the ends; Enter in the
-// field presses OK, Enter or Space on a button presses it.
-Ending runEntry(ui::LineEdit& line, ui::ButtonRow& buttons, const ui::Window& window, int buttonRow,
-                const ui::Look& look, const std::string& exitKeys, bool escapeClears) {
-    bool onButtons = false;
-    const std::size_t last = buttons.labels.size() - 1;
-    for (;;) {
-        buttons.draw(window, buttonRow, look, onButtons);
-        line.draw(!onButtons);
-        if (onButtons) console::locate(std::nullopt, std::nullopt, 0);
-        const Key key = ui::readKey();
-        if (key == Key::Escape) {
-            if (!escapeClears) return {key, std::nullopt};
-            if (!onButtons) line.clear();
-            continue;
-        }
-        if (key == Key::Tab || key == Key::ShiftTab) {
-            const bool forward = key == Key::Tab;
-            if (!onButtons) {
-                onButtons = true;
-                buttons.selected = forward ? 0 : last;
-            } else if (forward ? buttons.selected == last : buttons.selected == 0) {
-                onButtons = false;
-            } else {
-                buttons.selected += forward ? 1 : static_cast<std::size_t>(-1);
-            }
-            continue;
-        }
-        if (onButtons) {
-            if (key == Key::Enter || key == Key::Space) return {key, buttons.selected};
-            if ((key == Key::Left || key == Key::Up) && buttons.selected == 0) {
-                onButtons = false;
-                continue;
-            }
-            buttons.move(key);
-            continue;
-        }
-        if (key == Key::Enter) return {key, 0};
-        if (key.isExtended() && exitKeys.find(static_cast<char>(key.scan())) != std::string::npos) {
-            // Home, Left, Right and End, when listed, end the editing at the text's edges.
-            const bool start = key == Key::Left || key == Key::Home;
-            const bool end = key == Key::Right || key == Key::End;
-            if ((!start && !end) || (start && line.cursor() == 0) ||
-                (end && line.cursor() == line.length()))
-                return {key, std::nullopt};
-        }
-        if (key == Key::Down) {
-            onButtons = true;
-            buttons.selected = 0;
-            continue;
-        }
-        line.handle(key);
-    }
-}
-
 int editMain(const Arguments& args, Options& options, bool password) {
     int maxLength = 40, width = 40;
     bool widthGiven = false, maxGiven = false;
     std::string allowed, text, keyOutput;
-    std::string exitKeys;
+    std::vector<Key> exitKeys;
     bool masked = password;
     bool escapeClears = false;
     std::optional<int> row, column;
@@ -157,7 +94,12 @@ int editMain(const Arguments& args, Options& options, bool password) {
         {"--allowed", true, [&](const std::string& v) { allowed = v; }},
         {"--masked", false, [&](const std::string&) { masked = true; }},
         {"--text", true, [&](const std::string& v) { text = v; }},
-        {"--exit-keys", true, [&](const std::string& v) { exitKeys = exitKeyScans(v); }},
+        {"--exit-keys", true,
+         [&](const std::string& v) {
+             exitKeys.clear();
+             for (const char scan : exitKeyScans(v))
+                 exitKeys.push_back(Key::extended(static_cast<std::uint8_t>(scan)));
+         }},
         {"--row", true, [&](const std::string& v) { row = parseNumber("--row", v, 1, 25); }},
         {"--column", true,
          [&](const std::string& v) { column = parseNumber("--column", v, 1, 80); }},
@@ -188,44 +130,43 @@ int editMain(const Arguments& args, Options& options, bool password) {
         }
         if (!maxGiven) maxLength = 255;
     }
-    const std::string& title = options.title;
-    const i16 colour = options.colour.value_or(0x1F);
     if (row.has_value() != column.has_value())
         throw UsageError(std::string(name) + ": --row and --column go together");
     if (!widthGiven && maxLength < width) width = maxLength;
-    const int shown = std::min(maxLength, width);
-    std::vector<std::string> labels = {options.okButton.value_or("OK")};
-    if (!options.noCancel) labels.push_back(options.cancelButton.value_or("Cancel"));
-    ui::ButtonRow buttons{.labels = labels};
-    // The text's lines: within the box's width (its frame and a blank column each side off).
-    const int textWidth = boxWidth > 0 ? std::clamp<int>(boxWidth - 4, 1, 74) : 74;
-    std::vector<std::string> lines =
-        prompt.empty() ? std::vector<std::string>() : ui::wrap(prompt, textWidth);
-    // More lines than the screen holds above the field are cut, and the cut is shown.
-    constexpr std::size_t mostLines = 15;
-    if (lines.size() > mostLines) {
-        lines.resize(mostLines);
-        std::string& last = lines.back();
-        last = std::string(ui::fit(last, std::max(0, textWidth - 3))) + "...";
-    }
-    int longest = 0;
-    for (const std::string& l : lines) longest = std::max(longest, ui::width(l));
-    // The box, as whiptail's: the frame, the text's lines, a blank row, the field, a blank row,
-    // the buttons and a blank row; a blank column each side; wide enough for the title on its
-    // top edge and the buttons; the shadow two columns right and a row below.
-    const int textRows = static_cast<int>(lines.size());
-    const int needed = textRows + 7;
-    const int rows = std::max(needed, boxHeight);
-    const int inner = boxWidth > 0 ? std::max(boxWidth - 2, shown + 2)
-                                   : std::min(76, std::max({shown + 2, ui::width(title) + 4,
-                                                            longest + 2, buttons.width() + 2}));
-    const int windowWidth = inner + 2;
-    // Centred, or at the top left with --topleft.
-    ui::Rect box =
-        options.topLeft ? ui::Rect{1, 1, rows, windowWidth} : ui::centred(rows, windowWidth);
-    if (row)
-        box = {*row - 2 - textRows, *column - 2, *row - 2 - textRows + rows - 1,
-               *column - 2 + windowWidth - 1};
+    // The box as whiptail's, with OK and Cancel; its buttons in the box's colour, the focused one
+    // black on grey (white on blue in a grey box, as the message boxes have it), their first
+    // letters yellow, or red on grey.
+    const auto inBox = static_cast<std::uint8_t>(options.colour.value_or(0x1F));
+    const bool grey = inBox == 0x70;
+    // Set one by one: GCC 12 takes the nested designated initialisers for uninitialised reads.
+    ui::InputBox dialog;
+    dialog.text = prompt;
+    dialog.title = options.title;
+    ui::Field& field = dialog.field;
+    field.row = row.value_or(0);
+    field.column = column.value_or(0);
+    field.maxLength = maxLength;
+    field.width = std::min(maxLength, width);
+    field.allowed = allowed;
+    field.masked = masked;
+    field.exitKeys = exitKeys;
+    field.exitAtEdges = true;
+    field.text = text;
+    dialog.look = {.colour = inBox,
+                   .bar = static_cast<std::uint8_t>(grey ? 0x1F : 0x70),
+                   .hot = static_cast<std::uint8_t>((inBox & 0xF0) | (grey ? 0x04 : 0x0E)),
+                   .hotBar = static_cast<std::uint8_t>(grey ? 0x1E : 0x74),
+                   .button = inBox,
+                   .field = static_cast<std::uint8_t>(fieldColour),
+                   .frame = ui::Frame::Double,
+                   .shadow = true};
+    dialog.buttons = {options.okButton.value_or("OK")};
+    dialog.rows = boxHeight;
+    dialog.columns = boxWidth;
+    if (options.topLeft) dialog.top = dialog.left = 1;
+    dialog.escapeClears = escapeClears;
+    if (!options.noCancel) dialog.buttons.push_back(options.cancelButton.value_or("Cancel"));
+    const ui::Rect box = dialog.box();
     if (box.top < 1 || box.left < 1 || box.bottom > 24 || box.right > 78)
         throw UsageError(std::string(name) +
                          ": the window around the field does not fit on the 80 x 25 screen");
@@ -237,36 +178,7 @@ int editMain(const Arguments& args, Options& options, bool password) {
     if (masked) keepSecret();
     startSession(options.session);
     drawBacktitle(options);
-    std::optional<ui::Window> window(std::in_place,
-                                     ui::WindowOptions{.rect = box,
-                                                       .colour = static_cast<std::uint8_t>(colour),
-                                                       .frame = ui::Frame::Double,
-                                                       .shadow = true,
-                                                       .title = title,
-                                                       .help = {}});
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        window->put(static_cast<int>(i) + 1, 2, lines[i]);
-    ui::LineEdit line({.row = box.top + textRows + 2,
-                       .column = box.left + 2,
-                       .width = shown,
-                       .maxLength = maxLength,
-                       .text = text,
-                       .allowed = allowed,
-                       .masked = masked,
-                       .colour = static_cast<std::uint8_t>(fieldColour)});
-    // The buttons in the box's colour, the focused one black on grey (white on blue in a grey
-    // box, as the message boxes have it); their first letters yellow, or red on grey.
-    const auto inBox = static_cast<std::uint8_t>(colour);
-    const bool grey = inBox == 0x70;
-    const ui::Look look{.colour = inBox,
-                        .bar = static_cast<std::uint8_t>(grey ? 0x1F : 0x70),
-                        .hot = static_cast<std::uint8_t>((inBox & 0xF0) | (grey ? 0x04 : 0x0E)),
-                        .hotBar = static_cast<std::uint8_t>(grey ? 0x1E : 0x74),
-                        .button = inBox};
-    const bool wasVisible = console::cursorVisible();
-    const Ending ending = runEntry(line, buttons, *window, rows - 3, look, exitKeys, escapeClears);
-    console::locate(std::nullopt, std::nullopt, wasVisible ? 1 : 0);
-    window.reset();
+    ui::Edited ending = dialog.runEdited(); // the field wiped, the box closed
     finishSession(options.session);
     releaseDisplay();
 
@@ -275,15 +187,24 @@ int editMain(const Arguments& args, Options& options, bool password) {
         named.append(ending.key.name()).append("}\n");
         writeFileChecked(keyOutput, named);
     }
+    // The value leaves no copy of its own behind, whether it is delivered or not.
+    struct Wiped {
+        std::string& value;
+        bool masked;
+        ~Wiped() {
+            if (masked) wipe(value);
+        }
+    } wiped{ending.text, masked};
     if (ending.key == Key::Escape) return exitEscape; // cancelled: nothing is delivered
     if (ending.button && *ending.button != 0) return exitCancel;
     int status = exitOk;
     if (!ending.button) {
-        const std::size_t at = exitKeys.find(static_cast<char>(ending.key.scan()));
-        status = at == std::string::npos ? exitOk : exitExitKey + static_cast<int>(at) + 1;
+        const auto at = std::find(exitKeys.begin(), exitKeys.end(), ending.key);
+        status = at == exitKeys.end() ? exitOk
+                                      : exitExitKey + static_cast<int>(at - exitKeys.begin()) + 1;
     }
     // whiptail writes the text as it is; the command's own form ends it with a newline.
-    std::string result = line.text();
+    std::string& result = ending.text;
     if (!options.whiptailForm) {
         // Built in a buffer of its final size: growing would leave a copy behind.
         std::string ended;
@@ -292,14 +213,7 @@ int editMain(const Arguments& args, Options& options, bool password) {
         if (masked) wipe(result);
         result.swap(ended);
     }
-    if (!masked) return deliverBytes(options, result, status, false);
-    line.clear();
-    // The value leaves no copy of its own behind, whether its write succeeds or not.
-    struct Wiped {
-        std::string& value;
-        ~Wiped() { wipe(value); }
-    } wiped{result};
-    return deliverBytes(options, result, status, true);
+    return deliverBytes(options, result, status, masked);
 }
 
 } // namespace

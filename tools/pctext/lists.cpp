@@ -97,118 +97,52 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
         if (kind != Kind::Menu) marks.push_back(statusOn(name, box.rest[i + per - 1]));
     }
     if (tags.empty()) throw UsageError(std::string(name) + ": no items to choose from");
-    const std::vector<std::string>& shownTags = tags;
-    int widestTag = 0;
-    for (const std::string& t : shownTags) widestTag = std::max(widestTag, ui::width(t));
     std::vector<ui::MenuItem> entries;
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        const std::string& tag = shownTags[i];
-        std::string text =
-            noTags ? items[i]
-            : noItem
-                ? tag
-                : tag + std::string(static_cast<std::size_t>(widestTag - ui::width(tag) + 2), ' ') +
-                      items[i];
-        const char first = noTags        ? items[i].empty() ? '\0' : items[i][0]
-                                  : tag.empty() ? '\0'
-                                         : tag[0];
-        entries.push_back({text, std::isalnum(static_cast<unsigned char>(first)) ? first : '\0'});
+        ui::MenuItem entry{.text = noTags ? items[i] : tags[i]};
+        if (!noTags && !noItem) entry.description = items[i];
+        const char first = entry.text.empty() ? '\0' : entry.text[0];
+        if (std::isalnum(static_cast<unsigned char>(first))) entry.hotKey = first;
+        entries.push_back(std::move(entry));
     }
     std::size_t start = 0;
     if (options.defaultItem) {
         const auto at = std::find(tags.begin(), tags.end(), *options.defaultItem);
         if (at != tags.end()) start = static_cast<std::size_t>(at - tags.begin());
     }
-
-    // The box: the text's lines, a blank row, the list in a frame of its own, a blank row; the
-    // keys in the bottom frame line.
-    int widestEntry = 0;
-    for (const ui::MenuItem& e : entries)
-        widestEntry = std::max(widestEntry, ui::width(e.text) + (kind == Kind::Menu ? 0 : 4));
-    const int lineWidth = textWidth(box.width, std::clamp(widestEntry + 2, 30, 70));
-    std::vector<std::string> lines = ui::wrap(box.text, lineWidth);
-    // The box within 24 rows: its frame, the text, a blank row, the list in its frame, and the
-    // buttons between blank rows. The list keeps at least three rows (fewer only when it has
-    // fewer items); a text too long for the rest is cut, and the cut shown.
-    int listRows = listHeight > 0 ? listHeight : static_cast<int>(entries.size());
-    listRows = std::min(listRows, static_cast<int>(entries.size()));
-    constexpr int aroundList = 2 + 2 + 3; // the box's frame, the list's, the buttons' rows
-    const int mostTextRows = 24 - aroundList - 1 - std::min(listRows, 3);
-    if (static_cast<int>(lines.size()) > mostTextRows) {
-        lines.resize(static_cast<std::size_t>(mostTextRows));
-        std::string& last = lines.back();
-        last = last.substr(0, static_cast<std::size_t>(std::max(0, lineWidth - 3))) + "...";
-    }
-    const int textRows = static_cast<int>(lines.size());
-    const int fixedRows = aroundList + textRows + (textRows > 0 ? 1 : 0);
-    listRows = std::clamp(listRows, 1, 24 - fixedRows);
-    // The list keeps the rows asked for, the box growing past HEIGHT for its frame and the
-    // buttons where need be; without LIST-HEIGHT it takes the rows that HEIGHT leaves.
-    if (box.height > 0 && listHeight == 0)
-        listRows = std::clamp(box.height - fixedRows, 1, listRows);
     std::vector<std::string> labels = {options.okButton.value_or("OK")};
     if (!options.noCancel) labels.push_back(options.cancelButton.value_or("Cancel"));
-    const std::string help = kind == Kind::Menu ? std::string() : " Space marks ";
-
-    int widest = std::max({widestEntry + 4, ui::width(options.title) + 2, ui::width(help) + 2,
-                           ui::ButtonRow{.labels = labels}.width() + 6});
-    for (const std::string& l : lines) widest = std::max(widest, ui::width(l));
-    const int rows = std::max(box.height, fixedRows + listRows);
-    const int columns = box.width > 0 ? box.width : std::min(78, widest + 6);
+    // The message boxes' colours, so that every dialog looks alike.
+    ui::Look look = ui::theme().message;
+    look.colour = boxColour(options);
+    // The text above the list in one box, as whiptail's; the keys in the bottom frame line.
+    const auto dialog = [&](auto list) {
+        list.items = entries;
+        list.title = options.title;
+        list.text = box.text;
+        list.help = kind == Kind::Menu ? std::string() : " Space marks ";
+        list.defaultItem = start;
+        list.rows = listHeight;
+        list.top = list.left = options.topLeft ? 1 : 0;
+        list.boxRows = box.height;
+        list.boxColumns = box.width;
+        list.look = look;
+        list.buttons = labels;
+        list.hotKeysPick = false;
+        list.wrapAround = false;
+        list.letters = ui::Letters::Whiptail;
+        return list;
+    };
     startSession(options.session);
     drawBacktitle(options);
-    const ui::Window outer({.rect = boxRect(options, rows, columns),
-                            .colour = boxColour(options),
-                            .frame = ui::Frame::Double,
-                            .shadow = true,
-                            .title = options.title,
-                            .help = help});
-    for (std::size_t i = 0; i < lines.size(); ++i) outer.put(static_cast<int>(i) + 1, 2, lines[i]);
-    // The message boxes' colours, so that every dialog looks alike.
-    ui::Look look = ui::MessageBox{}.look;
-    look.colour = boxColour(options);
-    look.frame = ui::Frame::Single;
-    look.shadow = false;
-    const ui::Rect inner = outer.inner();
-    const int top = inner.top + textRows + (textRows > 0 ? 1 : 0);
-    const int left = inner.left + 1;
-    const int width =
-        std::max(1, inner.right - inner.left - 5); // the list box: a blank column each side
-    // The buttons on the box's lower rows, a blank row below them.
-    const int buttonRow = outer.rect().bottom - 2;
-    const ui::Rect buttonArea = {buttonRow, inner.left, buttonRow, inner.right};
     std::vector<std::string> chosen;
     std::optional<std::size_t> button;
     if (kind == Kind::Menu) {
-        const auto picked = ui::Menu{.items = entries,
-                                     .defaultItem = start,
-                                     .rows = listRows,
-                                     .width = width,
-                                     .top = top,
-                                     .left = left,
-                                     .look = look,
-                                     .buttons = labels,
-                                     .buttonArea = buttonArea,
-                                     .hotKeysPick = false,
-                                     .wrapAround = false,
-                                     .letters = ui::Letters::Whiptail}
-                                .runPressed();
+        const auto picked = dialog(ui::Menu{}).runPressed();
         chosen.push_back(tags[picked.value]);
         button = picked.button;
     } else if (kind == Kind::Check) {
-        const auto marked = ui::CheckList{.items = entries,
-                                          .marks = marks,
-                                          .defaultItem = start,
-                                          .rows = listRows,
-                                          .width = width,
-                                          .top = top,
-                                          .left = left,
-                                          .look = look,
-                                          .buttons = labels,
-                                          .buttonArea = buttonArea,
-                                          .wrapAround = false,
-                                          .letters = ui::Letters::Whiptail}
-                                .runPressed();
+        const auto marked = dialog(ui::CheckList{.marks = marks}).runPressed();
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (i < marked.value.size() && marked.value[i]) chosen.push_back(tags[i]);
         button = marked.button;
@@ -216,19 +150,7 @@ int listMain(Kind kind, const Arguments& args, Options& options) {
         std::optional<std::size_t> first;
         for (std::size_t i = 0; i < marks.size() && !first; ++i)
             if (marks[i]) first = i;
-        const auto marked = ui::RadioList{.items = entries,
-                                          .marked = first,
-                                          .defaultItem = start,
-                                          .rows = listRows,
-                                          .width = width,
-                                          .top = top,
-                                          .left = left,
-                                          .look = look,
-                                          .buttons = labels,
-                                          .buttonArea = buttonArea,
-                                          .wrapAround = false,
-                                          .letters = ui::Letters::Whiptail}
-                                .runPressed();
+        const auto marked = dialog(ui::RadioList{.marked = first}).runPressed();
         if (marked.value) chosen.push_back(tags[*marked.value]);
         button = marked.button;
     }
