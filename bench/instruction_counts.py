@@ -16,19 +16,19 @@ so that start-up and exit drop out:
 ncurses_workloads (build it as bench/README.md says) is counted the same way when it is there.
 """
 import argparse
-import glob
 import os
 import re
-import subprocess
+import signal
 import sys
 import tempfile
+import time
 
 WORKLOADS = {
-    # name: (long args, long keys, short args, short keys, extra steps, quiet ms)
-    "t1": (["t1", "50"], None, ["t1", "1"], None, 784, 15),
-    "repaint": (["repaint", "101"], None, ["repaint", "1"], None, 100, 15),
-    "t2": (["t2"], "perkey/t2x5.keys", ["t2"], "perkey/enter.keys", 455, 15),
-    "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "perkey/enter.keys", 19, 700),
+    # name: (long args, long keys, short args, short keys, extra steps)
+    "t1": (["t1", "50"], None, ["t1", "1"], None, 784),
+    "repaint": (["repaint", "101"], None, ["repaint", "1"], None, 100),
+    "t2": (["t2"], "perkey/t2x5.keys", ["t2"], "perkey/enter.keys", 455),
+    "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "perkey/enter.keys", 19),
 }
 
 
@@ -39,29 +39,116 @@ def find_shared(checkout):
     return None
 
 
-def in_pty(shared, keys, quiet_ms, command, expect_output=False):
-    cmd = [sys.executable, os.path.join(shared, "tools", "ptyrun.py"), "--quiet-ms", str(quiet_ms),
-           "--max-wait-ms", "20000", "--start-wait-ms", "20000", "--exit-timeout-ms", "60000"]
+# The read system call's number, by machine: a task blocked in it shows it in /proc/PID/syscall.
+READ_CALL = {"x86_64": 0, "aarch64": 63, "riscv64": 63}.get(os.uname().machine, 0)
+
+
+def descendants(pid):
+    """pid and every process below it (valgrind runs in the harness's child; strace forks)."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            parents.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo += parents.get(p, [])
+    return found
+
+
+def reads_done(pid):
+    """The read system calls that the processes at and below pid have finished."""
+    total = 0
+    for p in descendants(pid):
+        try:
+            with open(f"/proc/{p}/io") as f:
+                total += int(re.search(r"^syscr: (\d+)", f.read(), re.M).group(1))
+        except (OSError, AttributeError):
+            pass
+    return total
+
+
+def waits_in_terminal_read(pid):
+    """Is some task at or below pid asleep in a read of the terminal? That is where each program
+    waits for its next key; before it gets there (start-up, a tone that comes before a prompt's
+    wait, a key still being answered), a key sent could be taken in the terminal's line mode,
+    dropped by a wait that empties the keyboard first, or read together with the next one."""
+    for p in descendants(pid):
+        try:
+            tasks = os.listdir(f"/proc/{p}/task")
+        except OSError:
+            continue
+        for t in tasks:
+            try:
+                with open(f"/proc/{p}/task/{t}/syscall") as f:
+                    fields = f.read().split()
+                if len(fields) < 2 or fields[0] != str(READ_CALL):
+                    continue
+                target = os.readlink(f"/proc/{p}/fd/{int(fields[1], 16)}")
+            except (OSError, ValueError):
+                continue
+            if target.startswith("/dev/pts/") or target == "/dev/tty":
+                return True
+    return False
+
+
+def in_pty(shared, keys, command, hang_guard_s=300):
+    """Runs command in the shared harness's 80 x 25 pseudo-terminal (its answers to the start-up
+    queries, its key names and cursor-key forms) and sends each key only once the program sleeps
+    in a read of the terminal and has finished a read since the key before: one key per read, at
+    any load."""
+    sys.path.insert(0, os.path.join(shared, "tools"))
+    import ptyrun  # noqa: E402 - the shared harness, found at run time
+
+    items = []
     if keys:
-        cmd += ["--keys-file", os.path.join(shared, "bench", keys)]
-    if expect_output:
-        cmd.append("--expect-output")
-    cmd += ["--"] + command
-    env = dict(os.environ, TERM="xterm-256color")
+        with open(os.path.join(shared, "bench", keys), encoding="utf-8") as f:
+            items = ptyrun.parse_keys(f.read())
+    saved = dict(os.environ)
+    os.environ["TERM"] = "xterm-256color"
     for name in ("COLORTERM", "TMUX", "STY", "PCTEXT_DISPLAY"):
-        env.pop(name, None)
-    subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL)
+        os.environ.pop(name, None)
+    try:
+        run = ptyrun.Run(command, 80, 25, None, ptyrun.XtermAnswers(80, 25))
+    finally:
+        os.environ.clear()
+        os.environ.update(saved)
+
+    def wait_until(ready, what):
+        deadline = time.perf_counter() + hang_guard_s
+        while not ready():
+            if run.eof or time.perf_counter() > deadline:
+                os.kill(run.pid, signal.SIGKILL)
+                run.reap(5)
+                raise RuntimeError(f"{' '.join(command)}: {what}")
+            run.pump(0.001)
+
+    done = -1
+    for kind, value, label in items:
+        if kind == "wait":
+            run.settle(time.perf_counter(), value, value)
+            continue
+        wait_until(lambda: reads_done(run.pid) > done and waits_in_terminal_read(run.pid),
+                   f"never waited for the key {label}")
+        done = reads_done(run.pid)
+        os.write(run.master, ptyrun.key_bytes(label, value, run.app_cursor))
+    run.reap(hang_guard_s)
+    status = os.waitstatus_to_exitcode(run.status)
+    if status != 0:
+        raise RuntimeError(f"{' '.join(command)} exited {status}")
 
 
-def instructions(shared, program, args, keys, quiet_ms):
+def instructions(shared, program, args, keys):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "callgrind.out")
-        # Under callgrind a key takes milliseconds: each key waits for its answer, and nothing of
-        # valgrind's own reaches the terminal before the program has taken it (a key sent then
-        # would meet the terminal's own line modes).
-        in_pty(shared, keys, max(quiet_ms, 100), ["valgrind", "-q", "--tool=callgrind",
-                                                  "--callgrind-out-file=" + out, program] + args,
-               expect_output=True)
+        in_pty(shared, keys, ["valgrind", "-q", "--tool=callgrind",
+                              "--callgrind-out-file=" + out, program] + args)
         with open(out) as f:
             for line in f:
                 if line.startswith("summary:") or line.startswith("totals:"):
@@ -69,11 +156,10 @@ def instructions(shared, program, args, keys, quiet_ms):
     raise RuntimeError("no totals in callgrind's output")
 
 
-def system_calls(shared, program, args, keys, quiet_ms):
+def system_calls(shared, program, args, keys):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "strace.out")
-        in_pty(shared, keys, max(quiet_ms, 50), ["strace", "-f", "-c", "-o", out, program] + args,
-               expect_output=True)
+        in_pty(shared, keys, ["strace", "-f", "-c", "-o", out, program] + args)
         calls = {}
         with open(out) as f:
             for line in f:
@@ -102,12 +188,12 @@ def main():
     print("| workload | program | user instructions per step | system calls per step | of which |")
     print("|---|---|---:|---:|---|")
     for w in a.workloads:
-        long_args, long_keys, short_args, short_keys, extra, quiet = WORKLOADS[w]
+        long_args, long_keys, short_args, short_keys, extra = WORKLOADS[w]
         for name, path in programs:
-            i_long = instructions(a.shared, path, long_args, long_keys, quiet)
-            i_short = instructions(a.shared, path, short_args, short_keys, quiet)
-            s_long = system_calls(a.shared, path, long_args, long_keys, quiet)
-            s_short = system_calls(a.shared, path, short_args, short_keys, quiet)
+            i_long = instructions(a.shared, path, long_args, long_keys)
+            i_short = instructions(a.shared, path, short_args, short_keys)
+            s_long = system_calls(a.shared, path, long_args, long_keys)
+            s_short = system_calls(a.shared, path, short_args, short_keys)
             per = {k: (s_long.get(k, 0) - s_short.get(k, 0)) / extra
                    for k in s_long.keys() | s_short.keys()}
             total = sum(per.values())

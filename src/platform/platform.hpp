@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pctext/emulator.hpp"
@@ -286,6 +287,21 @@ std::uint32_t lastKeyPaste();
 // PC's key-wait hook run (on timed waits as on untimed ones), and then it sleeps. On the emulated
 // PC a timed wait takes virtual time: the clock advances by the time waited, up to the timeout.
 bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
+
+// --- Masked entries -----------------------------------------------------------------------------
+// The keys themselves leave no copy behind once read (the BIOS buffer, the key script, a
+// backend's read buffers). A masked entry's value is wiped with this wherever the layers above
+// copy it: every byte the string holds, its whole capacity (what an erase or a move left there
+// too), through a call the compiler keeps; then it is empty.
+void wipe(std::string& secret);
+// Overwrites the stack below the caller's frame, down to (a little below) the deepest key read
+// of this thread: what the calls a masked entry made left there, the strings a move left as they
+// were among them. The depth is one the thread's stack has had, so the memory is its own.
+void wipeStackBelow();
+namespace detail {
+// The frame of the deepest key read on this thread (readKey notes it).
+extern constinit thread_local const char* deepestKeyRead;
+} // namespace detail
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
 // A placement is shown by the next presentation, as every store is.

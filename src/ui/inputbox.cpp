@@ -8,6 +8,7 @@
 #include "list.hpp"
 #include "pctext/console.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -63,17 +64,15 @@ Layout layout(const InputBox& b) {
             std::min(std::clamp(b.field.width > 0 ? b.field.width : maxLength, 1, widestButtonLine),
                      maxLength);
         int longest = 0;
-        for (const std::string& l : out.lines)
-            longest = std::max(longest, ui::width(l));
+        for (const std::string& l : out.lines) longest = std::max(longest, ui::width(l));
         const ButtonRow buttonRow{.labels = b.buttons};
         // The frame, the text's lines, a blank row, the field, a blank row, the buttons and a
         // blank row; wide enough for the title on its top edge and the buttons.
         rows = std::max(static_cast<int>(out.lines.size()) + 5 + framed, boxRows);
-        const int inner =
-            boxColumns > 0
-                ? std::max(boxColumns - framed, out.shown + 2)
-                : std::min(76, std::max({out.shown + 2, ui::width(b.title) + 4,
-                                         longest + 2, buttonRow.width() + 2}));
+        const int inner = boxColumns > 0
+                              ? std::max(boxColumns - framed, out.shown + 2)
+                              : std::min(76, std::max({out.shown + 2, ui::width(b.title) + 4,
+                                                       longest + 2, buttonRow.width() + 2}));
         columns = inner + framed;
     }
     out.rect = centred(rows, columns);
@@ -127,6 +126,7 @@ InputBoxState::InputBoxState(const InputBox& box)
 InputBoxState::~InputBoxState() {
     detail::showCursor(cursorWasVisible_);
     window_.reset();
+    if (field_.masked) platform::wipe(field_.text); // the initial text's copy
 }
 
 void InputBoxState::draw() const {
@@ -207,13 +207,19 @@ Edited InputBox::runEdited() const {
         state.draw();
         state.handle(readKey());
     }
+    if (field.masked) platform::wipeStackBelow(); // what the key reads left
     return state.result();
 }
 
 std::optional<std::string> InputBox::run() const {
     Edited r = runEdited();
-    if (r.key == Key::Escape || (r.button && *r.button != 0)) return std::nullopt;
-    return std::move(r.text);
+    std::optional<std::string> value;
+    if (r.key != Key::Escape && !(r.button && *r.button != 0)) value = std::move(r.text);
+    if (field.masked) { // no copy of a masked value stays behind: what a move left too
+        platform::wipe(r.text);
+        platform::wipeStackBelow();
+    }
+    return value;
 }
 
 } // namespace pctext::ui

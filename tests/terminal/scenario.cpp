@@ -374,6 +374,17 @@ int run(const std::string& name) {
         console::locate(99, 1, 1);
         return 0;
     }
+    if (name == "backdrop") {
+        // A backdrop whose status line tells each resize the host was told of, behind a menu.
+        int told = 0;
+        display::onResize([&told](display::Size size) {
+            ui::setStatus("resize " + std::to_string(++told) + ": " + std::to_string(size.rows) +
+                          " x " + std::to_string(size.columns));
+        });
+        ui::drawBackdrop({.title = "Backdrop title", .status = "status at first"});
+        const auto picked = ui::Menu{.items = {{"One"}, {"Two"}}, .title = "Pick"}.run();
+        return picked ? static_cast<int>(*picked) : 9;
+    }
     return 2;
 }
 

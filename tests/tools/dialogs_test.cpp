@@ -330,12 +330,15 @@ TEST_F(Dialogs, TextboxAndForm) {
     const std::vector<std::string> form = {"form", "Customer", "0", "0",    "0",     "Name",
                                            "",     "Phone",    "",  "City", "London"};
     check(*this, {
+                     // Six lines of text, a blank row and the OK button, as whiptail's box.
                      {box,
                       "{Enter}",
                       "",
                       0,
                       {{9, "                   ║ line 1                               ║"},
-                       {16, "                   ║ line 8                               ║"}}},
+                       {14, "                   ║ line 6                               ║"},
+                       {15, "                   ║                                      ║"},
+                       {16, "                   ║                < OK >                ║"}}},
                      {box,
                       "{Down}{Down}{Esc}",
                       "",
@@ -345,7 +348,9 @@ TEST_F(Dialogs, TextboxAndForm) {
                       "{End}{Enter}",
                       "",
                       0,
-                      {{16, "                   ║ line 40                              ║"}}},
+                      {{14, "                   ║ line 40                              ║"}}},
+                     {box, "{Tab}{Enter}", "", 0, {}}, // the button pressed
+                     {box, "{Tab}{Esc}", "", 255, {}},
                      // A form of three fields: values one a line, in their order.
                      {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
                      {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},

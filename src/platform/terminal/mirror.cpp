@@ -121,6 +121,10 @@ void onOutput(std::function<void(std::string_view bytes)> tap) {
     terminal::state.outputTap = std::move(tap);
 }
 
+void onResize(std::function<void(Size size)> observer) {
+    terminal::state.resizeObserver = std::move(observer);
+}
+
 void onKeyWait(std::function<void()> observer) {
     platform::observeKeyWaits(std::move(observer));
 }
