@@ -360,9 +360,9 @@ enum class Letters : std::uint8_t {
     // An item's hot key picks it (a menu's with hotKeysPick) or moves the bar to it (a key that
     // several items share: to the next of them after the bar, round to the first).
     HotKeys,
-    // Type-to-jump, for long lists: the characters typed one after another (no other key between
-    // them, Space included in check and radio lists, where it marks) are looked for as the start
-    // of an item's text, case ignored. The first character moves the bar as whiptail's menu does:
+    // Type-to-jump, for long lists: the characters typed one after another are looked for as the
+    // start of an item's text, case ignored; any other key ends the search (Space too in check and
+    // radio lists, where it marks). The first character moves the bar as whiptail's menu does:
     // from an item that starts with it to the next that does (none after it: the bar stays), from
     // another item to the first that does. Each further one keeps the bar where its item starts
     // with all of them, else moves it to the first item that does; when none does, the typed
@@ -370,7 +370,8 @@ enum class Letters : std::uint8_t {
     // Hot keys are shown but not used.
     Jump,
     // The dialog command's lists, as whiptail's menu: each letter as Jump's first character, for
-    // ASCII letters only (digits and other characters do nothing), and no search beyond it.
+    // ASCII letters only (digits and other characters do nothing), and no search beyond it; hot
+    // keys are shown but not used.
     Whiptail,
 };
 
@@ -575,14 +576,16 @@ class ListState {
 //   ui::LineEdit user({.row = w.inner().top + 8, .column = w.inner().left + 8, .width = 20});
 //   ui::ButtonRow buttons{.labels = {"OK", "Cancel"}};
 //   ui::Dialog d;
-//   d.add(hosts).add(user).add(buttons, w, w.rows(), look);
+//   d.add(hosts).add(user).add(buttons, w, w.rows(), ui::theme().window);
 //   d.onKey = [&](ui::Key k) { return k == ui::Key::F1 ? (showHelp(), ui::Outcome::taken())
 //                                                      : ui::Outcome::ignored(); };
 //   const ui::Outcome o = d.run(); // Accepted, Pressed (o.button) or Cancelled
 //
-// A part is any widget as two functions (and two optional ones); the add() overloads make them for
-// the widgets here. While a part that shows no cursor has the focus, the dialog hides the cursor
-// when it holds a part that does (a field shows it where it edits).
+// (examples/connect.cpp in full.) A part is any widget as two functions, how it draws and what a
+// key does to it, with an optional third told when the focus comes to it and a flag for a part
+// that shows the cursor; the add() overloads make them for the widgets here. While a part that
+// shows no cursor has the focus, the dialog hides the cursor when it holds a part that does (a
+// field shows it where it edits).
 class LineEdit;
 class TextViewState;
 class Dialog {
