@@ -261,7 +261,7 @@ void setTheme(const Theme& theme);
 // on), the rows between filled; in the theme's titleRow, statusRow and backdrop colours. Each line
 // is a blank and the text (UTF-8), cut to the row in display cells (a cut one keeps 76 cells and
 // ends in "..."), a line break in it shown as a blank; an empty title or status leaves its row
-// filled as the rest.
+// to the fill (without the fill: as it was).
 //
 //   ui::drawBackdrop({.title = "Pretend Linux 1.0 setup", .status = "Tab next  Esc back"});
 //   ui::setStatus("Copying files...");
