@@ -512,7 +512,8 @@ class ListState {
     ListState(ListState&&) = default;
     ListState& operator=(ListState&&) = delete;
 
-    // The bar is shown whether the list has the focus or not, as whiptail shows it.
+    // The bar is drawn in the bar colour whether the list has the focus or not (whiptail's turns
+    // white on blue while its buttons have the focus).
     void draw(bool focused = true) const;
     Outcome handle(Key key);
 
@@ -538,6 +539,7 @@ class ListState {
     Outcome letter(unsigned char c);
     Outcome jump(unsigned char c);
     std::vector<MenuItem> items_;
+    std::vector<std::string> shown_; // each item's text and description, as drawn after the mark
     std::vector<bool> marks_;
     ListKind kind_;
     Look look_;
