@@ -23,20 +23,6 @@ using namespace ptytest;
 
 namespace {
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -255,7 +241,7 @@ TEST_P(DeliveredSecret, LeavesNoCopyInMemory) {
 // Past a string's own 15 bytes, and long enough that a freed copy keeps 24 characters past the
 // 16 bytes the allocator writes into a freed block.
 const std::string longSecret = "Kq7Zx4v9Lm2WpRt8Yb3NcUa5Ef6GhJ0iOoPrSsTu";
-const std::string shortSecret = "Hj5Ds6Fg1Ae0";        // within them
+const std::string shortSecret = "Hj5Ds6Fg1Ae0"; // within them
 const std::string enter = "\r", f10 = "\x1b[21~";
 
 INSTANTIATE_TEST_SUITE_P(
