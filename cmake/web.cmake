@@ -17,6 +17,8 @@ add_link_options(-fexceptions)
 # The pages' glyphs of the characters kept beside the cells: GNU Unifont (Debian package unifont),
 # cut into blocks by a Python script (Emscripten needs Python anyway).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Kept for pctext_add_page, which a host's own project calls from a scope of its own.
+set(PCTEXT_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "The Python that cuts Unifont into blocks")
 find_file(PCTEXT_UNIFONT_FILE unifont.hex PATHS /usr/share/unifont /usr/local/share/unifont
           NO_CMAKE_FIND_ROOT_PATH DOC "GNU Unifont in its .hex form (Debian package unifont)")
 if(NOT PCTEXT_UNIFONT_FILE)
@@ -65,7 +67,7 @@ function(pctext_add_page target)
   string(MAKE_C_IDENTIFIER "pctext_unifont_${glyph_dir}" glyph_target)
   if(NOT TARGET ${glyph_target})
     add_custom_command(OUTPUT ${glyph_dir}/README
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unifont_blocks.py
+      COMMAND ${PCTEXT_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unifont_blocks.py
               ${PCTEXT_UNIFONT_FILE} ${glyph_dir}
       DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unifont_blocks.py ${PCTEXT_UNIFONT_FILE}
       COMMENT "Unifont's glyphs for the pages of ${PAGE_DIRECTORY}")
