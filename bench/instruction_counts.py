@@ -122,7 +122,13 @@ def in_pty(shared, keys, command, hang_guard_s=300):
 
     def wait_until(ready, what):
         deadline = time.perf_counter() + hang_guard_s
-        while not ready():
+        while True:
+            # What the program wrote before it waits is read first: the harness answers its
+            # queries and follows its cursor-key mode from it.
+            while run.pump(0):
+                pass
+            if ready():
+                return
             if run.eof or time.perf_counter() > deadline:
                 os.kill(run.pid, signal.SIGKILL)
                 run.reap(5)
