@@ -26,7 +26,7 @@ namespace {
 
 void take(const std::uint8_t* bytes, std::size_t n) {
     state.pending.insert(state.pending.end(), bytes, bytes + n);
-    state.lastByte = now();
+    state.lastByte = -1; // timed by decodePending, only if they leave a sequence unfinished
 }
 
 // Reads whatever the terminal has delivered, without waiting (the descriptor that does not
@@ -124,6 +124,8 @@ void decodePending(bool final) {
         }
     }
     state.pending.erase(state.pending.begin(), state.pending.begin() + static_cast<long>(at));
+    // A key whose bytes are all in costs no clock read.
+    if (!state.pending.empty() && state.lastByte < 0) state.lastByte = now();
 }
 
 // Waits for the terminal (and the wake-up pipe) for at most `seconds` (< 0: for ever).
