@@ -1,7 +1,8 @@
 // An installer wizard on the widget layer: a welcome box, a menu of install types, a check list
 // of components, a form (host name, user, masked password, a port of 1-65535), the licence in a
-// text view, a last yes/no and a gauge over a pretend install. Escape goes back a step; Escape on
-// the welcome box leaves.
+// text view with Accept and Decline, a last yes/no and a gauge over a pretend install, on a
+// backdrop whose status line tells the step. Escape goes back a step; Escape on the welcome box
+// leaves.
 //
 //   wizard            in a terminal, on its keyboard
 //   PCTEXT_DISPLAY=emulated PCTEXT_KEYS='{Enter}{Enter}{Enter}{Tab}ada{F10}...'
@@ -28,7 +29,7 @@ const char* const licence =
     "You may install this pretend software on as many pretend machines as you like. It comes "
     "with no warranty of any kind: it installs nothing, and it does that very well.\n"
     "\n"
-    "Press Enter to accept the licence, or Escape to go back.";
+    "Accept it to go on; Decline or Escape goes back.";
 
 const std::vector<std::string> types = {"Standard", "Minimal", "Full"};
 const std::vector<std::string> components = {"Documentation", "Examples", "Development headers",
@@ -105,9 +106,13 @@ Step settings(Choices& c) {
 }
 
 Step showLicence() {
-    const Key k =
-        ui::TextView{.text = licence, .title = "Licence", .rect = ui::centred(12, 60)}.run();
-    return k == Key::Enter ? Step::Confirm : Step::Settings;
+    const auto b = ui::TextView{.text = licence,
+                                .title = "Licence",
+                                .help = "PgDn more",
+                                .rect = ui::centred(14, 60),
+                                .buttons = {"Accept", "Decline"}}
+                       .runPressed();
+    return b == 0 ? Step::Confirm : Step::Settings;
 }
 
 Step confirm(const Choices& c) {
@@ -130,12 +135,36 @@ Step install(const Choices& c) {
     return Step::Done;
 }
 
+// The status line of each step, on the backdrop.
+const char* statusOf(Step step) {
+    switch (step) {
+    case Step::Welcome:
+        return "Welcome";
+    case Step::Type:
+        return "Step 1 of 5: the install type";
+    case Step::Components:
+        return "Step 2 of 5: the components";
+    case Step::Settings:
+        return "Step 3 of 5: the settings";
+    case Step::Licence:
+        return "Step 4 of 5: the licence";
+    case Step::Confirm:
+        return "Step 5 of 5: ready to install";
+    default:
+        return "Installing";
+    }
+}
+
 } // namespace
 
 int main() {
     Choices c;
     Step step = Step::Welcome;
+    ui::drawBackdrop({.title = "Pretend installer 1.0", .status = statusOf(step)});
+    // The status line keeps to the last row the terminal shows as it is resized.
+    display::onResize([&step](display::Size) { ui::setStatus(statusOf(step)); });
     while (step != Step::Done && step != Step::Left) {
+        ui::setStatus(statusOf(step));
         switch (step) {
         case Step::Welcome:
             step = welcome();

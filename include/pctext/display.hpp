@@ -193,16 +193,22 @@ void onKeyWait(std::function<void()> observer);
 //                      never waited), written when the run ends: .png, .txt, .ans or .html;
 //   PCTEXT_FRAMES      a folder (made if missing; its parent must exist) that gets the screen at
 //                      every key wait, 0001.png, 0002.png, ... (the extension of
-//                      PCTEXT_SCREENSHOT when that is set).
+//                      PCTEXT_SCREENSHOT when that is set);
+//   PCTEXT_RECORD      a recording of the run, written when it ends, as the pctext command's
+//                      --record makes it: .cast (asciicast v2: what an 80 x 25 terminal would
+//                      have been sent, one event at each key wait that changed the screen) or
+//                      .gif (the screen at each key wait); its time is the virtual time of the
+//                      emulated PC plus 0.4 s a key, a person's typing pace.
 // The run ends where the program ends it, or when the program waits for a key and the script has
 // none left: then the screenshot is written, "pctext: the key script ran out while the program
 // waited for a key" goes to standard error and the status is 3, whatever the program would have
 // done (with no key script at all the first key wait ends it so).
-// Pictures need the program linked with pctext::screenshot (pkg-config pctext-screenshot);
-// linking it is enough. Without it, or with a setting that cannot be served (an unknown key
-// name, an unknown picture format), the run ends before the program draws anything, with a
-// message on standard error and status 2; a picture whose folder does not exist or is not
-// writable, status 3.
+// Pictures and recordings need the program linked with pctext::screenshot (pkg-config
+// pctext-screenshot); linking it is enough. Without it, or with a setting that cannot be served
+// (an unknown key name, an unknown picture or recording format), the run ends before the program
+// draws anything, with a message on standard error and status 2; a picture or recording whose
+// folder does not exist or is not writable, status 3 (so does one that cannot be written at the
+// end).
 
 // What pctext::screenshot supplies to headless runs: pctext itself draws no pictures. Each may
 // throw std::exception (a picture that cannot be written); the run then ends with status 3.
@@ -211,6 +217,11 @@ struct Pictures {
     void (*writeNoted)(const char* path);  // write the screen kept last (or, if none, now)
     void (*writeNow)(const char* path);    // write the screen as it is now
     bool (*knownFormat)(const char* path); // the extension names a format
+    // A recording: started (false when the extension names no recording format), a frame at
+    // each key wait, written at the end.
+    bool (*startRecording)(const char* path);
+    void (*recordFrame)();
+    void (*finishRecording)();
 };
 // Called by pctext::screenshot as the program starts (static initialisation).
 void supplyPictures(const Pictures& pictures);
@@ -221,5 +232,14 @@ struct Size {
     int columns;
 };
 Size terminalSize();
+
+// Runs `observer` with the terminal's new size after it has been resized, at the next key wait
+// (at once when the program waits for a key already), once the terminal shows the screen at the
+// new size (an empty function removes it). It runs once for a burst of resizes that one
+// repaint shows, and never on the emulated PC or the web page. What it draws is shown at once,
+// and the wait goes on; it must not wait for a key itself. The widgets need nothing of it: the
+// screen they drew is repainted at the new size on its own (see the placement above); a host
+// whose layout follows the terminal (the backdrop's status line, ui::setStatus) redraws there.
+void onResize(std::function<void(Size size)> observer);
 
 } // namespace pctext::display

@@ -245,10 +245,42 @@ struct Theme {
                     .field = 0x1F,
                     .frame = Frame::Double,
                     .shadow = true};
+    // The backdrop (below): the screen behind the widgets, its title row and its status line.
+    std::uint8_t backdrop = 0x07;
+    std::uint8_t titleRow = 0x70;
+    std::uint8_t statusRow = 0x70;
 };
 // The theme in use; Theme{} until setTheme() changes it.
 const Theme& theme() noexcept;
 void setTheme(const Theme& theme);
+
+// ---- The backdrop -------------------------------------------------------------------------------
+
+// The screen behind the widgets, as a setup program has it: a title row at the top (the dialog
+// command's --backtitle draws it) and a status line at the bottom (the keys, or what is going
+// on), the rows between filled; in the theme's titleRow, statusRow and backdrop colours. Each line
+// is a blank and the text (UTF-8), cut to the row in display cells (a cut one keeps 76 cells and
+// ends in "..."), a line break in it shown as a blank; an empty title or status leaves its row
+// to the fill (without the fill: as it was).
+//
+//   ui::drawBackdrop({.title = "Pretend Linux 1.0 setup", .status = "Tab next  Esc back"});
+//   ui::setStatus("Copying files...");
+//
+// The status line goes on the last row that the display shows: row 25, or row 24 where the
+// terminal has 24 rows or fewer (its view shows rows 1-24 at first); the row is chosen when the
+// line is drawn, so after a resize the next drawBackdrop() or setStatus() moves it (a host told
+// of resizes, display::onResize, can call setStatus() at once; it draws over what lies on the
+// new row). Windows opened afterwards cover the backdrop and give it back when they close.
+struct Backdrop {
+    std::string title = {};
+    std::string status = {};
+    bool fill = true; // false: only the title and status rows are drawn, the rest stays
+};
+void drawBackdrop(const Backdrop& backdrop);
+// Replaces the status line alone (the title row and the rest stay); an empty text blanks it.
+void setStatus(std::string_view status);
+// The row the status line goes on now: 24 or 25, as above.
+int statusRow();
 
 // ---- Widgets as state ---------------------------------------------------------------------------
 
@@ -328,9 +360,9 @@ enum class Letters : std::uint8_t {
     // An item's hot key picks it (a menu's with hotKeysPick) or moves the bar to it (a key that
     // several items share: to the next of them after the bar, round to the first).
     HotKeys,
-    // Type-to-jump, for long lists: the characters typed one after another (no other key between
-    // them, Space included in check and radio lists, where it marks) are looked for as the start
-    // of an item's text, case ignored. The first character moves the bar as whiptail's menu does:
+    // Type-to-jump, for long lists: the characters typed one after another are looked for as the
+    // start of an item's text, case ignored; any other key ends the search (Space too in check and
+    // radio lists, where it marks). The first character moves the bar as whiptail's menu does:
     // from an item that starts with it to the next that does (none after it: the bar stays), from
     // another item to the first that does. Each further one keeps the bar where its item starts
     // with all of them, else moves it to the first item that does; when none does, the typed
@@ -338,7 +370,8 @@ enum class Letters : std::uint8_t {
     // Hot keys are shown but not used.
     Jump,
     // The dialog command's lists, as whiptail's menu: each letter as Jump's first character, for
-    // ASCII letters only (digits and other characters do nothing), and no search beyond it.
+    // ASCII letters only (digits and other characters do nothing), and no search beyond it; hot
+    // keys are shown but not used.
     Whiptail,
 };
 
@@ -479,7 +512,8 @@ class ListState {
     ListState(ListState&&) = default;
     ListState& operator=(ListState&&) = delete;
 
-    // The bar is shown whether the list has the focus or not, as whiptail shows it.
+    // The bar is drawn in the bar colour whether the list has the focus or not (whiptail's turns
+    // white on blue while its buttons have the focus).
     void draw(bool focused = true) const;
     Outcome handle(Key key);
 
@@ -505,6 +539,7 @@ class ListState {
     Outcome letter(unsigned char c);
     Outcome jump(unsigned char c);
     std::vector<MenuItem> items_;
+    std::vector<std::string> shown_; // each item's text and description, as drawn after the mark
     std::vector<bool> marks_;
     ListKind kind_;
     Look look_;
@@ -543,15 +578,18 @@ class ListState {
 //   ui::LineEdit user({.row = w.inner().top + 8, .column = w.inner().left + 8, .width = 20});
 //   ui::ButtonRow buttons{.labels = {"OK", "Cancel"}};
 //   ui::Dialog d;
-//   d.add(hosts).add(user).add(buttons, w, w.rows(), look);
+//   d.add(hosts).add(user).add(buttons, w, w.rows(), ui::theme().window);
 //   d.onKey = [&](ui::Key k) { return k == ui::Key::F1 ? (showHelp(), ui::Outcome::taken())
 //                                                      : ui::Outcome::ignored(); };
 //   const ui::Outcome o = d.run(); // Accepted, Pressed (o.button) or Cancelled
 //
-// A part is any widget as two functions (and two optional ones); the add() overloads make them for
-// the widgets here. While a part that shows no cursor has the focus, the dialog hides the cursor
-// when it holds a part that does (a field shows it where it edits).
+// (examples/connect.cpp in full.) A part is any widget as two functions, how it draws and what a
+// key does to it, with an optional third told when the focus comes to it and a flag for a part
+// that shows the cursor; the add() overloads make them for the widgets here. While a part that
+// shows no cursor has the focus, the dialog hides the cursor when it holds a part that does (a
+// field shows it where it edits).
 class LineEdit;
+class TextViewState;
 class Dialog {
   public:
     struct Part {
@@ -565,6 +603,7 @@ class Dialog {
     Dialog& add(ListState& list);
     // The field takes the keys its handle() takes (Taken); the others are Ignored.
     Dialog& add(LineEdit& field);
+    Dialog& add(TextViewState& view);
     // The buttons on the screen row area.top (ButtonRow::draw), or on a row of a window.
     Dialog& add(ButtonRow& buttons, Rect area, const Look& look);
     Dialog& add(ButtonRow& buttons, const Window& window, int row, const Look& look);
@@ -866,10 +905,12 @@ class InputBoxState {
     Edited result() const { return {line_->text(), key_, button_}; }
     // The field, and whether the focus is on the buttons.
     const LineEdit& line() const { return *line_; }
-    bool onButtons() const { return onButtons_; }
+    bool onButtons() const { return dialog_.focus() == 1; }
     const Window& window() const { return *window_; }
 
   private:
+    // The field and the buttons are the parts of a Dialog.
+    Outcome handleField(Key key);
     Outcome end(Key key, std::optional<std::size_t> button);
     Field field_;
     ButtonRow buttonRow_;
@@ -879,7 +920,7 @@ class InputBoxState {
     bool cursorWasVisible_ = false;
     std::optional<Window> window_;
     std::optional<LineEdit> line_;
-    bool onButtons_ = false;
+    Dialog dialog_;
     bool ended_ = false;
     Key key_;
     std::optional<std::size_t> button_;
@@ -941,13 +982,13 @@ struct FormField {
 
 // Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
 // the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, `clear`
-// (F8) empties the field with the focus (a refused value is retyped from nothing: in a full
-// field typing is refused), Escape cancels. A field's range and `validate` may refuse its value
-// with a message: leaving the field, or accepting, then keeps (or puts) the editing in that field
-// and shows the message in the window's help line until a field is left with a value that is not
-// refused; a message too long for the help line is shown with MESSAGE instead (on the bottom
-// rows, in the look's refusal colour, waiting for Enter). Returns every field's value (as edited
-// so far, also when cancelled) and how the form ended.
+// (F8) empties the field with the focus (so that a refused value can be typed again from nothing:
+// a full field refuses what is typed), Escape cancels. A field's range and `validate` may refuse
+// its value with a message: leaving the field, or accepting, then keeps (or puts) the editing in
+// that field and shows the message in the window's help line until a field is left with a value
+// that is not refused; a message too long for the help line is shown with MESSAGE instead (on the
+// bottom rows, in the look's refusal colour, waiting for Enter). Returns every field's value (as
+// edited so far, also when cancelled) and how the form ended.
 //
 //   auto digits = [](const std::string& s) -> std::optional<ui::Refusal> {
 //       if (s.find_first_not_of("0123456789") != std::string::npos) return "Digits only";
@@ -983,6 +1024,13 @@ struct Form {
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
     std::vector<std::string> buttons = {};
+    // The host's: onKey sees every key first, as a list's does (what it returns other than
+    // Ignored is what the key did: Taken consumes it, an ending ends the form with no check of
+    // the values: Accepted or Pressed(0) as accepted, Pressed(i) and Cancelled as cancelled);
+    // onChange is told after a key changed a field's value (typing, erasing, the clear key),
+    // with the value as it stands.
+    std::function<Outcome(Key key)> onKey = {};
+    std::function<void(std::size_t field, const std::string& value)> onChange = {};
 
     struct Result {
         std::vector<std::string> values;
@@ -1034,23 +1082,27 @@ class FormState {
     void finish(Form::Ended ended, std::optional<std::size_t> button = std::nullopt);
 
   private:
+    // The rows (fields and buttons among them) and the buttons below are the parts of a Dialog.
+    void drawRow(std::size_t row, bool focused) const;
+    Outcome handleRow(std::size_t row, Key key);
     std::optional<Refusal> refusal(std::size_t field) const;
     void refuse(const Refusal& refusal);
     void restoreHelp();
-    bool tryAccept();
+    Outcome accept();
     void follow();
-    Outcome onButtonRow(Key key);
-    void moveFocus(bool forward);
+    void moveFocus(std::size_t from, bool forward);
+    Outcome ending() const;
 
     Form form_;
     std::vector<std::optional<LineEdit>> lines_; // one a field (none for a button)
     ButtonRow buttonRow_;
     std::string helpLine_;
     int labelColumn_ = 3, visible_ = 0, buttonsAt_ = 0;
-    std::size_t current_ = 0, first_ = 0;
-    bool onButtons_ = false, showingRefusal_ = false;
+    std::size_t first_ = 0;
+    bool showingRefusal_ = false, hostEnded_ = false;
     bool cursorWasVisible_ = false;
     std::optional<Window> window_;
+    Dialog dialog_;
     bool ended_ = false;
     Form::Ended how_ = Form::Ended::Cancelled;
     std::optional<std::size_t> button_;
@@ -1060,30 +1112,94 @@ class FormState {
 
 // A long text in a window: Up and Down scroll a line, PgUp and PgDn a window of lines, Home and
 // End go to the start and the end, Left and Right sideways (when lines are cut); Enter or Escape
-// ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140").
-// Tabs go to the next multiple of eight columns; then lines longer than the window are wrapped
-// (`wrap`: indents and blanks inside a line stay) or cut.
+// ends it and is returned. The bottom frame line shows which lines are shown ("1-22 of 140"),
+// then the `help` two blanks after it (a line too long for the frame ends in "..."). Tabs go to
+// the next multiple of eight columns; then lines longer than the window are wrapped (`wrap`:
+// indents and blanks inside a line stay) or cut.
 //
 //   if (auto text = ui::TextView::readFile("/etc/motd")) ui::TextView{.text = *text}.run();
+//
+// With `buttons` (a ButtonRow's labels: a licence's {"Accept", "Decline"}) the text leaves the
+// window's last two inner rows to a blank row and the buttons, and the focus moves as in a
+// list's dialog: Tab goes from the text to the first button, on to the next, and from the last
+// back to the text (Shift+Tab the other way); on the buttons Left, Right, Up and Down move
+// between them and Enter or Space presses the selected one; in the text Enter presses the first.
+// PgUp, PgDn, Home and End scroll the text wherever the focus is. onKey, the host's hook, sees
+// every key first, as a Dialog's does (what it returns other than Ignored is what the key did).
+// runPressed() tells which button ended it (nullopt: Escape; with no buttons, 0 for Enter).
+//
+//   auto b = ui::TextView{.text = licence, .title = "Licence", .help = "PgDn more",
+//                         .buttons = {"Accept", "Decline"}}.runPressed();
+//   if (b == 0) install();
 //
 // Bad input: an empty text shows an empty window (it waits for Enter or Escape, as a message
 // prompt does); the rectangle is pulled into the screen as a Window's is. A NUL byte is a
 // character like any other (shown as the stand-in, as bytes that are no UTF-8 are). Laying out
-// takes time and memory in proportion to the text, however long its lines.
+// takes time and memory in proportion to the text, however long its lines. A window of fewer
+// than three inner rows has no room for the buttons: it shows none, and Enter ends it as the
+// first button would.
 struct TextView {
     std::string text = {};
     std::string title = {};
+    std::string help = {}; // after the position in the bottom frame line
     bool wrap = true;
     Rect rect = centred(24, 78);
     Look look = theme().window;
+    std::vector<std::string> buttons = {};
+    std::function<Outcome(Key key)> onKey = {};
 
+    // Enter, or Escape; with buttons, Enter when the first button (or Enter in the text) ended it
+    // and Escape when another one did.
     Key run() const;
+    std::optional<std::size_t> runPressed() const;
     // A file's bytes; nullopt when it cannot be read (errno tells why), or when it holds more
     // than `limit` bytes (errno EFBIG): no more than one byte past the limit is read, so an
     // endless file (a device, a pipe that never ends) is refused too.
     static constexpr std::size_t readLimit = std::size_t{32} << 20; // 32 MiB
     static std::optional<std::string> readFile(const std::string& path,
                                                std::size_t limit = readLimit);
+};
+
+// A text view as a state, for a dialog of a host's own (the buttons and onKey are then the
+// dialog's): made from a TextView's options, it opens the window (rows for the buttons kept when
+// the options have buttons) and lays the text out; draw() shows the lines in view and the
+// position; handle(Key) scrolls with the keys above (Taken, also at an end where nothing
+// moves), Enter is Accepted, Escape Cancelled, every other key Ignored.
+//
+//   ui::TextViewState view(ui::TextView{.text = licence, .buttons = {"Accept", "Decline"}});
+//   ui::ButtonRow row{.labels = {"Accept", "Decline"}};
+//   ui::Dialog d;
+//   d.add(view).add(row, view.window(), view.buttonRow(), ui::theme().window);
+class TextViewState {
+  public:
+    explicit TextViewState(const TextView& options);
+    TextViewState(TextViewState&&) = default;
+    TextViewState& operator=(TextViewState&&) = delete;
+
+    void draw(bool focused = true) const;
+    Outcome handle(Key key);
+
+    // The first line in view and the first column (from 0), the number of lines, and whether the
+    // last line is in view (a licence read to its end).
+    std::size_t top() const { return top_; }
+    std::size_t left() const { return left_; }
+    std::size_t lines() const { return lines_.size(); }
+    bool atEnd() const { return top_ + static_cast<std::size_t>(rows_) >= lines_.size(); }
+    const Window& window() const { return window_; }
+    // The inner row of the window that the buttons go on (its last).
+    int buttonRow() const { return window_.rows(); }
+
+  private:
+    struct Line {
+        std::size_t start, length;
+    };
+    mutable Window window_; // draw() sets its help line
+    std::string help_;
+    std::string buffer_; // the lines one after the other, tabs expanded, carriage returns gone
+    std::vector<Line> lines_;
+    int rows_ = 1, columns_ = 1; // the text's rows and columns in the window
+    std::size_t widest_ = 0;
+    std::size_t top_ = 0, left_ = 0;
 };
 
 // ---- Gauges -------------------------------------------------------------------------------------

@@ -192,6 +192,7 @@ void pctext_ALPHA(const int16_t* maxLength, const int16_t* displayWidth, char* k
         ALPHA(longest, width, keyString, textString, exits, c, allowed, edges, mask);
         give(k, keyString);
         give(t, textString);
+        if (mask != 0) platform::wipe(textString); // the host's buffer holds the one copy
     });
 }
 

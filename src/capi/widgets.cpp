@@ -13,6 +13,7 @@
 #include "pctext/cp437.hpp"
 #include "pctext/pctext.h"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 struct pctext_Gauge {
     pctext::ui::Gauge gauge;
@@ -91,10 +92,14 @@ int editBox(const char* text, const char* title, char* value, std::size_t capaci
                      .title = shown(string(title)),
                      .help = "Enter accept  Esc cancel",
                      .field = {.maxLength = maxLength, .masked = masked, .text = value}};
-    const std::optional<std::string> edited = box.run();
-    if (!edited) return PCTEXT_ESCAPE;
-    giveValue(value, capacity, *edited);
-    return 0;
+    std::optional<std::string> edited = box.run();
+    if (edited) giveValue(value, capacity, *edited);
+    if (masked) { // the host's buffer holds the one copy
+        if (edited) platform::wipe(*edited);
+        platform::wipe(box.field.text);
+        platform::wipeStackBelow(); // the widget's own frames
+    }
+    return edited ? 0 : PCTEXT_ESCAPE;
 }
 
 } // namespace
@@ -180,6 +185,7 @@ int pctext_form(const char* title, pctext_FormField* fields, size_t count) {
                            f.capacity, PCTEXT_FIELD_CAPACITY(f.maxLength), f.maxLength);
             }
             ui::Form form{.title = shown(string(title))};
+            form.fields.reserve(count); // no field moved on: a masked one's text stays where wiped
             for (std::size_t i = 0; i < count; ++i) {
                 const pctext_FormField& f = fields[i];
                 const std::string label = shown(string(f.label));
@@ -198,12 +204,21 @@ int pctext_form(const char* title, pctext_FormField* fields, size_t count) {
                         return std::nullopt;
                     };
                 form.fields.push_back(std::move(field));
+                if (f.masked != 0) platform::wipe(field.field.text); // what the move left
             }
-            const ui::Form::Result r = form.run();
-            if (r.ended != ui::Form::Ended::Accepted) return PCTEXT_ESCAPE;
-            for (std::size_t i = 0; i < count; ++i)
-                giveValue(fields[i].value, fields[i].capacity, r.values[i]);
-            return 0;
+            ui::Form::Result r = form.run();
+            const bool accepted = r.ended == ui::Form::Ended::Accepted;
+            bool anyMasked = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (accepted) giveValue(fields[i].value, fields[i].capacity, r.values[i]);
+                if (fields[i].masked != 0) { // the host's buffers hold the one copy
+                    platform::wipe(r.values[i]);
+                    platform::wipe(form.fields[i].field.text);
+                    anyMasked = true;
+                }
+            }
+            if (anyMasked) platform::wipeStackBelow(); // the widget's own frames
+            return accepted ? 0 : PCTEXT_ESCAPE;
         },
         PCTEXT_STOPPED);
 }

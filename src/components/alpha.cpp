@@ -251,7 +251,33 @@ void ALPHA(const std::int16_t& maxLength, const std::int16_t& displayWidth, std:
              colour,    allowedChars, exitAtEdges, masked};
     // A field of no cells has nowhere to show its cursor; stopped before anything changes.
     if (displayWidth < 1) console::illegalFunctionCall();
-    text = TRIMEND(text);
+    if (masked != 0) {
+        // Typed into room for maxLength characters, so that no insert moves the text to new
+        // storage and leaves a copy in the old; the storage left is wiped.
+        std::string room;
+        room.reserve(std::max<std::size_t>(
+            static_cast<std::size_t>(std::max<std::int16_t>(maxLength, 0)), text.size()));
+        std::string trimmed = TRIMEND(text);
+        room.assign(trimmed);
+        platform::wipe(trimmed);
+        platform::wipe(text);
+        text.swap(room);
+    } else {
+        text = TRIMEND(text);
+    }
+    // At the end, the characters that Backspace and Delete removed from a masked text are wiped
+    // from its storage.
+    struct Removed {
+        std::string& text;
+        bool masked;
+        ~Removed() {
+            if (!masked) return;
+            const std::size_t length = text.size();
+            text.resize(text.capacity());
+            text.resize(length);
+            platform::wipeStackBelow(); // what the key reads left
+        }
+    } removed{text, masked != 0};
     e.originRow = console::cursorRow();
     e.originColumn = console::cursorColumn();
     if (!text.empty()) draw(e);

@@ -13,7 +13,6 @@ constexpr std::size_t slotCount = 32768;
 
 struct Plane {
     std::unique_ptr<std::uint32_t[]> slots; // made at the first character kept
-    std::uint32_t used = 0;                 // slots that hold a character
     std::uint16_t segment = 0;              // the segment shown when they were written
 };
 Plane plane;
@@ -28,8 +27,8 @@ std::size_t slotOf(std::uint32_t offset) {
 
 void set(std::size_t slot, std::uint32_t value) {
     std::uint32_t& s = plane.slots[slot];
-    plane.used += (value != 0 ? 1u : 0u);
-    plane.used -= (s != 0 ? 1u : 0u);
+    video.kept += (value != 0 ? 1u : 0u);
+    video.kept -= (s != 0 ? 1u : 0u);
     s = value;
 }
 
@@ -44,20 +43,29 @@ void eachSlot(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows, Vis
         }
 }
 
+// The plane made for the shown segment, before a character is kept.
+void ready() {
+    const std::uint16_t segment = shownSegment();
+    if (plane.slots && plane.segment == segment) return;
+    if (!plane.slots) plane.slots = std::make_unique<std::uint32_t[]>(slotCount);
+    if (video.kept != 0) {
+        // Written for another segment: those characters are not this one's.
+        std::fill(plane.slots.get(), plane.slots.get() + slotCount, 0u);
+        video.kept = 0;
+    }
+    plane.segment = segment;
+}
+
 } // namespace
 
 void forgetAllBeside() {
     plane.slots.reset();
-    plane.used = 0;
+    video.kept = 0;
     plane.segment = 0;
 }
 
-bool anyBeside() {
-    return plane.used != 0;
-}
-
 Beside beside(std::uint16_t offset) {
-    if (plane.used == 0 || plane.segment != shownSegment()) return {};
+    if (video.kept == 0 || plane.segment != shownSegment()) return {};
     const std::size_t slot = slotOf(offset);
     const std::uint32_t value = plane.slots[slot];
     const auto part = static_cast<std::uint8_t>(value >> 24);
@@ -77,32 +85,42 @@ Beside beside(std::uint16_t offset) {
 }
 
 void keepBeside(std::uint16_t offset, char32_t character, std::uint8_t part) {
-    const std::uint16_t segment = shownSegment();
-    if (!plane.slots || plane.segment != segment) {
-        if (!plane.slots) plane.slots = std::make_unique<std::uint32_t[]>(slotCount);
-        if (plane.used != 0) {
-            // Written for another segment: those characters are not this one's.
-            std::fill(plane.slots.get(), plane.slots.get() + slotCount, 0u);
-            plane.used = 0;
-        }
-        plane.segment = segment;
-    }
+    ready();
     set(slotOf(offset), part == Beside::None ? 0u : packed(character, part));
     stored(static_cast<std::uint16_t>(offset & 0xFFFEu), 1);
 }
 
+void keepBesideRun(std::uint16_t offset, const Beside* cells, std::uint32_t count) {
+    bool keeps = false;
+    for (std::uint32_t i = 0; i < count && !keeps; ++i) keeps = cells[i].part != Beside::None;
+    if (!keeps && video.kept == 0) return;
+    ready();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Beside& b = cells[i];
+        set(slotOf(offset + 2u * i), b.part == Beside::None ? 0u : packed(b.character, b.part));
+    }
+    stored(static_cast<std::uint16_t>(offset & 0xFFFEu), count);
+}
+
 void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {
-    if (plane.used == 0) return;
-    eachSlot(offset, cells, rows, [](std::uint16_t at, std::size_t slot) {
-        if (plane.slots[slot] == 0) return;
-        set(slot, 0);
-        stored(at, 1);
-    });
+    if (video.kept == 0) return;
+    const std::uint32_t stride = 2u * video.columns;
+    for (std::uint32_t r = 0; r < rows && video.kept != 0; ++r) {
+        const std::uint32_t start = (offset + r * stride) & 0xFFFEu;
+        bool changed = false;
+        for (std::uint32_t c = 0; c < cells; ++c) {
+            const std::size_t slot = slotOf(start + 2u * c);
+            if (plane.slots[slot] == 0) continue;
+            set(slot, 0);
+            changed = true;
+        }
+        if (changed) stored(static_cast<std::uint16_t>(start), cells);
+    }
 }
 
 std::vector<KeptBeside> besideIn(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {
     std::vector<KeptBeside> kept;
-    if (plane.used == 0) return kept;
+    if (video.kept == 0) return kept;
     eachSlot(offset, cells, rows, [&](std::uint16_t at, std::size_t slot) {
         const std::uint32_t value = plane.slots[slot];
         if (value != 0)

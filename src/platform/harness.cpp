@@ -1,5 +1,5 @@
-// Headless runs of any host from its environment: PCTEXT_KEYS, PCTEXT_SCREENSHOT, PCTEXT_FRAMES
-// (pctext/display.hpp).
+// Headless runs of any host from its environment: PCTEXT_KEYS, PCTEXT_SCREENSHOT, PCTEXT_FRAMES,
+// PCTEXT_RECORD (pctext/display.hpp).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,6 +28,7 @@ struct Harness {
     bool ended = false;
     std::string screenshot;
     std::string frames;
+    bool recording = false;
     std::string frameExtension = ".png";
     int frameCount = 0;
 };
@@ -59,15 +60,17 @@ void checkFolder(const char* name, const std::string& path) {
                3);
 }
 
-// Writes the screenshot once, at whichever end comes first.
+// Writes the screenshot and the recording once, at whichever end comes first.
 void finish() {
     if (!harness.on || harness.ended) return;
     harness.ended = true;
-    if (harness.screenshot.empty()) return;
+    const char* what = "PCTEXT_SCREENSHOT: ";
     try {
-        pictures.writeNoted(harness.screenshot.c_str());
+        if (!harness.screenshot.empty()) pictures.writeNoted(harness.screenshot.c_str());
+        what = ""; // the recording's errors name their setting
+        if (harness.recording) pictures.finishRecording();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pctext: PCTEXT_SCREENSHOT: %s\n", e.what());
+        std::fprintf(stderr, "pctext: %s%s\n", what, e.what());
         std::fflush(stderr);
         std::_Exit(3); // from within exit(): a second exit() would be undefined
     }
@@ -83,14 +86,23 @@ void startHarness(bool asked) {
     const std::optional<std::string> keys = setting("PCTEXT_KEYS");
     const std::optional<std::string> shot = setting("PCTEXT_SCREENSHOT");
     const std::optional<std::string> frames = setting("PCTEXT_FRAMES");
+    const std::optional<std::string> record = setting("PCTEXT_RECORD");
     // Without a terminal and without settings, the run stays as before: its first key wait says
     // that there is no terminal.
-    if (!asked && !keys && !shot && !frames) return;
-    if ((shot || frames) && pictures.writeNow == nullptr)
-        refuse(std::string(shot ? "PCTEXT_SCREENSHOT" : "PCTEXT_FRAMES") +
+    if (!asked && !keys && !shot && !frames && !record) return;
+    if ((shot || frames || record) && pictures.writeNow == nullptr)
+        refuse(std::string(shot     ? "PCTEXT_SCREENSHOT"
+                           : frames ? "PCTEXT_FRAMES"
+                                    : "PCTEXT_RECORD") +
                    " needs the program linked with pctext::screenshot (pkg-config "
                    "pctext-screenshot); nothing is run",
                2);
+    if (record) {
+        if (!pictures.startRecording(record->c_str()))
+            refuse("PCTEXT_RECORD: name a .cast or .gif file", 2);
+        checkFolder("PCTEXT_RECORD", *record);
+        harness.recording = true;
+    }
     if (shot) {
         if (!pictures.knownFormat(shot->c_str()))
             refuse("PCTEXT_SCREENSHOT: name a .png, .txt, .ans or .html file", 2);
@@ -139,6 +151,7 @@ void harnessKeyWait() {
             const fs::path file = fs::path(harness.frames) / (name + harness.frameExtension);
             pictures.writeNow(file.c_str());
         }
+        if (harness.recording) pictures.recordFrame();
     } catch (const std::exception& e) {
         shutdown();
         refuse(e.what(), 3);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 namespace pctext::platform {
 
@@ -318,9 +317,8 @@ void waitTickChanges(std::uint32_t count) {
     // Typed keys beyond what the buffer holds are lost while the program waits (pastes stay).
     if (theMachine.typedWaiting > typedKeyLimit) {
         std::size_t typed = 0;
-        std::erase_if(theMachine.biosBuffer, [&](const Machine::BufferedKey& k) {
-            return k.typed && ++typed > typedKeyLimit;
-        });
+        theMachine.biosBuffer.removeIf(
+            [&](const Machine::BufferedKey& k) { return k.typed && ++typed > typedKeyLimit; });
         theMachine.typedWaiting = typedKeyLimit;
     }
     struct Busy {
@@ -344,11 +342,15 @@ void observeKeyWaits(std::function<void()> observer) {
 }
 
 std::uint16_t readKey() {
+    // How deep a masked entry's wipe of the stack goes (wipeStackBelow).
+    const auto* frame = static_cast<const char*>(__builtin_frame_address(0));
+    if (detail::deepestKeyRead == nullptr || frame < detail::deepestKeyRead)
+        detail::deepestKeyRead = frame;
     if (!keyWaiting()) waitForKey();
-    std::uint16_t key = theMachine.biosBuffer.front().word;
-    theMachine.lastKeyPaste = theMachine.biosBuffer.front().paste;
-    if (theMachine.biosBuffer.front().typed) --theMachine.typedWaiting;
-    theMachine.biosBuffer.pop_front();
+    const Machine::BufferedKey taken = theMachine.biosBuffer.take();
+    std::uint16_t key = taken.word;
+    theMachine.lastKeyPaste = taken.paste;
+    if (taken.typed) --theMachine.typedWaiting;
     // Function 00h gives the grey keys of an enhanced keyboard (character byte 0xE0) as their
     // keypad twins; 0xE0 with scan byte 0 is the character typed with Alt and the keypad.
     if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key = static_cast<std::uint16_t>(key & 0xFF00);

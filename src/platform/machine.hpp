@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "pctext/codepage.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
+#include "platform/keyqueue.hpp"
 #include "platform/platform.hpp"
 
 namespace pctext::platform {
@@ -71,18 +71,13 @@ struct Machine {
     // Chosen only because there is no terminal: a key wait with no script ends the program.
     bool noTerminal = false;
 
-    // Keyboard: the BIOS buffer and the keys that arrive while the program waits. A key that came
-    // in a bracketed paste carries the paste's number (0: typed).
-    struct BufferedKey {
-        std::uint16_t word;
-        std::uint32_t paste = 0;
-        std::uint32_t pause = 0; // scripted: milliseconds that hold it back from a timed wait
-        bool typed = false;      // came through arrive() from the keyboard, not in a paste
-    };
-    std::deque<BufferedKey> biosBuffer;
+    // Keyboard: the BIOS buffer and the keys that arrive while the program waits (keyqueue.hpp:
+    // no copy of a key stays behind once it is read).
+    using BufferedKey = platform::BufferedKey;
+    KeyQueue biosBuffer;
     std::size_t typedWaiting = 0; // keys of the buffer that are `typed`
     bool busy = false;            // in a tick wait: the program reads no key meanwhile
-    std::deque<BufferedKey> script;
+    KeyQueue script;
     std::uint32_t pastes = 0;       // pastes so far: the last one's number
     std::uint32_t lastKeyPaste = 0; // the paste of the key readKey() last gave
     // Shared so that a hook that replaces itself while it runs stays alive until it returns,

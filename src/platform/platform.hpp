@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pctext/emulator.hpp"
@@ -124,6 +125,8 @@ struct Video {
     Damage damage;
     // The backend in use does nothing at the end of a routine (the emulated PC's own).
     bool quietRoutines = false;
+    // How many cells have a character kept beside them (see "Characters beside the cells").
+    std::uint32_t kept = 0;
 };
 extern Video video;
 
@@ -206,11 +209,16 @@ struct Beside {
 // the stand-in (a wide one only while both its cells do; else each half shows its byte).
 Beside beside(std::uint16_t offset);
 // false when no character is kept: the display's fast path, nothing to look up.
-bool anyBeside();
+inline bool anyBeside() {
+    return video.kept != 0;
+}
 // Keeps `character` beside the cell at `offset` (the writer has stored the stand-in there), as
 // `part`; a wide character is kept as Left at its first cell and Right at the next. Notes the cell
 // as stored, so that a presentation looks at it.
 void keepBeside(std::uint16_t offset, char32_t character, std::uint8_t part);
+// The same for a run of `count` cells of one row from `offset` on, cell i as cells[i] (part None:
+// nothing kept there); notes the run as stored once.
+void keepBesideRun(std::uint16_t offset, const Beside* cells, std::uint32_t count);
 // Forgets what is kept beside `cells` cells from `offset` on, in `rows` rows as a rectangle's lie
 // (the widget layer writing characters of the page there). Cheap when nothing is kept.
 void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows = 1);
@@ -286,6 +294,21 @@ std::uint32_t lastKeyPaste();
 // PC's key-wait hook run (on timed waits as on untimed ones), and then it sleeps. On the emulated
 // PC a timed wait takes virtual time: the clock advances by the time waited, up to the timeout.
 bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
+
+// --- Masked entries -----------------------------------------------------------------------------
+// The keys themselves leave no copy behind once read (the BIOS buffer, the key script, a
+// backend's read buffers). A masked entry's value is wiped with this wherever the layers above
+// copy it: every byte the string holds, its whole capacity (what an erase or a move left there
+// too), through a call the compiler keeps; then it is empty.
+void wipe(std::string& secret);
+// Overwrites the stack below the caller's frame, down to (a little below) the deepest key read
+// of this thread: what the calls a masked entry made left there, the strings a move left as they
+// were among them. The depth is one the thread's stack has had, so the memory is its own.
+void wipeStackBelow();
+namespace detail {
+// The frame of the deepest key read on this thread (readKey notes it).
+extern constinit thread_local const char* deepestKeyRead;
+} // namespace detail
 
 // --- Cursor (kept by the BIOS; shown by the backend) --------------------------------------------
 // A placement is shown by the next presentation, as every store is.

@@ -28,6 +28,13 @@ Dialog& Dialog::add(LineEdit& field) {
     return add(std::move(part));
 }
 
+Dialog& Dialog::add(TextViewState& view) {
+    Part part;
+    part.draw = [&view](bool focused) { view.draw(focused); };
+    part.handle = [&view](Key key) { return view.handle(key); };
+    return add(std::move(part));
+}
+
 namespace {
 
 // A button row's part: coming forward it starts on its first button, coming back on its last.

@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "pctext/console.hpp"
 #include "pctext/ui.hpp"
+#include "platform/platform.hpp"
 
 namespace pctext::ui {
 
@@ -69,6 +70,7 @@ Edited edit(const Field& field) {
         }
     }
     if (!wasVisible) console::locate(std::nullopt, std::nullopt, 0);
+    if (field.masked) platform::wipeStackBelow(); // what the key reads left
     return {line.text(), ended};
 }
 

@@ -1,8 +1,7 @@
-// TextView: a long text in a window, scrolled with the keys.
+// TextView: a long text in a window, scrolled with the keys; its state, buttons and key hook.
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <limits>
 #include <string>
 
 #include "list.hpp"
@@ -12,19 +11,6 @@
 namespace pctext::ui {
 
 namespace {
-
-// The text as laid out: every line (or piece of a wrapped line) a span of one buffer, so that
-// memory stays proportional to the text however many lines it has.
-struct Layout {
-    std::string buffer; // the lines one after the other, tabs expanded, carriage returns gone
-    struct Span {
-        std::size_t start, length;
-    };
-    std::vector<Span> lines;
-    std::string_view line(std::size_t i) const {
-        return std::string_view(buffer).substr(lines[i].start, lines[i].length);
-    }
-};
 
 // Appends a line to the buffer with tabs to the next multiple of eight columns (display cells).
 void appendExpanded(std::string& buffer, std::string_view line) {
@@ -51,30 +37,9 @@ void appendExpanded(std::string& buffer, std::string_view line) {
     }
 }
 
-Layout layOut(std::string_view text, bool wrapped, int width) {
-    Layout layout;
-    layout.buffer.reserve(text.size());
-    std::string line;
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (wrapped) {
-            line.clear();
-            appendExpanded(line, text.substr(start, end - start));
-            detail::wrapLine(line, width, [&](std::string_view piece) {
-                layout.lines.push_back({layout.buffer.size(), piece.size()});
-                layout.buffer.append(piece);
-            });
-        } else {
-            const std::size_t first = layout.buffer.size();
-            appendExpanded(layout.buffer, text.substr(start, end - start));
-            layout.lines.push_back({first, layout.buffer.size() - first});
-        }
-        if (end >= text.size()) break;
-        start = end + 1;
-    }
-    return layout;
+// The keys that scroll the text: the buttons of a text view's dialog take none of them.
+bool scrollsAnywhere(Key key) {
+    return key == Key::PgUp || key == Key::PgDn || key == Key::Home || key == Key::End;
 }
 
 } // namespace
@@ -99,57 +64,115 @@ std::optional<std::string> TextView::readFile(const std::string& path, std::size
     return all;
 }
 
-Key TextView::run() const {
-    const detail::HiddenCursor hidden;
-    Window window(detail::windowIn(look, rect, title, {}));
-    const int rows = std::max(1, window.rows());
-    const int columns = std::max(1, window.columns() - 2); // a blank column each side
-    const Layout layout = layOut(text, wrap, columns);
-    // Counted in int for the window's arithmetic: a text of more lines shows the first of them.
-    const int count = static_cast<int>(
-        std::min<std::size_t>(layout.lines.size(), std::numeric_limits<int>::max()));
-    const int lastTop = std::max(0, count - rows);
-    std::size_t widest = 0;
-    for (std::size_t i = 0; i < layout.lines.size(); ++i)
-        widest = std::max(widest, static_cast<std::size_t>(ui::width(layout.line(i))));
-    const int lastLeft = static_cast<int>(
-        std::min<std::size_t>(widest - std::min(widest, static_cast<std::size_t>(columns)),
-                              std::numeric_limits<int>::max()));
-    int top = 0, left = 0;
+TextViewState::TextViewState(const TextView& options)
+    : window_(detail::windowIn(options.look, options.rect, options.title, {})),
+      help_(options.help) {
+    // A blank row and the buttons' row below the text, where the window has room for them.
+    const int buttonRows = !options.buttons.empty() && window_.rows() >= 3 ? 2 : 0;
+    rows_ = std::max(1, window_.rows() - buttonRows);
+    columns_ = std::max(1, window_.columns() - 2); // a blank column each side
 
+    // Every line (or piece of a wrapped line) a span of one buffer, so that memory stays
+    // proportional to the text however many lines it has.
+    std::string_view text = options.text;
+    buffer_.reserve(text.size());
+    std::string line;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    std::size_t start = 0;
     for (;;) {
-        for (int r = 1; r <= rows; ++r) {
-            window.clearRow(r);
-            const int i = top + r - 1;
-            if (i >= count) continue;
-            // Shifted `left` cells, between the blank columns each side.
-            const Rect inner = window.inner();
-            detail::write(inner.top + r - 1, std::int64_t{inner.left} + 1 - left,
-                          layout.line(static_cast<std::size_t>(i)), window.colour(), inner.left + 1,
-                          inner.left + columns);
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (options.wrap) {
+            line.clear();
+            appendExpanded(line, text.substr(start, end - start));
+            detail::wrapLine(line, columns_, [&](std::string_view piece) {
+                lines_.push_back({buffer_.size(), piece.size()});
+                buffer_.append(piece);
+            });
+        } else {
+            const std::size_t first = buffer_.size();
+            appendExpanded(buffer_, text.substr(start, end - start));
+            lines_.push_back({first, buffer_.size() - first});
         }
-        const int shownTo = std::min(count, top + rows);
-        window.setHelp(std::to_string(top + 1) + "-" + std::to_string(shownTo) + " of " +
-                       std::to_string(count));
-        const Key key = readKey();
-        if (key == Key::Escape || key == Key::Enter) return key;
-        if (key == Key::Up)
-            top = std::max(0, top - 1);
-        else if (key == Key::Down)
-            top = std::min(lastTop, top + 1);
-        else if (key == Key::PgUp)
-            top = std::max(0, top - rows);
-        else if (key == Key::PgDn)
-            top = std::min(lastTop, top + rows);
-        else if (key == Key::Home)
-            top = 0, left = 0;
-        else if (key == Key::End)
-            top = lastTop;
-        else if (key == Key::Left)
-            left = std::max(0, left - 1);
-        else if (key == Key::Right)
-            left = std::min(lastLeft, left + 1);
+        if (end >= text.size()) break;
+        start = end + 1;
     }
+    const std::string_view all = buffer_;
+    for (const Line& l : lines_)
+        widest_ =
+            std::max(widest_, static_cast<std::size_t>(ui::width(all.substr(l.start, l.length))));
+}
+
+void TextViewState::draw(bool) const {
+    const std::string_view all = buffer_;
+    for (int r = 1; r <= rows_; ++r) {
+        window_.clearRow(r);
+        const std::size_t i = top_ + static_cast<std::size_t>(r - 1);
+        if (i >= lines_.size()) continue;
+        // Shifted `left` cells, between the blank columns each side.
+        const Rect inner = window_.inner();
+        detail::write(inner.top + r - 1,
+                      std::int64_t{inner.left} + 1 - static_cast<std::int64_t>(left_),
+                      all.substr(lines_[i].start, lines_[i].length), window_.colour(),
+                      inner.left + 1, inner.left + columns_);
+    }
+    const std::size_t shownTo = std::min(lines_.size(), top_ + static_cast<std::size_t>(rows_));
+    std::string position = std::to_string(top_ + 1) + "-" + std::to_string(shownTo) + " of " +
+                           std::to_string(lines_.size());
+    if (!help_.empty()) position.append("  ").append(help_);
+    window_.setHelp(position);
+}
+
+Outcome TextViewState::handle(Key key) {
+    const std::size_t page = static_cast<std::size_t>(rows_);
+    const std::size_t lastTop = lines_.size() - std::min(lines_.size(), page);
+    const std::size_t lastLeft = widest_ - std::min(widest_, static_cast<std::size_t>(columns_));
+    if (key == Key::Enter) return Outcome::accepted();
+    if (key == Key::Escape) return Outcome::cancelled();
+    if (key == Key::Up)
+        top_ -= std::min<std::size_t>(top_, 1);
+    else if (key == Key::Down)
+        top_ = std::min(lastTop, top_ + 1);
+    else if (key == Key::PgUp)
+        top_ -= std::min(top_, page);
+    else if (key == Key::PgDn)
+        top_ = std::min(lastTop, top_ + page);
+    else if (key == Key::Home)
+        top_ = 0, left_ = 0;
+    else if (key == Key::End)
+        top_ = lastTop;
+    else if (key == Key::Left)
+        left_ -= std::min<std::size_t>(left_, 1);
+    else if (key == Key::Right)
+        left_ = std::min(lastLeft, left_ + 1);
+    else
+        return Outcome::ignored();
+    return Outcome::taken();
+}
+
+std::optional<std::size_t> TextView::runPressed() const {
+    const detail::HiddenCursor hidden;
+    TextViewState view(*this);
+    ButtonRow row{.labels = buttons};
+    Dialog dialog;
+    dialog.add(view);
+    // Only where the window kept rows for them.
+    if (!buttons.empty() && view.window().rows() >= 3)
+        dialog.add(row, view.window(), view.buttonRow(), look);
+    dialog.onKey = [this, &view, &dialog](Key key) {
+        if (onKey) {
+            if (const Outcome o = onKey(key); o.kind != Outcome::Kind::Ignored) return o;
+        }
+        if (dialog.focus() != 0 && scrollsAnywhere(key)) return view.handle(key);
+        return Outcome::ignored();
+    };
+    const Outcome end = dialog.run();
+    if (end.kind == Outcome::Kind::Pressed) return end.button;
+    if (end.kind == Outcome::Kind::Accepted) return 0; // Enter in the text: the first button
+    return std::nullopt;
+}
+
+Key TextView::run() const {
+    return runPressed() == std::size_t{0} ? Key::Enter : Key::Escape;
 }
 
 } // namespace pctext::ui

@@ -1,5 +1,6 @@
-// Any host runs headless from PCTEXT_DISPLAY, PCTEXT_KEYS, PCTEXT_SCREENSHOT and PCTEXT_FRAMES,
-// with no code of its own for it.
+// Any host runs headless from PCTEXT_DISPLAY, PCTEXT_KEYS, PCTEXT_SCREENSHOT, PCTEXT_FRAMES and
+// PCTEXT_RECORD, with no code of its own for it.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
+#include "vterm_screen.hpp"
 
 namespace {
 
@@ -54,7 +56,7 @@ class Harness : public ::testing::Test {
     Outcome run(const char* program, const std::map<std::string, std::string>& settings,
                 const std::string& arguments = "") {
         std::string cmd = "env -u PCTEXT_DISPLAY -u PCTEXT_KEYS -u PCTEXT_SCREENSHOT "
-                          "-u PCTEXT_FRAMES";
+                          "-u PCTEXT_FRAMES -u PCTEXT_RECORD";
         for (const auto& [name, value] : settings)
             cmd.append(" ").append(quote(name + "=" + value));
         cmd.append(" setsid -w ").append(quote(program)).append(" ").append(arguments);
@@ -141,6 +143,35 @@ TEST_F(Harness, NoKeyScriptEndsAtTheFirstKeyWait) {
     EXPECT_EQ(o.err, ranOut);
 }
 
+// The UTF-8 host: its greeting in a window, covered by another (the first key wait), given back
+// when that one closes (the field's key wait), and handed back by the field as it came. The
+// rows as the display shows them, written down from the layout: the window at rows 8-16 and
+// columns 17-62, the greeting from row 10, column 20; the window over it from column 26.
+TEST_F(Harness, TheGreetingsComeBackWholeFromUnderAWindowAndFromTheField) {
+    const fs::path frames = dir / "frames";
+    const Outcome o = run(GREETINGS, {{"PCTEXT_DISPLAY", "emulated"},
+                                      {"PCTEXT_KEYS", "x{Enter}"},
+                                      {"PCTEXT_SCREENSHOT", (dir / "last.txt").string()},
+                                      {"PCTEXT_FRAMES", frames.string()}});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "Grüße, Привет, 日本語\n");
+    const auto rowOf = [](const std::string& screen, int row) {
+        std::istringstream in(screen);
+        std::string line;
+        for (int r = 1; r <= row; ++r) std::getline(in, line);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    };
+    const std::string covered = slurp(frames / "0001.txt");
+    EXPECT_EQ(rowOf(covered, 10).rfind("                │  Grüße,┌", 0), 0u) << covered;
+    EXPECT_EQ(rowOf(covered, 10).find("日本語"), std::string::npos) << covered;
+    const std::string back = slurp(frames / "0002.txt");
+    EXPECT_EQ(rowOf(back, 10), "                │  Grüße, Привет, 日本語                     │")
+        << back;
+    EXPECT_EQ(rowOf(back, 11), "                │  21 cells wide                             │");
+    EXPECT_EQ(rowOf(back, 14), "                │  Grüße, Привет, 日本語                     │");
+}
+
 TEST_F(Harness, FramesHoldTheScreenAtEveryKeyWait) {
     const fs::path frames = dir / "frames";
     const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
@@ -157,6 +188,81 @@ TEST_F(Harness, FramesHoldTheScreenAtEveryKeyWait) {
     EXPECT_TRUE(shows(slurp(frames / "0002.txt"), "Install type"));
     EXPECT_FALSE(shows(slurp(frames / "0002.txt"), "Welcome"));
     EXPECT_EQ(slurp(frames / "0002.txt"), slurp(dir / "last.txt"));
+}
+
+// Python reads the cast as JSON lines: its header's size, whether the times rise, the number of
+// output events; their data joined goes to `data`.
+std::string readCast(const fs::path& cast, const fs::path& data) {
+    const std::string script =
+        "import json,sys\n"
+        "lines=open(sys.argv[1],encoding='utf-8').read().splitlines()\n"
+        "h=json.loads(lines[0]); ev=[json.loads(l) for l in lines[1:]]\n"
+        "t=[e[0] for e in ev]\n"
+        "ok=all(a<=b for a,b in zip(t,t[1:])) and all(e[1]=='o' for e in ev)\n"
+        "open(sys.argv[2],'w',encoding='utf-8').write(''.join(e[2] for e in ev))\n"
+        "print(h['version'],h['width'],h['height'],'rising' if ok else 'falling',len(ev))\n";
+    const fs::path py = cast.parent_path() / "read.py";
+    std::ofstream(py) << script;
+    const std::string cmd = "python3 " + quote(py.string()) + " " + quote(cast.string()) + " " +
+                            quote(data.string()) + " 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST_F(Harness, ARecordingIsTheCommandsRecording) {
+    // The welcome box's wait and the menu's, where the script runs out: two screens.
+    const fs::path cast = dir / "run.cast", gif = dir / "run.gif", shot = dir / "last.txt";
+    const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                                   {"PCTEXT_KEYS", "{Enter}"},
+                                   {"PCTEXT_SCREENSHOT", shot.string()},
+                                   {"PCTEXT_RECORD", cast.string()}});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, ranOut);
+    EXPECT_EQ(readCast(cast, dir / "data"), "2 80 25 rising 2\n");
+    // Replayed by libvterm, it ends on the screen last seen.
+    pctext::terminal::test::Emulator vt(25, 80);
+    vt.feed(slurp(dir / "data"));
+    EXPECT_EQ(vt.text(), slurp(shot));
+    EXPECT_TRUE(shows(vt.text(), "Install type")) << vt.text();
+
+    // As a GIF (the extension's case ignored): a frame a key wait, 720 x 400 on the VGA, each
+    // frame but the last shown for 0.4 s of typing (no ticks pass), the last for 2 s.
+    const fs::path upper = dir / "RUN.GIF";
+    const Outcome g = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                                   {"PCTEXT_KEYS", "{Enter}{Down}"},
+                                   {"PCTEXT_RECORD", upper.string()}});
+    EXPECT_EQ(g.status, 3);
+    int error = 0;
+    GifFileType* file = DGifOpenFileName(upper.c_str(), &error);
+    ASSERT_NE(file, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK) << GifErrorString(file->Error);
+    EXPECT_EQ(file->SWidth, 720);
+    EXPECT_EQ(file->SHeight, 400);
+    std::vector<int> delays;
+    for (int i = 0; i < file->ImageCount; ++i) {
+        GraphicsControlBlock gcb{};
+        EXPECT_EQ(DGifSavedExtensionToGCB(file, i, &gcb), GIF_OK);
+        delays.push_back(gcb.DelayTime);
+    }
+    EXPECT_EQ(delays, (std::vector<int>{40, 40, 200}));
+    DGifCloseFile(file, &error);
+
+    // One that cannot be written at the end (a folder of that name): status 3, whatever the
+    // program's own status would have been (here 1, left at the welcome box).
+    for (const char* name : {"taken.cast", "taken.gif"}) {
+        fs::create_directory(dir / name);
+        const Outcome t = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                                       {"PCTEXT_KEYS", "{Esc}"},
+                                       {"PCTEXT_RECORD", (dir / name).string()}});
+        EXPECT_EQ(t.status, 3) << name;
+        EXPECT_EQ(t.err, "pctext: PCTEXT_RECORD: cannot write " + (dir / name).string() +
+                             ": Is a directory\n");
+    }
 }
 
 TEST_F(Harness, SettingsThatCannotBeServedEndTheRunBeforeItDraws) {
@@ -178,6 +284,21 @@ TEST_F(Harness, SettingsThatCannotBeServedEndTheRunBeforeItDraws) {
          2,
          "pctext: PCTEXT_FRAMES needs the program linked with pctext::screenshot (pkg-config "
          "pctext-screenshot); nothing is run\n"},
+        {WIDGETS,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_RECORD", (dir / "r.cast").string()}},
+         2,
+         "pctext: PCTEXT_RECORD needs the program linked with pctext::screenshot (pkg-config "
+         "pctext-screenshot); nothing is run\n"},
+        {WIZARD,
+         {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_RECORD", (dir / "r.mp4").string()}},
+         2,
+         "pctext: PCTEXT_RECORD: name a .cast or .gif file\n"},
+        {WIZARD,
+         {{"PCTEXT_DISPLAY", "emulated"},
+          {"PCTEXT_RECORD", (dir / "no-such-folder" / "r.gif").string()}},
+         3,
+         "pctext: PCTEXT_RECORD: cannot write " + (dir / "no-such-folder" / "r.gif").string() +
+             ": the folder " + (dir / "no-such-folder").string() + " does not exist\n"},
         {WIZARD,
          {{"PCTEXT_DISPLAY", "emulated"}, {"PCTEXT_KEYS", "{Enter}{Bogus}"}},
          2,
@@ -200,6 +321,8 @@ TEST_F(Harness, SettingsThatCannotBeServedEndTheRunBeforeItDraws) {
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
     EXPECT_FALSE(fs::exists(dir / "f"));
+    EXPECT_FALSE(fs::exists(dir / "r.cast"));
+    EXPECT_FALSE(fs::exists(dir / "r.mp4"));
 }
 
 TEST_F(Harness, WithoutATerminalTheSettingsServeAsWell) {

@@ -201,6 +201,65 @@ std::vector<std::uint8_t> waitingScreen(bool& cursorShown) {
     return video;
 }
 
+// Row `r` (1-based) of a libvterm screen's text.
+std::string rowOf(const std::string& text, int r) {
+    std::size_t start = 0;
+    for (int i = 1; i < r; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST(Resize, TheHostIsToldOnceTheScreenShowsAtTheNewSize) {
+    // The host's status line tells each resize it was told of (display::onResize), behind a menu.
+    Child c = spawn({TERMINAL_HOST, "backdrop"});
+    ASSERT_TRUE(c.pump(10, [&] { return c.output.find("status at first") != std::string::npos; }))
+        << c.output;
+    c.pump(0.05);
+    struct Step {
+        winsize size;
+        const char* told;
+        // The terminal rows of the title and of the status line (the PC screen centred in a
+        // larger terminal, rows 1-24 of it in a 24-row one), and the column where their text
+        // starts (column 2 of the PC screen).
+        int titleRow, statusRow, column;
+    } steps[] = {
+        {{24, 80, 0, 0}, "resize 1: 24 x 80", 1, 24, 2},
+        {{30, 100, 0, 0}, "resize 2: 30 x 100", 3, 27, 12},
+        // Shrunk again: the view follows what was drawn last (row 25), but the title comes back.
+        {{24, 80, 0, 0}, "resize 3: 24 x 80", 1, 24, 2},
+    };
+    int told = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.told);
+        const std::size_t before = c.output.size();
+        ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &step.size), 0);
+        ASSERT_TRUE(
+            c.pump(10, [&] { return c.output.find(step.told, before) != std::string::npos; }))
+            << "the host was not told: " << c.output.substr(before);
+        c.pump(0.05);
+        // What the terminal shows: the repaint at the new size, then the host's status line.
+        Emulator e(step.size.ws_row, step.size.ws_col);
+        e.feed(c.output.substr(before));
+        const std::string text = e.text();
+        const std::string pad(static_cast<std::size_t>(step.column - 1), ' ');
+        EXPECT_EQ(rowOf(text, step.titleRow).substr(0, pad.size() + 14), pad + "Backdrop title")
+            << text;
+        EXPECT_EQ(rowOf(text, step.statusRow).substr(0, pad.size() + 18),
+                  pad + std::string(step.told).append(18 - std::string(step.told).size(), ' '))
+            << text;
+        EXPECT_NE(text.find("Pick"), std::string::npos) << "the menu is gone: " << text;
+        // Told once: no second telling of the same resize.
+        EXPECT_EQ(c.output.find("resize " + std::to_string(++told + 1), before), std::string::npos);
+        // Grown, the row the status line left is the backdrop again.
+        if (step.size.ws_row == 30) {
+            EXPECT_EQ(rowOf(text, 26), std::string(100, ' '));
+        }
+    }
+    c.send("\r");
+    const int status = c.wait(10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(GiveBack, CtrlZStopsTheJobAndFgTakesTheTerminalAgain) {
     // The host runs as a job of a shell with job control, so that Ctrl+Z really stops it.
     Job job = spawnJob({TERMINAL_HOST, "wait"});

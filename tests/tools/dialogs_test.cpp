@@ -93,14 +93,16 @@ TEST_F(Dialogs, Msgbox) {
                       0,
                       {{1, std::string(" ").append(76, 'B').append("...")},
                        {10, std::string("╔═ ").append(69, 'T').append("... ═╗")}}},
-                     // A long text scrolls instead of being cut.
+                     // A long text scrolls instead of being cut, above the OK button.
                      {{"msgbox", "1\\n2\\n3\\n4\\n5\\n6\\n7", "6", "20", "--scrolltext"},
                       "{Down}{Down}{Enter}",
                       "",
                       0,
                       {{11, "                             ║ 3                ║"},
-                       {14, "                             ║ 6                ║"},
-                       {15, "                             ╚════ 3-6 of 7 ════╝"}}},
+                       {12, "                             ║ 4                ║"},
+                       {13, "                             ║                  ║"},
+                       {14, "                             ║      < OK >      ║"},
+                       {15, "                             ╚════ 3-4 of 7 ════╝"}}},
                      {{"msgbox", std::string(30, 'x') + "\\n" + std::string(60, 'y'), "0", "0"},
                       "{Esc}",
                       "",
@@ -234,6 +236,10 @@ TEST_F(Dialogs, ChecklistAndRadiolist) {
                      {check, "{Esc}", "", 255},
                      {check, "{Tab}{Tab}{Enter}", "", 1},
                      {check, "{Shift-Tab}{Left} ", "gcc\nmake\n", 0}, // Left: back to OK
+                     {check, "g {Enter}", "gcc\ngdb\nmake\n", 0},     // a letter: to the next g
+                     {check, "gm {Enter}", "gcc\n", 0},               // from gdb to the first m
+                     {check, "gg {Enter}", "gcc\ngdb\nmake\n", 0},    // the last g: it stays
+                     {radio, "l {Enter}", "l\n", 0},
                      {radio, "{Enter}", "m\n", 0},
                      {radio, "{Down}{Down} {Enter}", "l\n", 0},
                      {radio, " {Esc}", "", 255},
@@ -330,12 +336,15 @@ TEST_F(Dialogs, TextboxAndForm) {
     const std::vector<std::string> form = {"form", "Customer", "0", "0",    "0",     "Name",
                                            "",     "Phone",    "",  "City", "London"};
     check(*this, {
+                     // Six lines of text, a blank row and the OK button, as whiptail's box.
                      {box,
                       "{Enter}",
                       "",
                       0,
                       {{9, "                   ║ line 1                               ║"},
-                       {16, "                   ║ line 8                               ║"}}},
+                       {14, "                   ║ line 6                               ║"},
+                       {15, "                   ║                                      ║"},
+                       {16, "                   ║                < OK >                ║"}}},
                      {box,
                       "{Down}{Down}{Esc}",
                       "",
@@ -345,7 +354,9 @@ TEST_F(Dialogs, TextboxAndForm) {
                       "{End}{Enter}",
                       "",
                       0,
-                      {{16, "                   ║ line 40                              ║"}}},
+                      {{14, "                   ║ line 40                              ║"}}},
+                     {box, "{Tab}{Enter}", "", 0, {}}, // the button pressed
+                     {box, "{Tab}{Esc}", "", 255, {}},
                      // A form of three fields: values one a line, in their order.
                      {form, "Ada{Tab}5551815{F10}", "Ada\n5551815\nLondon\n", 0},
                      {form, "Ada{Down}{Up}{End}!{F10}", "Ada!\n\nLondon\n", 0},
@@ -397,6 +408,31 @@ TEST_F(Dialogs, SizedBoxesWrapAsWhiptail) {
                0,
                {{10, "                   ║ ééééé ééééé ééééé ééééé ééééé ééééé  ║"},
                 {11, "                   ║ ééééé ééééé                          ║"}}},
+              // Japanese: two columns a letter, a long run without blanks broken between letters,
+              // the lines as whiptail breaks them under ja_JP.UTF-8 (and its title).
+              {{"--title", "テスト", "--msgbox",
+                "あなたの居住する地理的領域を選んでください。続く設定質問で、位置する時間帯を表現"
+                "する都市名のリストが表示されるので、これをより狭めていくことができます。",
+                "12", "40"},
+               "{Enter}",
+               "",
+               0,
+               {{7, "                   ╔═══════════════ テスト ═══════════════╗"},
+                {9, "                   ║ あなたの居住する地理的領域を選んでく ║"},
+                {10, "                   ║ ださい。続く設定質問で、位置する時間 ║"},
+                {11, "                   ║ 帯を表現する都市名のリストが表示され ║"},
+                {12, "                   ║ るので、これをより狭めていくことがで ║"},
+                {13, "                   ║ きます。                             ║"}}},
+              {{"--msgbox",
+                "Grüße Привет 日本語 の テスト です よろしく お願い します これは 長い 文 です",
+                "12", "30"},
+               "{Enter}",
+               "",
+               0,
+               {{9, "                        ║ Grüße Привет 日本語 の     ║"},
+                {10, "                        ║ テスト です よろしく       ║"},
+                {11, "                        ║ お願い します これは 長い  ║"},
+                {12, "                        ║ 文 です                    ║"}}},
               // A gauge: the text from its first row inside, the bar two rows above the bottom.
               {{"gauge", hello, "10", "40", "0"},
                "",

@@ -66,6 +66,141 @@ TEST_F(TextViewTest, KeysScrollTheText) {
     }
 }
 
+// A licence in the whole-screen view (rows 1-24, columns 1-78): 20 rows of text (2-21), a blank
+// row, the buttons on row 23 ("< Accept >  < Decline >", 23 columns centred in the 76 inside:
+// from column 2 + 26), the position and the help in the bottom frame line.
+TEST_F(TextViewTest, ALicenceWithAcceptAndDecline) {
+    const TextView licence{.text = thirtyLines(),
+                           .title = "Licence",
+                           .help = "PgDn more",
+                           .buttons = {"Accept", "Decline"}};
+    const struct {
+        const char* keys;
+        std::optional<std::size_t> pressed;
+        const char* first; // row 2 at the last wait
+    } cases[] = {
+        {"{Enter}", 0, "Line 1"}, // Enter in the text: the first button
+        {"{Esc}", std::nullopt, "Line 1"},
+        {"{Tab}{Enter}", 0, "Line 1"},
+        {"{Tab}{Right}{Enter}", 1, "Line 1"},
+        {"{Tab}{Tab}{Enter}", 1, "Line 1"},                // Tab goes on along the buttons
+        {"{Tab}{Tab}{Tab}{Down}{Enter}", 0, "Line 2"},     // and from the last back to the text
+        {"{Tab}{Down}{Space}", 1, "Line 1"},               // on the buttons Down moves to the next
+        {"{Tab}{PgDn}{Right}{Space}", 1, "Line 11"},       // PgDn scrolls from the buttons too
+        {"{PgDn}{PgDn}{Shift-Tab}{Enter}", 1, "Line 11"},  // back from the text: the last button
+        {"{Down}{Down}{Up}{Esc}", std::nullopt, "Line 2"}, // the keys of a plain text view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fresh();
+        keys(c.keys);
+        EXPECT_EQ(licence.runPressed(), c.pressed);
+        EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
+        EXPECT_EQ(seenRow(2).substr(0, 3 + 1 + std::string(c.first).size()),
+                  "║ " + std::string(c.first));
+        EXPECT_EQ(seenRow(21).substr(0, 5), "║ L"); // text down to row 21
+        EXPECT_EQ(seenRow(22), "║" + std::string(76, ' ') + "║");
+        EXPECT_EQ(seenRow(23), "║" + std::string(26, ' ') + "< Accept >  < Decline >" +
+                                   std::string(27, ' ') + "║");
+        EXPECT_EQ(row(2), "");
+    }
+    // The position first, then the help; the buttons unfocused while the text has the focus.
+    fresh();
+    std::vector<std::vector<std::uint8_t>> buttonRows; // row 23's attributes at each wait
+    emulator::onKeyWait([&] {
+        std::vector<std::uint8_t> attributes;
+        for (int c = 1; c <= 80; ++c) attributes.push_back(attrAt(23, c));
+        buttonRows.push_back(attributes);
+        seen = emulator::screenText();
+    });
+    keys("{Tab}{Right}");
+    try {
+        (void)licence.runPressed();
+    } catch (const emulator::KeyScriptExhausted&) {
+    }
+    EXPECT_EQ(seenRow(24), bottomLine("1-20 of 30  PgDn more"));
+    const struct {
+        std::size_t wait;
+        int column;
+        std::uint8_t attribute;
+    } cells[] = {
+        {0, 28, 0x70}, {0, 30, 0x1E}, {0, 40, 0x70}, // text focused: both buttons plain
+        {1, 28, 0x30}, {1, 30, 0x34}, {1, 40, 0x70}, // Tab: Accept under the bar
+        {2, 28, 0x70}, {2, 40, 0x30}, {2, 42, 0x34}, // Right: Decline under it
+    };
+    ASSERT_EQ(buttonRows.size(), 3u);
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(testing::Message() << "wait " << cell.wait << " column " << cell.column);
+        EXPECT_EQ(buttonRows[cell.wait][static_cast<std::size_t>(cell.column - 1)], cell.attribute);
+    }
+    // run() tells Enter (the first button) from Escape (another, or Escape).
+    for (const auto& [script, ended] :
+         {std::pair{"{Tab}{Enter}", Key::Enter}, std::pair{"{Tab}{Right}{Enter}", Key::Escape},
+          std::pair{"{Esc}", Key::Escape}}) {
+        fresh();
+        keys(script);
+        EXPECT_EQ(licence.run(), ended) << script;
+    }
+}
+
+TEST_F(TextViewTest, TheHostsKeyHookSeesEveryKeyFirst) {
+    std::vector<std::string> seenKeys;
+    const TextView view{.text = thirtyLines(), .buttons = {"OK"}, .onKey = [&](Key k) {
+                            seenKeys.push_back(k.name());
+                            if (k == Key::F1) return Outcome::pressed(7);
+                            if (k == Key::Down) return Outcome::taken(); // kept from the view
+                            return Outcome::ignored();
+                        }};
+    keys("{Down}{Down}x{F1}");
+    EXPECT_EQ(view.runPressed(), std::size_t{7});
+    EXPECT_EQ(seenKeys, (std::vector<std::string>{"Down", "Down", "x", "F1"}));
+    EXPECT_EQ(seenRow(2).substr(0, 11), "║ Line 1 "); // the Downs never reached the text
+}
+
+TEST_F(TextViewTest, TheStateTellsWhatEachKeyDid) {
+    // 10 rows framed: 8 lines of 20 in view, 27 columns of text; a line of 40 columns.
+    std::string text = std::string(40, 'w') + "\n";
+    for (int i = 2; i <= 20; ++i) text += "Line " + std::to_string(i) + "\n";
+    TextViewState view(TextView{.text = text, .wrap = false, .rect = {5, 10, 14, 40}});
+    EXPECT_EQ(view.lines(), 20u);
+    const struct {
+        Key key;
+        Outcome::Kind did;
+        std::size_t top, left;
+        bool atEnd;
+    } steps[] = {
+        {Key::Up, Outcome::Kind::Taken, 0, 0, false}, // at the start: taken, nothing moves
+        {Key::Down, Outcome::Kind::Taken, 1, 0, false},
+        {Key::PgDn, Outcome::Kind::Taken, 9, 0, false},
+        {Key::Down, Outcome::Kind::Taken, 10, 0, false},
+        {Key::Down, Outcome::Kind::Taken, 11, 0, false},
+        {Key::End, Outcome::Kind::Taken, 12, 0, true}, // 20 - 8
+        {Key::Down, Outcome::Kind::Taken, 12, 0, true},
+        {Key::Right, Outcome::Kind::Taken, 12, 1, true},
+        {Key::Home, Outcome::Kind::Taken, 0, 0, false},
+        {Key::Left, Outcome::Kind::Taken, 0, 0, false},
+        {Key::Tab, Outcome::Kind::Ignored, 0, 0, false},
+        {Key::F1, Outcome::Kind::Ignored, 0, 0, false},
+        {Key::Enter, Outcome::Kind::Accepted, 0, 0, false},
+        {Key::Escape, Outcome::Kind::Cancelled, 0, 0, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key.name());
+        EXPECT_EQ(view.handle(s.key).kind, s.did);
+        EXPECT_EQ(view.top(), s.top);
+        EXPECT_EQ(view.left(), s.left);
+        EXPECT_EQ(view.atEnd(), s.atEnd);
+    }
+    for (int i = 0; i < 15; ++i) (void)view.handle(Key::Right);
+    EXPECT_EQ(view.left(), 13u); // 40 - 27: the long line's end in view, no further
+    view.draw();
+    EXPECT_EQ(row(6), at(10, "║ " + std::string(27, 'w') + " ║"));
+    EXPECT_EQ(row(7), at(10, "║" + std::string(29, ' ') + "║")); // "Line 2" is left of the view
+    std::string nine;
+    for (int i = 0; i < 9; ++i) nine += "═";
+    EXPECT_EQ(row(14), at(10, "╚" + nine + " 1-8 of 20 " + nine + "╝"));
+}
+
 TEST_F(TextViewTest, LongLinesWrapAtWordsOrAreCut) {
     std::string words;
     for (int i = 0; i < 40; ++i) words += "word ";

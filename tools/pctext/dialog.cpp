@@ -44,16 +44,7 @@ std::uint8_t boxColour(const Options& options) {
 
 void drawBacktitle(const Options& options) {
     if (options.backtitle.empty()) return;
-    std::string title = options.backtitle;
-    for (char& c : title)
-        if (c == '\n') c = ' ';
-    std::string line(1, ' '); // appended: GCC 12 at -O3 warns on " " + string (-Wrestrict)
-    if (ui::width(title) > 79)
-        line.append(ui::fit(title, 76)).append("..."); // the cut shown
-    else
-        line.append(title);
-    line.append(static_cast<std::size_t>(std::max(0, 80 - ui::width(line))), ' ');
-    ui::putText(1, 1, line, 0x70);
+    ui::drawBackdrop({.title = options.backtitle, .fill = false});
 }
 
 void leaveOnTerminal(int row) {

@@ -37,7 +37,7 @@ ui::Rect boxRect(const Options& options, int rows, int columns);
 // The colour of a dialog's box: --colour, else black on light grey.
 std::uint8_t boxColour(const Options& options);
 
-// --backtitle: a line across the top of the screen.
+// --backtitle: a line across the top of the screen, the backdrop's title row (ui::drawBackdrop).
 void drawBacktitle(const Options& options);
 
 // Paints the screen as it stands once more on the terminal's own screen, after the terminal has

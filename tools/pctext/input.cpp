@@ -188,13 +188,17 @@ int editMain(const Arguments& args, Options& options, bool password) {
         writeFileChecked(keyOutput, named);
     }
     // The value leaves no copy of its own behind, whether it is delivered or not.
+    std::string ended;
     struct Wiped {
         std::string& value;
+        std::string& ended;
         bool masked;
         ~Wiped() {
-            if (masked) wipe(value);
+            if (!masked) return;
+            wipe(value);
+            wipe(ended);
         }
-    } wiped{ending.text, masked};
+    } wiped{ending.text, ended, masked};
     if (ending.key == Key::Escape) return exitEscape; // cancelled: nothing is delivered
     if (ending.button && *ending.button != 0) return exitCancel;
     int status = exitOk;
@@ -204,16 +208,12 @@ int editMain(const Arguments& args, Options& options, bool password) {
                                       : exitExitKey + static_cast<int>(at - exitKeys.begin()) + 1;
     }
     // whiptail writes the text as it is; the command's own form ends it with a newline.
-    std::string& result = ending.text;
-    if (!options.whiptailForm) {
-        // Built in a buffer of its final size: growing would leave a copy behind.
-        std::string ended;
-        ended.reserve(result.size() + 1);
-        ended.append(result).push_back('\n');
-        if (masked) wipe(result);
-        result.swap(ended);
-    }
-    return deliverBytes(options, result, status, masked);
+    if (options.whiptailForm) return deliverBytes(options, ending.text, status, masked);
+    // Built in a buffer of its final size: growing would leave a copy behind (and so would a
+    // swap, through a buffer of its own).
+    ended.reserve(ending.text.size() + 1);
+    ended.append(ending.text).push_back('\n');
+    return deliverBytes(options, ended, status, masked);
 }
 
 } // namespace

@@ -17,6 +17,13 @@ namespace pctext::cli {
 
 namespace fs = std::filesystem;
 
+using screenshot::finishRecording;
+using screenshot::recordFrame;
+using screenshot::Recording;
+using screenshot::startGif;
+using screenshot::startHeadlessCast;
+using screenshot::startTerminalCast;
+
 namespace {
 
 std::string lowerExtension(const std::string& path) {

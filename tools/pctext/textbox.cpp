@@ -13,8 +13,9 @@ namespace {
 
 constexpr const char* textboxHelp =
     "usage: pctext textbox FILE HEIGHT WIDTH [COMMON OPTIONS]\n"
-    "Shows FILE (UTF-8 text) in a box: Up, Down, PgUp, PgDn, Home and End scroll it, long\n"
-    "lines are wrapped. Enter closes it (status 0), Escape too (status 255). A file of more\n"
+    "Shows FILE (UTF-8 text) in a box above an OK button: Up, Down, PgUp, PgDn, Home and End\n"
+    "scroll it, long lines are wrapped. Enter closes it (status 0), Escape too (status 255);\n"
+    "Tab goes to the button (--ok-button names it). A file of more\n"
     "than 32 MiB is refused (status 2); a NUL byte shows as the stand-in glyph,\n"
     "as invalid UTF-8 does.\n"
     "examples:\n"
@@ -34,7 +35,10 @@ int textboxMain(const Arguments& args, Options& options) {
                          std::to_string(ui::TextView::readLimit >> 20) + " MiB, the most it shows");
     if (!contents) throw UsageError("textbox: cannot read " + path + ": " + std::strerror(errno));
 
-    ui::TextView view{.text = *contents, .title = options.title};
+    // As whiptail's: an OK button below the text (Enter in the text presses it too).
+    ui::TextView view{.text = *contents,
+                      .title = options.title,
+                      .buttons = {options.okButton.value_or("OK")}};
     view.rect = boxRect(options, box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
     view.look = ui::MessageBox{}.look;
     view.look.colour = boxColour(options);

@@ -1,18 +1,22 @@
-// The pictures of headless runs (PCTEXT_SCREENSHOT, PCTEXT_FRAMES; pctext/display.hpp), supplied
-// to pctext as the program starts. The build links this file into every program that links
-// pctext::screenshot (the linker is told to keep pctext_screenshot_pictures).
+// The pictures and recordings of headless runs (PCTEXT_SCREENSHOT, PCTEXT_FRAMES, PCTEXT_RECORD;
+// pctext/display.hpp), supplied to pctext as the program starts. The build links this file into
+// every program that links pctext::screenshot (the linker is told to keep
+// pctext_screenshot_pictures).
 #include <cctype>
 #include <optional>
 #include <string>
 
 #include "pctext/display.hpp"
+#include "pctext/emulator.hpp"
 #include "pctext/screenshot.hpp"
+#include "record.hpp"
 
 namespace pctext::screenshot {
 
 namespace {
 
 std::optional<Snapshot> noted;
+std::optional<Recording> recording;
 
 void note() {
     noted = capture();
@@ -32,6 +36,23 @@ bool knownFormat(const char* path) {
     return ext == ".png" || ext == ".txt" || ext == ".ans" || ext == ".html";
 }
 
+bool recordingStart(const char* path) {
+    recording = startHeadless(path);
+    if (recording) recording->setting = "PCTEXT_RECORD";
+    return recording.has_value();
+}
+
+void recordingFrame() {
+    if (recording) recordFrame(*recording, emulator::ticks());
+}
+
+void recordingFinish() {
+    if (!recording) return;
+    Recording done = std::move(*recording);
+    recording.reset(); // written once, whichever end comes first
+    finishRecording(done);
+}
+
 } // namespace
 
 } // namespace pctext::screenshot
@@ -41,7 +62,8 @@ extern "C" {
 extern const bool pctext_screenshot_pictures;
 const bool pctext_screenshot_pictures = [] {
     using namespace pctext::screenshot;
-    pctext::display::supplyPictures({note, writeNoted, writeNow, knownFormat});
+    pctext::display::supplyPictures(
+        {note, writeNoted, writeNow, knownFormat, recordingStart, recordingFrame, recordingFinish});
     return true;
 }();
 }

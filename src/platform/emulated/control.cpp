@@ -144,8 +144,8 @@ bool interruptsMasked() {
 namespace {
 // Appends keys to the BIOS buffer or a script; a pause (pauseMark, then its milliseconds) is
 // added to the next key's, and one at the end waits for the next key appended.
-void append(std::deque<platform::Machine::BufferedKey>& to, const std::vector<std::uint16_t>& keys,
-            std::uint32_t paste, bool pauses) {
+void append(platform::KeyQueue& to, const std::vector<std::uint16_t>& keys, std::uint32_t paste,
+            bool pauses) {
     platform::Machine& m = machine();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] == pauseMark && i + 1 < keys.size()) {
@@ -179,7 +179,8 @@ void scriptPaste(const std::vector<std::uint16_t>& keys) {
 std::vector<std::uint16_t> biosBuffer() {
     selectEmulated();
     std::vector<std::uint16_t> words;
-    for (const platform::Machine::BufferedKey& k : machine().biosBuffer) words.push_back(k.word);
+    const platform::KeyQueue& buffer = machine().biosBuffer;
+    for (std::size_t i = 0; i < buffer.size(); ++i) words.push_back(buffer[i].word);
     return words;
 }
 std::size_t scriptedKeysLeft() {

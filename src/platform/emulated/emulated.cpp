@@ -42,8 +42,7 @@ void emulatedWaitForKey() {
     if (m.script.empty())
         throw emulator::KeyScriptExhausted(
             "pctext emulated PC: the program waits for a key, but the key script is exhausted");
-    m.biosBuffer.push_back(m.script.front());
-    m.script.pop_front();
+    m.biosBuffer.push_back(m.script.take());
 }
 
 // Virtual time for timed waits: milliseconds to ticks of 65536 / 1193182 s, the fractions kept.
@@ -76,8 +75,7 @@ bool emulatedWaitForKeyFor(std::uint32_t milliseconds) {
     }
     advanceMilliseconds(next.pause);
     next.pause = 0;
-    m.biosBuffer.push_back(next);
-    m.script.pop_front();
+    m.biosBuffer.push_back(m.script.take());
     return true;
 }
 

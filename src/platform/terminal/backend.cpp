@@ -38,6 +38,9 @@ void fitImage() {
     int rows = 0, columns = 0;
     querySize(rows, columns);
     Image& im = state.image;
+    // The first fit (start-up) is no resize: the size is known as the terminal is taken.
+    if (im.terminalRows != 0 && (im.terminalRows != rows || im.terminalColumns != columns))
+        state.resizeToTell = true;
     if (im.rows != m.rows || im.columns != m.columns || im.terminalRows != rows ||
         im.terminalColumns != columns) {
         resetImage(im, m.rows, m.columns, rows, columns);
@@ -209,16 +212,19 @@ void presentWith(std::string_view after) {
     }
     ++state.counters.renders;
     state.image.page = platform::machine().page;
+    // The characters kept beside the cells, when there are any.
+    const KeptAt kept = platform::anyBeside() ? platform::beside : nullptr;
     const Frame f =
         render(state.image, displayMemory(), damage, CursorState{c.row, c.column, c.visible},
-               state.description.caps, state.out, state.body);
+               state.description.caps, state.out, state.body, kept);
     damage.clear();
     state.counters.cells += f.cells;
     // Keys typed while only the notice of the size showed act once the screen is seen.
     if (showsScreen(state.image)) {
-        for (const platform::Machine::BufferedKey& k : state.held)
+        while (!state.held.empty()) {
+            const platform::BufferedKey k = state.held.take();
             platform::arrive(k.word, k.paste);
-        state.held.clear();
+        }
     }
     if (!state.out.empty()) ++state.counters.presentations;
     state.out += after;

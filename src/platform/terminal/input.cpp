@@ -3,10 +3,12 @@
 #include "platform/terminal/decode.hpp"
 #include "platform/terminal/terminal.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,8 +26,26 @@ void terminalGone() {
 
 namespace {
 
-void take(const std::uint8_t* bytes, std::size_t n) {
-    state.pending.insert(state.pending.end(), bytes, bytes + n);
+// The pending bytes' free room for a read: at least `least` bytes, grown by hand so that the
+// storage left behind is overwritten first.
+std::span<std::uint8_t> room(std::size_t least) {
+    State::Pending& p = state.pending;
+    if (p.capacity - p.size < least) {
+        const std::size_t capacity = std::max(2 * p.capacity, p.size + 4096);
+        std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
+        if (p.size != 0) {
+            std::memcpy(grown.get(), p.bytes.get(), p.size);
+            ::explicit_bzero(p.bytes.get(), p.size);
+        }
+        p.bytes = std::move(grown);
+        p.capacity = capacity;
+    }
+    return {p.bytes.get() + p.size, std::min<std::size_t>(p.capacity - p.size, 4096)};
+}
+
+// A read of `n` bytes into the room has come.
+void took(ssize_t n) {
+    state.pending.size += static_cast<std::size_t>(n);
     state.lastByte = -1; // timed by decodePending, only if they leave a sequence unfinished
 }
 
@@ -33,13 +53,13 @@ void take(const std::uint8_t* bytes, std::size_t n) {
 // block). With the terminal's modes asking for at least one byte, a read of nothing is its end
 // (it hung up), as is a read error.
 void readAvailable() {
-    std::uint8_t buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(state.peekFd, buffer, sizeof buffer);
+        const std::span<std::uint8_t> into = room(256);
+        const ssize_t n = ::read(state.peekFd, into.data(), into.size());
         ++state.counters.reads;
         if (n > 0) {
-            take(buffer, static_cast<std::size_t>(n));
-            if (static_cast<std::size_t>(n) < sizeof buffer) return;
+            took(n);
+            if (static_cast<std::size_t>(n) < into.size()) return;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -54,12 +74,12 @@ void readAvailable() {
 // resize or a resume ends the read at once (see wakeRead in tty.cpp); false then, and the caller
 // repaints.
 bool blockingRead() {
-    std::uint8_t buffer[4096];
+    const std::span<std::uint8_t> into = room(256);
     state.inRead = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     // A signal from here on makes the read return at once; one that came before has set these.
     const bool skipped = state.resized || state.retake;
-    const ssize_t n = skipped ? 0 : ::read(state.fd, buffer, sizeof buffer);
+    const ssize_t n = skipped ? 0 : ::read(state.fd, into.data(), into.size());
     std::atomic_signal_fence(std::memory_order_seq_cst);
     state.inRead = 0;
     if (skipped) return false;
@@ -68,11 +88,11 @@ bool blockingRead() {
         state.readWoken = 0;
         applyModes(); // at least one byte per read again
         drainWake();
-        if (n > 0) take(buffer, static_cast<std::size_t>(n));
+        if (n > 0) took(n);
         return n > 0;
     }
     if (n > 0) {
-        take(buffer, static_cast<std::size_t>(n));
+        took(n);
         return true;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false; // another signal's handler
@@ -83,9 +103,9 @@ bool blockingRead() {
 void decodePending(bool final) {
     std::size_t at = 0;
     platform::Machine& m = platform::machine();
-    while (at < state.pending.size()) {
-        const std::span<const std::uint8_t> rest(state.pending.data() + at,
-                                                 state.pending.size() - at);
+    State::Pending& p = state.pending;
+    while (at < p.size) {
+        const std::span<const std::uint8_t> rest(p.bytes.get() + at, p.size - at);
         const Decoded d =
             decode(rest, DecodeOptions{state.description.caps.utf8, final, state.inPaste, m.page});
         if (d.kind == Decoded::NeedMore) break;
@@ -123,9 +143,16 @@ void decodePending(bool final) {
             break;
         }
     }
-    state.pending.erase(state.pending.begin(), state.pending.begin() + static_cast<long>(at));
+    // The rest to the front; the bytes decoded, and the copies the move leaves, overwritten (a
+    // plain memset: the storage lives on, so the stores stay).
+    if (at != 0) {
+        const std::size_t left = p.size - at;
+        if (left != 0) std::memmove(p.bytes.get(), p.bytes.get() + at, left);
+        std::memset(p.bytes.get() + left, 0, at);
+        p.size = left;
+    }
     // A key whose bytes are all in costs no clock read.
-    if (!state.pending.empty() && state.lastByte < 0) state.lastByte = now();
+    if (!p.empty() && state.lastByte < 0) state.lastByte = now();
 }
 
 // Waits for the terminal (and the wake-up pipe) for at most `seconds` (< 0: for ever).
@@ -165,6 +192,17 @@ void settlePending() {
     }
 }
 
+// A key wait tells the host of a resize once the screen shows at the new size (display::onResize),
+// outside any presentation: the host draws, and that is shown at once.
+void tellResize() {
+    if (!state.resizeToTell) return;
+    state.resizeToTell = false;
+    if (!state.resizeObserver) return;
+    const std::function<void(display::Size)> observer = state.resizeObserver; // may replace itself
+    observer(display::Size{state.image.terminalRows, state.image.terminalColumns});
+    present();
+}
+
 } // namespace
 
 void takeArrived() {
@@ -190,6 +228,7 @@ void waitForKey() {
             present(); // a resize or a resume: repaint now, not at the next key
             continue;
         }
+        tellResize();
         if (blockingRead()) settlePending();
     }
     state.drawingSince = now();
@@ -200,6 +239,7 @@ bool waitForKeyFor(std::uint32_t milliseconds) {
     // A poll on the terminal until a key is decoded or the time is up: no busy waiting.
     const double until = now() + milliseconds / 1000.0;
     while (m.biosBuffer.empty() && state.fd >= 0) {
+        tellResize();
         const double left = until - now();
         if (left <= 0) break;
         if (waitInput(left)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include <csignal>
@@ -81,16 +82,24 @@ struct State {
     Image image;
     std::string out, body;
     Counters counters;
-    std::function<void(std::string_view)> outputTap; // display::onOutput: a recording's copy
+    std::function<void(std::string_view)> outputTap;   // display::onOutput: a recording's copy
+    std::function<void(display::Size)> resizeObserver; // display::onResize
+    bool resizeToTell = false; // a presentation fitted a new size: the next key wait tells it
     bool hostPresents = false; // the host called display::present: no timed presentations
     // The last presentation or the end of the last wait (every wait begins with a presentation):
     // a timed presentation comes once the host has drawn for 16 ms since then.
     double drawingSince = 0;
 
-    // input.cpp
-    std::vector<std::uint8_t> pending;
+    // input.cpp. The terminal is read straight into the pending bytes' free room, and what is
+    // decoded is overwritten there (a typed password leaves no copy behind), as are keys once
+    // taken.
+    struct Pending {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t size = 0, capacity = 0;
+        bool empty() const { return size == 0; }
+    } pending;
     // Keys typed while the terminal is too small to show the PC screen.
-    std::vector<platform::Machine::BufferedKey> held;
+    platform::KeyQueue held;
     double lastByte = 0; // when the unfinished sequence in `pending` last grew
     bool inPaste = false;
     bool queryOpen = false;     // the start-up round is being read: its answers count

@@ -54,8 +54,8 @@ void waitTicks(std::uint32_t count) {
 
 void moveArrived() {
     while (!state.arrived.empty()) {
-        platform::arrive(state.arrived.front().word, state.arrived.front().paste);
-        state.arrived.pop_front();
+        const platform::BufferedKey k = state.arrived.take();
+        platform::arrive(k.word, k.paste);
     }
 }
 
@@ -168,3 +168,14 @@ void keyArrived(std::uint16_t word, std::uint32_t paste) {
 }
 
 } // namespace pctext::web
+
+namespace pctext::display {
+
+// The page shows the PC screen alone, at its own size, and is never resized as a terminal is.
+Size terminalSize() {
+    return {25, 80};
+}
+
+void onResize(std::function<void(Size size)>) {}
+
+} // namespace pctext::display

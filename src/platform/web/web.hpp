@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,8 +50,7 @@ struct State {
     bool started = false;
     double epochMs = 0;     // the tick counter's zero
     double lastYieldMs = 0; // when the program last gave the browser its turn
-    std::deque<platform::Machine::BufferedKey>
-        arrived; // keys from the page, not yet in the BIOS buffer
+    platform::KeyQueue arrived; // keys from the page, not yet in the BIOS buffer
     display::Statistics counters{};
     Picture picture;
 };

@@ -1,4 +1,5 @@
 // Recordings of a run: asciicast v2 (.cast) of what the terminal is sent, animated GIF (.gif).
+// The pctext command's --record and the PCTEXT_RECORD of any host's headless run both record so.
 #pragma once
 
 #include <chrono>
@@ -10,7 +11,7 @@
 #include "pctext/display.hpp"
 #include "pctext/screenshot.hpp"
 
-namespace pctext::cli {
+namespace pctext::screenshot {
 
 // A headless run has no real time, and its scripted keys arrive at once: each frame after the
 // first also stands for this pause, a person's typing pace, on top of the virtual ticks.
@@ -22,7 +23,8 @@ struct Recording {
     enum class Kind : std::uint8_t { HeadlessCast, TerminalCast, Gif };
     Kind kind = Kind::HeadlessCast;
     std::string path;
-    int rows = 25, columns = 80; // the terminal's size (.cast)
+    std::string setting = "--record"; // what asked for it, at the start of its errors
+    int rows = 25, columns = 80;      // the terminal's size (.cast)
     // .cast: the events, times in seconds from the start.
     std::vector<std::pair<double, std::string>> events;
     std::optional<display::Mirror> mirror;
@@ -36,13 +38,15 @@ struct Recording {
 // A headless run's recordings, taken at each key wait (recordFrame with the virtual ticks).
 Recording startHeadlessCast(const std::string& path);
 Recording startGif(const std::string& path);
+// Either, by the file's extension (.cast or .gif, case ignored); nullopt for another.
+std::optional<Recording> startHeadless(const std::string& path);
 // A run in the real terminal: every byte written to it, timed as it goes out.
 Recording startTerminalCast(const std::string& path);
 void recordFrame(Recording& recording, std::uint32_t ticks);
-// Writes the file (WriteError when it cannot be written).
+// Writes the file (Error when it cannot be written).
 void finishRecording(Recording& recording);
 
 // The asciicast v2 text of a recording: a header line, then one event line each.
 std::string castText(const Recording& recording);
 
-} // namespace pctext::cli
+} // namespace pctext::screenshot

@@ -1,21 +1,22 @@
 // Recordings: asciicast v2 from the terminal renderer's bytes, GIF from the screenshot pictures.
 #include "record.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <gif_lib.h>
 #include <map>
 #include <memory>
 #include <unistd.h>
 
-#include "cli.hpp"
 #include "pctext/emulator.hpp"
 
-namespace pctext::cli {
+namespace pctext::screenshot {
 
 namespace {
 
@@ -47,6 +48,28 @@ void appendJsonString(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
+// The file made with the usual permissions (0666 less the umask); a full disk or a broken pipe
+// shows at the write or at the close.
+void writeCast(const Recording& r, const std::string& text) {
+    const int fd = ::open(r.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    auto fail = [&] {
+        return Error(r.setting + ": cannot write " + r.path + ": " + std::strerror(errno));
+    };
+    if (fd < 0) throw fail();
+    std::string_view left = text;
+    while (!left.empty()) {
+        const ssize_t n = ::write(fd, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const Error error = fail();
+            ::close(fd);
+            throw error;
+        }
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0 && errno != EINTR) throw fail();
+}
+
 struct GifCloser {
     void operator()(GifFileType* gif) const {
         int error = 0;
@@ -55,7 +78,7 @@ struct GifCloser {
 };
 
 void writeGif(const Recording& r) {
-    if (r.screens.empty()) throw WriteError("--record: the run showed no screen to record");
+    if (r.screens.empty()) throw Error(r.setting + ": the run showed no screen to record");
     std::vector<screenshot::Image> images;
     images.reserve(r.screens.size());
     for (const screenshot::Snapshot& s : r.screens) images.push_back(screenshot::render(s));
@@ -70,7 +93,7 @@ void writeGif(const Recording& r) {
     while ((1 << bits) < static_cast<int>(index.size())) ++bits;
     const std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
         GifMakeMapObject(1 << bits, nullptr), GifFreeMapObject);
-    if (!map) throw WriteError("--record: out of memory for the GIF colour table");
+    if (!map) throw Error(r.setting + ": out of memory for the GIF colour table");
     int n = 0;
     for (auto& [rgb, slot] : index) {
         map->Colors[n] =
@@ -82,13 +105,13 @@ void writeGif(const Recording& r) {
     int error = 0;
     // Opened here rather than by giflib, which would make the file readable by its owner only.
     const int fd = ::open(r.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw WriteError("--record: cannot write " + r.path + ": " + std::strerror(errno));
+    if (fd < 0) throw Error(r.setting + ": cannot write " + r.path + ": " + std::strerror(errno));
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(fd, &error));
     if (!gif) ::close(fd);
     auto fail = [&](const char* what) {
         const int code = gif ? gif->Error : error;
-        return WriteError("--record: cannot write " + r.path + " (" + what +
-                          "): " + GifErrorString(code));
+        return Error(r.setting + ": cannot write " + r.path + " (" + what +
+                     "): " + GifErrorString(code));
     };
     if (!gif) throw fail("open");
     EGifSetGifVersion(gif.get(), true);
@@ -106,7 +129,7 @@ void writeGif(const Recording& r) {
     for (std::size_t f = 0; f < images.size(); ++f) {
         const screenshot::Image& im = images[f];
         if (im.width != width || im.height != height)
-            throw WriteError("--record: the screen changed its size during the run");
+            throw Error(r.setting + ": the screen changed its size during the run");
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSE_DO_NOT;
         gcb.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -129,7 +152,7 @@ void writeGif(const Recording& r) {
     }
     GifFileType* raw = gif.release();
     if (EGifCloseFile(raw, &error) == GIF_ERROR)
-        throw WriteError("--record: cannot write " + r.path + ": " + GifErrorString(error));
+        throw Error(r.setting + ": cannot write " + r.path + ": " + GifErrorString(error));
 }
 
 } // namespace
@@ -138,7 +161,6 @@ Recording startHeadlessCast(const std::string& path) {
     Recording r;
     r.kind = Recording::Kind::HeadlessCast;
     r.path = path;
-    r.mirror.emplace(r.rows, r.columns);
     return r;
 }
 
@@ -147,6 +169,14 @@ Recording startGif(const std::string& path) {
     r.kind = Recording::Kind::Gif;
     r.path = path;
     return r;
+}
+
+std::optional<Recording> startHeadless(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".cast") return startHeadlessCast(path);
+    if (extension == ".gif") return startGif(path);
+    return std::nullopt;
 }
 
 Recording startTerminalCast(const std::string& path) {
@@ -160,6 +190,9 @@ Recording startTerminalCast(const std::string& path) {
 void recordFrame(Recording& r, std::uint32_t ticks) {
     switch (r.kind) {
     case Recording::Kind::HeadlessCast: {
+        // Made at the first frame, not at the start: a recording may start while the display
+        // is still being chosen (PCTEXT_RECORD), and a mirror asks which it is.
+        if (!r.mirror) r.mirror.emplace(r.rows, r.columns);
         std::string bytes = r.mirror->update();
         if (!bytes.empty()) r.events.emplace_back(virtualTime(r, ticks), std::move(bytes));
         break;
@@ -195,7 +228,7 @@ void finishRecording(Recording& r) {
         return;
     }
     if (r.kind == Recording::Kind::TerminalCast) display::onOutput({});
-    writeFileChecked(r.path, castText(r));
+    writeCast(r, castText(r));
 }
 
-} // namespace pctext::cli
+} // namespace pctext::screenshot
