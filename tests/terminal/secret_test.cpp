@@ -1,7 +1,7 @@
 // A password, once delivered, leaves no copy in the process's memory: a core taken by gdb at the
 // program's exit (after the value has been written out) is searched for it, typed in a real
 // pseudo-terminal and given as the emulated PC's key script, through the command and through
-// the C interface.
+// the C interface (its password box, a form's masked field, the masked line editor).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -255,7 +255,7 @@ TEST_P(DeliveredSecret, LeavesNoCopyInMemory) {
 // Past a string's own 15 bytes, and long enough that a freed copy keeps 24 characters past the
 // 16 bytes the allocator writes into a freed block.
 const std::string longSecret = "Kq7Zx4v9Lm2WpRt8Yb3NcUa5Ef6GhJ0iOoPrSsTu";
-const std::string shortSecret = "Hj5Ds6Fg1Ae0";        // within them
+const std::string shortSecret = "Hj5Ds6Fg1Ae0"; // within them
 const std::string enter = "\r", f10 = "\x1b[21~";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
              enter,
              true},
         Case{"CFormScripted", {SECRET_HOST, "form", "script", "OUTPUT"}, longSecret, f10, true},
+        Case{"CAlphaTyped", {SECRET_HOST, "alpha", "typed", "OUTPUT"}, longSecret, enter},
+        Case{
+            "CAlphaScripted", {SECRET_HOST, "alpha", "script", "OUTPUT"}, shortSecret, enter, true},
         // The same search finds what an unmasked entry keeps.
         Case{"UnmaskedInputKeepsIt",
              {PCTEXT_CLI, "input", "PIN", "0", "0", "--output", "OUTPUT"},

@@ -51,7 +51,9 @@ EMSCRIPTEN_KEEPALIVE void pctext_web_hold(int blink, int cursor) {
 
 // The visible screen as UTF-8 text, one line per row.
 EMSCRIPTEN_KEEPALIVE const char* pctext_web_screen_text() {
-    static std::string text;
+    // Never destroyed: the page still asks for the screen after the program has exited, when the
+    // destructors at exit have run (a destroyed string assigned to frees its storage twice).
+    static std::string& text = *new std::string;
     text = emulator::screenText();
     return text.c_str();
 }
