@@ -360,9 +360,9 @@ enum class Letters : std::uint8_t {
     // An item's hot key picks it (a menu's with hotKeysPick) or moves the bar to it (a key that
     // several items share: to the next of them after the bar, round to the first).
     HotKeys,
-    // Type-to-jump, for long lists: the characters typed one after another (no other key between
-    // them, Space included in check and radio lists, where it marks) are looked for as the start
-    // of an item's text, case ignored. The first character moves the bar as whiptail's menu does:
+    // Type-to-jump, for long lists: the characters typed one after another are looked for as the
+    // start of an item's text, case ignored; any other key ends the search (Space too in check and
+    // radio lists, where it marks). The first character moves the bar as whiptail's menu does:
     // from an item that starts with it to the next that does (none after it: the bar stays), from
     // another item to the first that does. Each further one keeps the bar where its item starts
     // with all of them, else moves it to the first item that does; when none does, the typed
@@ -370,7 +370,8 @@ enum class Letters : std::uint8_t {
     // Hot keys are shown but not used.
     Jump,
     // The dialog command's lists, as whiptail's menu: each letter as Jump's first character, for
-    // ASCII letters only (digits and other characters do nothing), and no search beyond it.
+    // ASCII letters only (digits and other characters do nothing), and no search beyond it; hot
+    // keys are shown but not used.
     Whiptail,
 };
 
@@ -575,14 +576,16 @@ class ListState {
 //   ui::LineEdit user({.row = w.inner().top + 8, .column = w.inner().left + 8, .width = 20});
 //   ui::ButtonRow buttons{.labels = {"OK", "Cancel"}};
 //   ui::Dialog d;
-//   d.add(hosts).add(user).add(buttons, w, w.rows(), look);
+//   d.add(hosts).add(user).add(buttons, w, w.rows(), ui::theme().window);
 //   d.onKey = [&](ui::Key k) { return k == ui::Key::F1 ? (showHelp(), ui::Outcome::taken())
 //                                                      : ui::Outcome::ignored(); };
 //   const ui::Outcome o = d.run(); // Accepted, Pressed (o.button) or Cancelled
 //
-// A part is any widget as two functions (and two optional ones); the add() overloads make them for
-// the widgets here. While a part that shows no cursor has the focus, the dialog hides the cursor
-// when it holds a part that does (a field shows it where it edits).
+// (examples/connect.cpp in full.) A part is any widget as two functions, how it draws and what a
+// key does to it, with an optional third told when the focus comes to it and a flag for a part
+// that shows the cursor; the add() overloads make them for the widgets here. While a part that
+// shows no cursor has the focus, the dialog hides the cursor when it holds a part that does (a
+// field shows it where it edits).
 class LineEdit;
 class TextViewState;
 class Dialog {
@@ -1017,6 +1020,13 @@ struct Form {
 
     enum class Ended : std::uint8_t { Accepted, Cancelled };
     std::vector<std::string> buttons = {};
+    // The host's: onKey sees every key first, as a list's does (what it returns other than
+    // Ignored is what the key did: Taken consumes it, an ending ends the form with no check of
+    // the values: Accepted or Pressed(0) as accepted, Pressed(i) and Cancelled as cancelled);
+    // onChange is told after a key changed a field's value (typing, erasing, the clear key),
+    // with the value as it stands.
+    std::function<Outcome(Key key)> onKey = {};
+    std::function<void(std::size_t field, const std::string& value)> onChange = {};
 
     struct Result {
         std::vector<std::string> values;
@@ -1068,23 +1078,27 @@ class FormState {
     void finish(Form::Ended ended, std::optional<std::size_t> button = std::nullopt);
 
   private:
+    // The rows (fields and buttons among them) and the buttons below are the parts of a Dialog.
+    void drawRow(std::size_t row, bool focused) const;
+    Outcome handleRow(std::size_t row, Key key);
     std::optional<Refusal> refusal(std::size_t field) const;
     void refuse(const Refusal& refusal);
     void restoreHelp();
-    bool tryAccept();
+    Outcome accept();
     void follow();
-    Outcome onButtonRow(Key key);
-    void moveFocus(bool forward);
+    void moveFocus(std::size_t from, bool forward);
+    Outcome ending() const;
 
     Form form_;
     std::vector<std::optional<LineEdit>> lines_; // one a field (none for a button)
     ButtonRow buttonRow_;
     std::string helpLine_;
     int labelColumn_ = 3, visible_ = 0, buttonsAt_ = 0;
-    std::size_t current_ = 0, first_ = 0;
-    bool onButtons_ = false, showingRefusal_ = false;
+    std::size_t first_ = 0;
+    bool showingRefusal_ = false, hostEnded_ = false;
     bool cursorWasVisible_ = false;
     std::optional<Window> window_;
+    Dialog dialog_;
     bool ended_ = false;
     Form::Ended how_ = Form::Ended::Cancelled;
     std::optional<std::size_t> button_;

@@ -44,6 +44,19 @@ void eachSlot(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows, Vis
         }
 }
 
+// The plane made for the shown segment, before a character is kept.
+void ready() {
+    const std::uint16_t segment = shownSegment();
+    if (plane.slots && plane.segment == segment) return;
+    if (!plane.slots) plane.slots = std::make_unique<std::uint32_t[]>(slotCount);
+    if (plane.used != 0) {
+        // Written for another segment: those characters are not this one's.
+        std::fill(plane.slots.get(), plane.slots.get() + slotCount, 0u);
+        plane.used = 0;
+    }
+    plane.segment = segment;
+}
+
 } // namespace
 
 void forgetAllBeside() {
@@ -77,27 +90,37 @@ Beside beside(std::uint16_t offset) {
 }
 
 void keepBeside(std::uint16_t offset, char32_t character, std::uint8_t part) {
-    const std::uint16_t segment = shownSegment();
-    if (!plane.slots || plane.segment != segment) {
-        if (!plane.slots) plane.slots = std::make_unique<std::uint32_t[]>(slotCount);
-        if (plane.used != 0) {
-            // Written for another segment: those characters are not this one's.
-            std::fill(plane.slots.get(), plane.slots.get() + slotCount, 0u);
-            plane.used = 0;
-        }
-        plane.segment = segment;
-    }
+    ready();
     set(slotOf(offset), part == Beside::None ? 0u : packed(character, part));
     stored(static_cast<std::uint16_t>(offset & 0xFFFEu), 1);
 }
 
+void keepBesideRun(std::uint16_t offset, const Beside* cells, std::uint32_t count) {
+    bool keeps = false;
+    for (std::uint32_t i = 0; i < count && !keeps; ++i) keeps = cells[i].part != Beside::None;
+    if (!keeps && plane.used == 0) return;
+    ready();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Beside& b = cells[i];
+        set(slotOf(offset + 2u * i), b.part == Beside::None ? 0u : packed(b.character, b.part));
+    }
+    stored(static_cast<std::uint16_t>(offset & 0xFFFEu), count);
+}
+
 void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {
     if (plane.used == 0) return;
-    eachSlot(offset, cells, rows, [](std::uint16_t at, std::size_t slot) {
-        if (plane.slots[slot] == 0) return;
-        set(slot, 0);
-        stored(at, 1);
-    });
+    const std::uint32_t stride = 2u * video.columns;
+    for (std::uint32_t r = 0; r < rows && plane.used != 0; ++r) {
+        const std::uint32_t start = (offset + r * stride) & 0xFFFEu;
+        bool changed = false;
+        for (std::uint32_t c = 0; c < cells; ++c) {
+            const std::size_t slot = slotOf(start + 2u * c);
+            if (plane.slots[slot] == 0) continue;
+            set(slot, 0);
+            changed = true;
+        }
+        if (changed) stored(static_cast<std::uint16_t>(start), cells);
+    }
 }
 
 std::vector<KeptBeside> besideIn(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {

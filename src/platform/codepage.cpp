@@ -5,6 +5,7 @@
 #include "pctext/cp437.hpp"
 #include "platform/machine.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -74,10 +75,17 @@ constexpr char32_t cp866[128] = {
 
 using platform::Utf8;
 
-// One page whole: its 256 characters and their UTF-8.
+// One page whole: its 256 characters and their UTF-8, and the way back: the codes beyond
+// printable ASCII by character, sorted, each character once with the code fromUnicode gives.
 struct Table {
     std::array<char32_t, 256> characters;
     std::array<Utf8, 256> utf8;
+    struct Back {
+        char32_t character;
+        std::uint8_t code;
+    };
+    std::array<Back, 256> back;
+    std::size_t backCount;
 };
 
 Table makeTable(const char32_t* upper) {
@@ -87,6 +95,26 @@ Table makeTable(const char32_t* upper) {
         t.characters[code] = upper != nullptr && i >= 128 ? upper[i - 128] : cp437::toUnicode(code);
         t.utf8[code] = platform::encodeUtf8(t.characters[code]);
     }
+    // The upper half first: where a page has a control glyph's character as a letter of its own
+    // (850's 0xF4 and 0xF5 are the control glyphs' ¶ and §), the letter is the one typed.
+    for (int i = 128; i < 256; ++i)
+        t.back[t.backCount++] = {t.characters[static_cast<std::size_t>(i)],
+                                 static_cast<std::uint8_t>(i)};
+    for (int i = 1; i < 128; ++i)
+        if (i < 0x20 || i >= 0x7F)
+            t.back[t.backCount++] = {t.characters[static_cast<std::size_t>(i)],
+                                     static_cast<std::uint8_t>(i)};
+    // By character; of a character's codes the first added stays.
+    const auto end = t.back.begin() + static_cast<long>(t.backCount);
+    std::stable_sort(t.back.begin(), end, [](const Table::Back& a, const Table::Back& b) {
+        return a.character < b.character;
+    });
+    t.backCount = static_cast<std::size_t>(
+        std::unique(t.back.begin(), end,
+                    [](const Table::Back& a, const Table::Back& b) {
+                        return a.character == b.character;
+                    }) -
+        t.back.begin());
     return t;
 }
 
@@ -177,17 +205,12 @@ std::string_view toUtf8(Page page, std::uint8_t code) {
 std::optional<std::uint8_t> fromUnicode(Page page, char32_t character) {
     if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);
     if (character == 0x2302) return 0x7F; // the house, which 857's codes without a character show
-    // The upper half first: where a page has a control glyph's character as a letter of its own
-    // (850's 0xF4 and 0xF5 are the control glyphs' ¶ and §), the letter is the one typed.
     const Table& t = table(page);
-    for (int i = 128; i < 256; ++i)
-        if (t.characters[static_cast<std::size_t>(i)] == character)
-            return static_cast<std::uint8_t>(i);
-    for (int i = 1; i < 128; ++i) {
-        if (i >= 0x20 && i < 0x7F) continue;
-        if (t.characters[static_cast<std::size_t>(i)] == character)
-            return static_cast<std::uint8_t>(i);
-    }
+    const auto end = t.back.begin() + static_cast<long>(t.backCount);
+    const auto at =
+        std::lower_bound(t.back.begin(), end, character,
+                         [](const Table::Back& b, char32_t c) { return b.character < c; });
+    if (at != end && at->character == character) return at->code;
     return std::nullopt;
 }
 

@@ -212,6 +212,9 @@ bool anyBeside();
 // `part`; a wide character is kept as Left at its first cell and Right at the next. Notes the cell
 // as stored, so that a presentation looks at it.
 void keepBeside(std::uint16_t offset, char32_t character, std::uint8_t part);
+// The same for a run of `count` cells of one row from `offset` on, cell i as cells[i] (part None:
+// nothing kept there); notes the run as stored once.
+void keepBesideRun(std::uint16_t offset, const Beside* cells, std::uint32_t count);
 // Forgets what is kept beside `cells` cells from `offset` on, in `rows` rows as a rectangle's lie
 // (the widget layer writing characters of the page there). Cheap when nothing is kept.
 void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows = 1);

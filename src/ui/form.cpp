@@ -139,6 +139,20 @@ FormState::FormState(const Form& form) : form_(form), buttonRow_{.labels = form.
                                             .colour = field.colour});
     }
     buttonsAt_ = window_->rows();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Dialog::Part part;
+        part.draw = [this, i](bool focused) { drawRow(i, focused); };
+        part.handle = [this, i](Key key) { return handleRow(i, key); };
+        part.showsCursor = lines_[i].has_value();
+        dialog_.add(std::move(part));
+    }
+    if (!form_.buttons.empty()) dialog_.add(buttonRow_, *window_, buttonsAt_, form_.look);
+    if (form_.onKey)
+        dialog_.onKey = [this](Key key) {
+            const Outcome o = form_.onKey(key);
+            hostEnded_ = o.ends();
+            return o;
+        };
     follow();
 }
 
@@ -152,55 +166,55 @@ FormState::~FormState() {
 
 void FormState::follow() {
     const auto shown = static_cast<std::size_t>(visible_);
-    if (current_ < first_) first_ = current_;
-    if (current_ >= first_ + shown) first_ = current_ - shown + 1;
+    const std::size_t current = dialog_.focus();
+    if (current < lines_.size()) { // on the buttons below, the rows stay
+        if (current < first_) first_ = current;
+        if (current >= first_ + shown) first_ = current - shown + 1;
+    }
     const int top = window_->inner().top + 1;
     for (std::size_t r = 0; r < shown && first_ + r < lines_.size(); ++r)
         if (auto& line = lines_[first_ + r]) line->moveTo(top + static_cast<int>(r));
 }
 
+void FormState::drawRow(std::size_t i, bool focused) const {
+    if (i < first_ || i >= first_ + static_cast<std::size_t>(visible_)) return; // scrolled away
+    const Window& window = *window_;
+    const Rect inner = window.inner();
+    const FormField& f = form_.fields[i];
+    const int row = static_cast<int>(i - first_) + 2;
+    window.clearRow(row);
+    if (f.isButton()) {
+        const ButtonRow one{.labels = {f.label}};
+        const int left = inner.left + labelColumn_ - 1, screenRow = inner.top + row - 1;
+        one.draw({screenRow, left, screenRow, std::min(inner.right, left + one.width() - 1)},
+                 form_.look, focused);
+    } else {
+        window.put(row, labelColumn_, f.label, form_.look.hot);
+        lines_[i]->draw(focused);
+    }
+}
+
 void FormState::draw() const {
     if (!window_) return;
-    const Window& window = *window_;
-    const Look& look = form_.look;
-    const Rect outer = window.rect(), inner = window.inner();
+    dialog_.draw();
     const std::size_t count = form_.fields.size();
     const auto shown = static_cast<std::size_t>(visible_);
-    for (std::size_t r = 0; r < shown && first_ + r < count; ++r) {
-        const std::size_t i = first_ + r;
-        const FormField& f = form_.fields[i];
-        const int row = static_cast<int>(r) + 2;
-        window.clearRow(row);
-        if (f.isButton()) {
-            const ButtonRow one{.labels = {f.label}};
-            const int left = inner.left + labelColumn_ - 1, screenRow = inner.top + row - 1;
-            one.draw({screenRow, left, screenRow, std::min(inner.right, left + one.width() - 1)},
-                     look, !onButtons_ && i == current_);
-        } else {
-            window.put(row, labelColumn_, f.label, look.hot);
-            lines_[i]->draw(false);
-        }
+    if (count <= shown) return;
+    // The signs that more fields lie above or below (writing them leaves the cursor be).
+    const Look& look = form_.look;
+    const Rect outer = window_->rect(), inner = window_->inner();
+    const bool above = first_ > 0, below = first_ + shown < count;
+    if (look.frame != Frame::None) {
+        const char line = frameHorizontal(look.frame);
+        PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
+                static_cast<i16>(outer.right - 1), look.colour);
+        PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
+                static_cast<i16>(outer.right - 1), look.colour);
+    } else {
+        const int right = inner.right - inner.left + 1;
+        window_->put(2, right, std::string(1, above ? arrowUp : ' '));
+        window_->put(visible_ + 1, right, std::string(1, below ? arrowDown : ' '));
     }
-    if (!form_.buttons.empty()) buttonRow_.draw(window, buttonsAt_, look, onButtons_);
-    if (count > shown) {
-        // The signs that more fields lie above or below.
-        const bool above = first_ > 0, below = first_ + shown < count;
-        if (look.frame != Frame::None) {
-            const char line = frameHorizontal(look.frame);
-            PUTTEXT(std::string(1, above ? arrowUp : line), static_cast<i16>(outer.top),
-                    static_cast<i16>(outer.right - 1), look.colour);
-            PUTTEXT(std::string(1, below ? arrowDown : line), static_cast<i16>(outer.bottom),
-                    static_cast<i16>(outer.right - 1), look.colour);
-        } else {
-            const int right = inner.right - inner.left + 1;
-            window.put(2, right, std::string(1, above ? arrowUp : ' '));
-            window.put(visible_ + 1, right, std::string(1, below ? arrowDown : ' '));
-        }
-    }
-    if (onButtons_ || !lines_[current_])
-        console::locate(std::nullopt, std::nullopt, 0);
-    else
-        lines_[current_]->draw(true);
 }
 
 std::optional<Refusal> FormState::refusal(std::size_t i) const {
@@ -244,18 +258,18 @@ void FormState::restoreHelp() {
     showingRefusal_ = false;
 }
 
-bool FormState::tryAccept() {
+Outcome FormState::accept() {
     // Every field's value is checked; the first refused one takes the editing.
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (const auto refused = refusal(i)) {
             refuse(*refused);
-            current_ = i;
-            onButtons_ = false;
-            follow();
-            return false;
+            dialog_.focus(i);
+            return Outcome::taken();
         }
     }
-    return true;
+    finish(Form::Ended::Accepted,
+           dialog_.focus() < lines_.size() ? std::nullopt : std::optional<std::size_t>(0));
+    return Outcome::accepted();
 }
 
 void FormState::finish(Form::Ended ended, std::optional<std::size_t> button) {
@@ -264,91 +278,83 @@ void FormState::finish(Form::Ended ended, std::optional<std::size_t> button) {
     ended_ = true;
 }
 
-void FormState::moveFocus(bool forward) {
+Outcome FormState::ending() const {
+    if (how_ == Form::Ended::Accepted) return Outcome::accepted();
+    return button_ ? Outcome::pressed(*button_) : Outcome::cancelled();
+}
+
+void FormState::moveFocus(std::size_t from, bool forward) {
+    // As Tab and Shift+Tab pass it in a dialog: round the rows, by way of the buttons below.
     const std::size_t count = lines_.size();
     const bool buttons = !form_.buttons.empty();
-    if (!forward) {
-        if (current_ == 0 && buttons) {
-            onButtons_ = true;
-            buttonRow_.selected = form_.buttons.size() - 1;
-        } else {
-            current_ = current_ == 0 ? count - 1 : current_ - 1;
-        }
-    } else if (current_ + 1 == count && buttons) {
-        onButtons_ = true;
-        buttonRow_.selected = 0;
+    if (forward) {
+        dialog_.focus(from + 1 < count ? from + 1 : (buttons ? count : 0));
+    } else if (from > 0) {
+        dialog_.focus(from - 1);
+    } else if (buttons) {
+        dialog_.focus(count);
+        buttonRow_.selected = form_.buttons.size() - 1;
     } else {
-        current_ = current_ + 1 == count ? 0 : current_ + 1;
+        dialog_.focus(count - 1);
     }
-    follow();
 }
 
-Outcome FormState::onButtonRow(Key key) {
-    std::size_t& selected = buttonRow_.selected;
-    if (key == Key::Enter || key == Key::Space || key == form_.accept) {
-        const std::size_t pressed = key == form_.accept ? 0 : selected;
-        if (pressed != 0) {
-            finish(Form::Ended::Cancelled, pressed);
-            return Outcome::pressed(pressed);
-        }
-        if (!tryAccept()) return Outcome::taken();
-        finish(Form::Ended::Accepted, 0);
-        return Outcome::accepted();
-    }
-    if (key == Key::Tab || key == Key::ShiftTab) {
-        const bool forward = key == Key::Tab;
-        if (forward ? selected + 1 < form_.buttons.size() : selected > 0) {
-            selected = forward ? selected + 1 : selected - 1;
-        } else {
-            onButtons_ = false;
-            current_ = forward ? 0 : lines_.size() - 1;
-            follow();
-        }
-        return Outcome::taken();
-    }
-    return buttonRow_.move(key) ? Outcome::taken() : Outcome::ignored();
-}
-
-Outcome FormState::handle(Key key) {
-    if (ended_) return Outcome::ignored();
-    if (key == Key::Escape) {
-        finish(Form::Ended::Cancelled);
-        return Outcome::cancelled();
-    }
-    if (onButtons_) return onButtonRow(key);
-    const bool isButton = !lines_[current_];
-    if (isButton) {
-        if (key == Key::Enter || key == Key::Space) {
-            const auto press = form_.fields[current_].press; // the host may change the form
-            press(*this);
-            if (!ended_) return Outcome::taken();
-            if (how_ == Form::Ended::Accepted) return Outcome::accepted();
-            return button_ ? Outcome::pressed(*button_) : Outcome::cancelled();
-        }
-    } else {
-        LineEdit& line = *lines_[current_];
-        if (form_.clear.valid() && key == form_.clear) {
-            line.clear();
+Outcome FormState::handleRow(std::size_t i, Key key) {
+    if (key == Key::Escape) return Outcome::ignored(); // the dialog's: cancelled
+    if (auto& line = lines_[i]) {
+        const std::size_t before = line->length();
+        const bool cleared = form_.clear.valid() && key == form_.clear;
+        if (cleared) line->clear();
+        if (cleared || line->handle(key)) {
+            if (line->length() != before && form_.onChange) {
+                std::string value = line->text();
+                form_.onChange(i, value);
+                if (form_.fields[i].field.masked) platform::wipe(value); // no copy stays behind
+            }
             return Outcome::taken();
         }
-        if (line.handle(key)) return Outcome::taken();
+    } else if (key == Key::Enter || key == Key::Space) {
+        const auto press = form_.fields[i].press; // the host may change the form
+        press(*this);
+        return ended_ ? ending() : Outcome::taken();
     }
     const bool forward = key == Key::Enter || key == Key::Tab || key == Key::Down;
     const bool back = key == Key::Up || key == Key::ShiftTab;
     if (!forward && !back && key != form_.accept) return Outcome::ignored();
 
-    if (const auto refused = refusal(current_)) {
+    if (const auto refused = refusal(i)) {
         refuse(*refused);
         return Outcome::taken();
     }
     restoreHelp();
-    if (key == form_.accept) {
-        if (!tryAccept()) return Outcome::taken();
-        finish(Form::Ended::Accepted);
-        return Outcome::accepted();
-    }
-    moveFocus(forward);
+    if (key == form_.accept) return accept();
+    moveFocus(i, forward);
     return Outcome::taken();
+}
+
+Outcome FormState::handle(Key key) {
+    if (ended_) return Outcome::ignored();
+    const Outcome o = dialog_.handle(key);
+    const bool onButtons = dialog_.focus() == lines_.size();
+    if (ended_) { // by the host's button among the fields, or accepted
+    } else if (hostEnded_) {
+        const bool accepted = o.kind == Outcome::Kind::Accepted ||
+                              (o.kind == Outcome::Kind::Pressed && o.button == 0);
+        finish(accepted ? Form::Ended::Accepted : Form::Ended::Cancelled,
+               o.kind == Outcome::Kind::Pressed ? std::optional<std::size_t>(o.button)
+                                                : std::nullopt);
+    } else if (o.kind == Outcome::Kind::Cancelled) {
+        finish(Form::Ended::Cancelled);
+    } else if (o.kind == Outcome::Kind::Pressed && o.button != 0) {
+        finish(Form::Ended::Cancelled, o.button);
+    } else if (onButtons && (o.kind == Outcome::Kind::Pressed ||
+                             (o.kind == Outcome::Kind::Ignored && key == form_.accept))) {
+        const Outcome accepted = accept(); // the first button accepts, as the accept key does
+        follow();
+        return accepted;
+    }
+    follow();
+    return o;
 }
 
 Form::Result FormState::result() const {
@@ -366,8 +372,8 @@ Form::Result FormState::result() const {
 }
 
 std::optional<std::size_t> FormState::focus() const {
-    if (onButtons_) return std::nullopt;
-    return current_;
+    if (dialog_.focus() >= lines_.size()) return std::nullopt;
+    return dialog_.focus();
 }
 
 std::string FormState::value(std::size_t field) const {

@@ -2,6 +2,7 @@
 #include "text.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "pctext/cp437.hpp"
@@ -21,21 +22,50 @@ bool within(const detail::CodeRange* table, std::size_t count, char32_t c) {
     return r != table && c <= (r - 1)->last;
 }
 
-bool printableAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+// Whether every byte of `text` is shown as itself, one cell each: ASCII but NUL (which shows as
+// the stand-in). The controls show as the PC's glyphs of their codes, DEL as the stand-in that
+// is its own byte. Eight (or four) bytes a step: the widgets' texts are mostly plain ASCII.
+constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+
+bool plainWord(std::uint64_t w) {
+    return ((w | ((w - ones) & ~w)) & highs) == 0; // no high bit, no zero byte
+}
+
+bool plainBytes(std::string_view text) {
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    if (n >= 8) {
+        std::uint64_t w;
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (!plainWord(w)) return false;
+        }
+        std::memcpy(&w, p + n - 8, 8); // the last eight, overlapping the words before
+        return plainWord(w);
+    }
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return plainWord(std::uint64_t{a} << 32 | b);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i] - 1) >= 0x7F) return false;
+    return true;
 }
 
 } // namespace
 
 int width(char32_t c) {
     if (c < 0x300) return 1; // the controls show as the PC's glyphs or as the stand-in
-    if (within(detail::zeroWidth, detail::zeroWidthCount, c)) return 0;
-    return within(detail::doubleWidth, detail::doubleWidthCount, c) ? 2 : 1;
+    // The two tables are disjoint; the wide characters start at U+1100.
+    if (c >= 0x1100 && within(detail::doubleWidth, detail::doubleWidthCount, c)) return 2;
+    return within(detail::zeroWidth, detail::zeroWidthCount, c) ? 0 : 1;
 }
 
 namespace detail {
 
-Glyph glyphAt(std::string_view text, codepage::Page page) {
+Glyph glyphBeyondAscii(std::string_view text, codepage::Page page) {
     const cp437::Utf8Char u = cp437::decodeUtf8(text);
     if (u.status != cp437::Utf8Char::Ok) {
         // One stand-in for the bytes the decoder skips (all of a sequence cut off at the end).
@@ -73,12 +103,10 @@ void putCells(int row, int column, const std::vector<Cell>& cells, std::uint8_t 
     }
     PUTTEXT(bytes, static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), colour);
     if (!keeps && !platform::anyBeside()) return;
-    const std::uint16_t offset = offsetOf(row, column);
-    platform::forgetBeside(offset, static_cast<std::uint32_t>(cells.size()));
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i].part != platform::Beside::None)
-            platform::keepBeside(static_cast<std::uint16_t>(offset + 2 * i), cells[i].character,
-                                 cells[i].part);
+    std::vector<platform::Beside> beside(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) beside[i] = {cells[i].character, cells[i].part};
+    platform::keepBesideRun(offsetOf(row, column), beside.data(),
+                            static_cast<std::uint32_t>(beside.size()));
 }
 
 void write(int row, std::int64_t column, std::string_view text, std::uint8_t colour, int left,
@@ -88,7 +116,7 @@ void write(int row, std::int64_t column, std::string_view text, std::uint8_t col
     if (row < 1 || row > platform::visibleRows() || left > right || text.empty()) return;
     // In 64 bits: any column may come.
     std::int64_t at = column;
-    if (at >= left && printableAscii(text)) {
+    if (at >= left && plainBytes(text)) {
         // The common case: one byte a cell, nothing to keep.
         if (at > right) return;
         const auto room = static_cast<std::size_t>(right - at + 1);
@@ -142,7 +170,7 @@ std::size_t fittingLength(std::string_view text, int columns) {
 } // namespace detail
 
 int width(std::string_view text) {
-    if (printableAscii(text)) return static_cast<int>(std::min<std::size_t>(text.size(), 1u << 30));
+    if (plainBytes(text)) return static_cast<int>(std::min<std::size_t>(text.size(), 1u << 30));
     const codepage::Page page = codepage::screen();
     std::int64_t cells = 0;
     while (!text.empty()) {

@@ -19,7 +19,12 @@ struct Glyph {
     std::uint8_t byte;
     char32_t kept;
 };
-Glyph glyphAt(std::string_view text, codepage::Page page);
+Glyph glyphBeyondAscii(std::string_view text, codepage::Page page);
+inline Glyph glyphAt(std::string_view text, codepage::Page page) {
+    if (!text.empty() && static_cast<unsigned char>(text[0] - 1) < 0x7F)
+        return {1, 1, static_cast<std::uint8_t>(text[0]), 0}; // ASCII but NUL is itself
+    return glyphBeyondAscii(text, page);
+}
 
 // A cell to store: its byte, and the character kept beside it with its part (Beside::Part).
 struct Cell {

@@ -151,7 +151,10 @@ ui::Rect rect() {
 }
 std::vector<ui::MenuItem> items() {
     std::vector<ui::MenuItem> out(static_cast<std::size_t>(within(0, chance(10) ? 60 : 6)));
-    for (ui::MenuItem& item : out) item = {text(), static_cast<char>(byte())};
+    for (ui::MenuItem& item : out) {
+        item = {text(), static_cast<char>(byte())};
+        if (chance(30)) item.description = text();
+    }
     return out;
 }
 std::vector<bool> marks() {
@@ -362,42 +365,58 @@ std::vector<Operation> operations() {
     });
     add("ui lists", [] {
         script();
+        // A text above the list now and then, the box sized as the host likes.
+        const auto boxText = [] { return chance(30) ? std::optional(text()) : std::nullopt; };
         const int kind = within(0, 2);
         if (kind == 0) {
             (void)ui::Menu{.items = items(),
                            .title = text(),
+                           .text = boxText(),
                            .help = text(),
                            .defaultItem = size(),
                            .rows = anyInt(),
                            .width = anyInt(),
                            .top = anyInt(),
                            .left = anyInt(),
-                           .look = look()}
+                           .boxRows = anyInt(),
+                           .boxColumns = anyInt(),
+                           .look = look(),
+                           .buttons = chance(50) ? std::vector<std::string>{text(), text()}
+                                                 : std::vector<std::string>{},
+                           .letters = static_cast<ui::Letters>(within(0, 2))}
                 .run();
         } else if (kind == 1) {
             (void)ui::CheckList{.items = items(),
                                 .marks = marks(),
                                 .title = text(),
+                                .text = boxText(),
                                 .help = text(),
                                 .defaultItem = size(),
                                 .rows = anyInt(),
                                 .width = anyInt(),
                                 .top = anyInt(),
                                 .left = anyInt(),
-                                .look = look()}
+                                .boxRows = anyInt(),
+                                .boxColumns = anyInt(),
+                                .look = look(),
+                                .letters = static_cast<ui::Letters>(within(0, 2))}
                 .run();
         } else {
             (void)ui::RadioList{.items = items(),
                                 .marked =
                                     chance(50) ? std::optional<std::size_t>(size()) : std::nullopt,
                                 .title = text(),
+                                .text = boxText(),
                                 .help = text(),
                                 .defaultItem = size(),
                                 .rows = anyInt(),
                                 .width = anyInt(),
                                 .top = anyInt(),
                                 .left = anyInt(),
-                                .look = look()}
+                                .boxRows = anyInt(),
+                                .boxColumns = anyInt(),
+                                .look = look(),
+                                .letters = static_cast<ui::Letters>(within(0, 2))}
                 .run();
         }
     });

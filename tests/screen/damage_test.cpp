@@ -80,6 +80,25 @@ TEST_F(Damage, EveryPrimitiveNotesTheCellsItStores) {
          [] { emulator::pokeWord(0xB800, 2 * (80 * 6 + 3) + 1, 0x1F41); },
          {{7, 4, 5}}},
         {"a cursor placement stores nothing", [] { console::locate(3, 3, 1); }, {}},
+        // A character kept beside cells changes what they show, whatever video memory holds.
+        {"a character kept beside a cell",
+         [] { platform::keepBeside(2 * (80 * 2 + 9), U'\u0416', platform::Beside::Narrow); },
+         {{3, 10, 10}}},
+        {"a wide one beside a run of cells",
+         [] {
+             const platform::Beside wide[] = {{U'\u65E5', platform::Beside::Left},
+                                              {U'\u65E5', platform::Beside::Right}};
+             platform::keepBesideRun(2 * (80 * 3 + 19), wide, 2);
+         },
+         {{4, 20, 21}}},
+        {"forgetting them",
+         [] {
+             platform::keepBeside(2 * (80 * 5 + 4), U'\u0416', platform::Beside::Narrow);
+             platform::video.damage.clear();
+             platform::forgetBeside(2 * (80 * 4 + 2), 4, 3); // rows 5-7, columns 3-6
+         },
+         {{6, 3, 6}}},
+        {"forgetting where nothing is kept", [] { platform::forgetBeside(2 * 80 * 9, 80, 3); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

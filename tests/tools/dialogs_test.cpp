@@ -234,6 +234,10 @@ TEST_F(Dialogs, ChecklistAndRadiolist) {
                      {check, "{Esc}", "", 255},
                      {check, "{Tab}{Tab}{Enter}", "", 1},
                      {check, "{Shift-Tab}{Left} ", "gcc\nmake\n", 0}, // Left: back to OK
+                     {check, "g {Enter}", "gcc\ngdb\nmake\n", 0},     // a letter: to the next g
+                     {check, "gm {Enter}", "gcc\n", 0},               // from gdb to the first m
+                     {check, "gg {Enter}", "gcc\ngdb\nmake\n", 0},    // the last g: it stays
+                     {radio, "l {Enter}", "l\n", 0},
                      {radio, "{Enter}", "m\n", 0},
                      {radio, "{Down}{Down} {Enter}", "l\n", 0},
                      {radio, " {Esc}", "", 255},

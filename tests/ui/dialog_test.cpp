@@ -1,5 +1,6 @@
 // The widgets as states: ListState, ButtonRow and Dialog taking keys one at a time, the host's
 // key hook and change callbacks, the description column and type-to-jump.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,36 @@ TEST_F(StateTest, ACutTextEndsWithinWholeCharacters) {
     for (int r = 1; r <= 25; ++r)
         found = found || seenRow(r).find("║ Größe Größe Größe Größe Grö...") != std::string::npos;
     EXPECT_TRUE(found) << seen;
+}
+
+// A boxed list's sizes and places at the host integer's limits are cut to the screen (a box placed
+// past it shrinks to its smallest at the edge); nothing overflows (the sanitizer build stops on a
+// signed overflow).
+TEST_F(StateTest, BoxedListAtExtremeSizes) {
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const struct {
+        int sizes, place;
+        bool shown; // the text and the items seen
+    } cases[] = {{most, 0, true}, {least, least, true}, {most, most, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sizes << " " << c.place);
+        fresh();
+        keys("{Down}{Enter}");
+        EXPECT_EQ((Menu{.items = file,
+                        .text = "Pick one",
+                        .rows = c.sizes,
+                        .top = c.place,
+                        .left = c.place,
+                        .boxRows = c.sizes,
+                        .boxColumns = c.sizes,
+                        .buttons = {"OK"}}
+                       .run()),
+                  1u);
+        EXPECT_EQ(emulator::scriptedKeysLeft(), 0u);
+        if (!c.shown) continue;
+        EXPECT_NE(seen.find("Pick one"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("Save"), std::string::npos) << seen;
+    }
 }
 
 } // namespace

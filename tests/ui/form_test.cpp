@@ -440,4 +440,52 @@ TEST_F(FormTest, TheStateTellsTheHostWhatBecameOfEachKey) {
     EXPECT_EQ(form.result().ended, Form::Ended::Accepted);
 }
 
+TEST_F(FormTest, TheHostSeesEveryKeyFirstAndHearsOfEveryChange) {
+    std::vector<std::string> seenKeys;
+    std::vector<std::pair<std::size_t, std::string>> changes;
+    Form form = customer();
+    form.onKey = [&](Key key) {
+        seenKeys.push_back(key.name());
+        if (key == Key::character('q') || key == Key::F5) return Outcome::taken();
+        if (key == Key::F4) return Outcome::accepted();
+        return Outcome::ignored();
+    };
+    form.onChange = [&](std::size_t field, const std::string& value) {
+        changes.emplace_back(field, value);
+    };
+    keys("Aq{F5}B{Backspace}{Left}{Right}{Tab}1{F8}{F8}x{F4}");
+    const Form::Result r = form.run();
+    EXPECT_EQ(seenKeys, (std::vector<std::string>{"A", "q", "F5", "B", "Backspace", "Left", "Right",
+                                                  "Tab", "1", "F8", "F8", "x", "F4"}));
+    // q and F5 were the host's; F4 ended the form with the phone not digits, unchecked.
+    EXPECT_EQ(changes, (std::vector<std::pair<std::size_t, std::string>>{
+                           {0, "A"}, {0, "AB"}, {0, "A"}, {1, "1"}, {1, ""}, {1, "x"}}));
+    EXPECT_EQ(r.ended, Form::Ended::Accepted);
+    EXPECT_EQ(r.values, (std::vector<std::string>{"A", "x"}));
+}
+
+TEST_F(FormTest, AnEndingFromTheHostEndsTheFormAsItSays) {
+    const struct {
+        Outcome outcome;
+        Form::Ended ended;
+        std::optional<std::size_t> button;
+    } cases[] = {
+        {Outcome::accepted(), Form::Ended::Accepted, std::nullopt},
+        {Outcome::pressed(0), Form::Ended::Accepted, 0},
+        {Outcome::pressed(1), Form::Ended::Cancelled, 1},
+        {Outcome::cancelled(), Form::Ended::Cancelled, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome.kind));
+        fresh();
+        keys("{F2}");
+        Form form = customer();
+        form.buttons = {"OK", "Cancel"};
+        form.onKey = [&](Key key) { return key == Key::F2 ? c.outcome : Outcome::ignored(); };
+        const Form::Result r = form.run();
+        EXPECT_EQ(r.ended, c.ended);
+        EXPECT_EQ(r.button, c.button);
+    }
+}
+
 } // namespace

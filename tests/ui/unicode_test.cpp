@@ -177,6 +177,21 @@ TEST_F(UnicodeTest, AWideCharacterNeverStraddlesAnEdge) {
     EXPECT_EQ(row(6), "┌─ \u65E5... ──┐");
 }
 
+// A host that wrote code page bytes to a window gets them from putBytes as they are; put takes
+// UTF-8, where a lone byte above 127 is no character. Either forgets what lay beside the cells.
+TEST_F(UnicodeTest, PutBytesWritesThePagesBytesAsTheyAre) {
+    Window w({.rect = {2, 2, 4, 20}, .frame = Frame::None, .shadow = false});
+    w.put(1, 1, "\xE6\x97\xA5\xD0\x96");
+    w.putBytes(1, 2, "\xB1");
+    w.putBytes(1, 3, "\x7F"); // the stand-in over Ж: no longer Ж's
+    EXPECT_EQ(bytes(2, 2, 3), (std::vector<std::uint8_t>{H, 0xB1, H}));
+    EXPECT_EQ(shownChars(2, 2, 3), U"\u2302▒\u2302"); // 日 lost its right half: its left shows ⌂
+    w.put(2, 1, "\xB1\xDB");
+    EXPECT_EQ(bytes(3, 2, 2), (std::vector<std::uint8_t>{H, H}));
+    w.put(2, 1, "\u2592\u2588"); // ▒█ as characters: the page's bytes
+    EXPECT_EQ(bytes(3, 2, 2), (std::vector<std::uint8_t>{0xB1, 0xDB}));
+}
+
 // Lines wrap at display cells; a word of wide characters wider than a line is cut between
 // characters.
 TEST_F(UnicodeTest, WrapCountsCells) {
