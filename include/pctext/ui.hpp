@@ -261,7 +261,7 @@ void setTheme(const Theme& theme);
 // on), the rows between filled; in the theme's titleRow, statusRow and backdrop colours. Each line
 // is a blank and the text (UTF-8), cut to the row in display cells (a cut one keeps 76 cells and
 // ends in "..."), a line break in it shown as a blank; an empty title or status leaves its row
-// filled as the rest.
+// to the fill (without the fill: as it was).
 //
 //   ui::drawBackdrop({.title = "Pretend Linux 1.0 setup", .status = "Tab next  Esc back"});
 //   ui::setStatus("Copying files...");
@@ -512,7 +512,8 @@ class ListState {
     ListState(ListState&&) = default;
     ListState& operator=(ListState&&) = delete;
 
-    // The bar is shown whether the list has the focus or not, as whiptail shows it.
+    // The bar is drawn in the bar colour whether the list has the focus or not (whiptail's turns
+    // white on blue while its buttons have the focus).
     void draw(bool focused = true) const;
     Outcome handle(Key key);
 
@@ -538,6 +539,7 @@ class ListState {
     Outcome letter(unsigned char c);
     Outcome jump(unsigned char c);
     std::vector<MenuItem> items_;
+    std::vector<std::string> shown_; // each item's text and description, as drawn after the mark
     std::vector<bool> marks_;
     ListKind kind_;
     Look look_;

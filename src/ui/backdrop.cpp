@@ -47,12 +47,12 @@ void drawBackdrop(const Backdrop& backdrop) {
         for (int row = 2; row <= 25; ++row)
             if (row != bottom) fillRow(row);
     shownTitle = backdrop.title;
-    if (shownTitle.empty())
-        fillRow(1);
-    else
+    if (!shownTitle.empty())
         putText(1, 1, lineOf(shownTitle), theme().titleRow);
+    else if (backdrop.fill)
+        fillRow(1);
     shownStatusRow = 0;
-    setStatus(backdrop.status);
+    if (!backdrop.status.empty() || backdrop.fill) setStatus(backdrop.status);
 }
 
 void setStatus(std::string_view status) {

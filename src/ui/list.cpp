@@ -136,6 +136,14 @@ ListState::ListState(const List<kind>& o, std::vector<bool> marks)
             widestDescription =
                 std::max(widestDescription, static_cast<std::size_t>(ui::width(*item.description)));
     }
+    // Each item as shown after its mark, made once: its text, and its description in its column.
+    shown_.reserve(count);
+    for (const MenuItem& item : items_) {
+        std::string& line = shown_.emplace_back(item.text);
+        if (columns_)
+            line.append(textWidth_ - static_cast<std::size_t>(ui::width(item.text)) + 2, ' ')
+                .append(item.description.value_or(""));
+    }
     // An item's columns: its mark, its text, and the descriptions' column.
     const std::size_t itemWidth =
         markOf(kind, false).size() + textWidth_ + (columns_ ? 2 + widestDescription : 0);
@@ -271,11 +279,7 @@ void ListState::draw(bool) const {
         const MenuItem& item = items_[i];
         const bool bar = i == selected_;
         const std::string mark = markOf(kind_, marks_[i]);
-        std::string line = mark + item.text;
-        if (columns_)
-            line.append(textWidth_ - static_cast<std::size_t>(ui::width(item.text)) + 2, ' ')
-                .append(item.description.value_or(""));
-        window.put(row, 2, line);
+        window.put(row, 2, mark + shown_[i]);
         if (bar) window.paint(row, 1, width, look_.bar);
         if (const std::size_t at = hotPlace(item); at != std::string::npos) {
             const std::string_view text = item.text;

@@ -222,6 +222,18 @@ TEST_F(Harness, ARecordingIsTheCommandsRecording) {
     }
     EXPECT_EQ(delays, (std::vector<int>{40, 40, 200}));
     DGifCloseFile(file, &error);
+
+    // One that cannot be written at the end (a folder of that name): status 3, whatever the
+    // program's own status would have been (here 1, left at the welcome box).
+    for (const char* name : {"taken.cast", "taken.gif"}) {
+        fs::create_directory(dir / name);
+        const Outcome t = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},
+                                       {"PCTEXT_KEYS", "{Esc}"},
+                                       {"PCTEXT_RECORD", (dir / name).string()}});
+        EXPECT_EQ(t.status, 3) << name;
+        EXPECT_EQ(t.err, "pctext: PCTEXT_RECORD: cannot write " + (dir / name).string() +
+                             ": Is a directory\n");
+    }
 }
 
 TEST_F(Harness, SettingsThatCannotBeServedEndTheRunBeforeItDraws) {

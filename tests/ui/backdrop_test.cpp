@@ -37,15 +37,18 @@ TEST_F(BackdropTest, TitleStatusAndFillInThePcLook) {
     }
     EXPECT_EQ(attrAt(10, 5), 0x07);
 
-    // Without the fill, what lies between stays.
-    fresh();
-    PUTTEXT("left from before", 10, 5, 0x4E);
-    drawBackdrop({.title = "T", .fill = false});
-    EXPECT_EQ(row(10), at(5, "left from before"));
-    EXPECT_EQ(attrAt(10, 5), 0x4E);
-    EXPECT_EQ(row(1), " T");
-    EXPECT_EQ(row(25), ""); // no status: the row as the fill has it
-    EXPECT_EQ(attrAt(25, 1), 0x07);
+    // Without the fill, what lies between stays, and so does the row of a line not given.
+    for (const Backdrop& b :
+         {Backdrop{.title = "T", .fill = false}, Backdrop{.status = "S", .fill = false}}) {
+        fresh();
+        for (const int r : {1, 10, 25})
+            PUTTEXT("left from before", static_cast<std::int16_t>(r), 5, 0x4E);
+        drawBackdrop(b);
+        EXPECT_EQ(row(10), at(5, "left from before"));
+        EXPECT_EQ(attrAt(10, 5), 0x4E);
+        EXPECT_EQ(row(1), b.title.empty() ? at(5, "left from before") : " T");
+        EXPECT_EQ(row(25), b.status.empty() ? at(5, "left from before") : " S");
+    }
 }
 
 TEST_F(BackdropTest, LinesAreCutWithTheCutShownAndLineBreaksAreBlanks) {

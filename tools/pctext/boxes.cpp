@@ -53,8 +53,8 @@ int boxMain(const char* name, const char* help, const Arguments& args, Options& 
     if (options.colour) dialog.look.colour = static_cast<std::uint8_t>(*options.colour);
 
     // A text longer than a message box holds (or --scrolltext) scrolls in a text view instead
-    // of being cut; Enter closes it as OK would. The box holds HEIGHT - 5 lines (frame, blank
-    // rows above and below the text, the buttons).
+    // of being cut, above its OK button as whiptail has it; Enter closes it as OK would. The box
+    // holds HEIGHT - 5 lines (frame, blank rows above and below the text, the buttons).
     const int mostLines = box.height > 0 ? std::max(1, box.height - 5) : 24 - 7;
     const bool scrolled =
         kind == ui::Buttons::Ok &&
@@ -63,7 +63,7 @@ int boxMain(const char* name, const char* help, const Arguments& args, Options& 
     startSession(options.session);
     drawBacktitle(options);
     if (scrolled) {
-        ui::TextView view{.text = box.text, .title = options.title};
+        ui::TextView view{.text = box.text, .title = options.title, .buttons = {buttons[0]}};
         view.rect =
             boxRect(options, box.height > 0 ? box.height : 24, box.width > 0 ? box.width : 78);
         view.look = dialog.look;
