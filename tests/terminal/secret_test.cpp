@@ -212,9 +212,14 @@ Traced runCase(const Case& c) {
         child.send(c.secret);
         child.pump(0.5);
         child.send(c.accept);
-        // The child ends under gdb; its output is read meanwhile so that it never blocks.
-        while (gdb.pid > 0 && waitpid(gdb.pid, nullptr, WNOHANG) == 0) child.pump(0.05);
-        gdb.pid = -1;
+        // The child ends under gdb; its output is read meanwhile so that it never blocks. A hang
+        // guard of minutes: gdb is ended (and the case fails with its log) past it.
+        bool ended = false;
+        for (int i = 0; i < 3 * 60 * 20 && !ended; ++i) {
+            ended = waitpid(gdb.pid, nullptr, WNOHANG) == gdb.pid;
+            if (!ended) child.pump(0.05);
+        }
+        if (ended) gdb.pid = -1;
         r.core = readFile(gdb.core);
         while (gdb.readSome()) {
         }
