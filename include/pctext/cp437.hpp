@@ -45,6 +45,9 @@ struct Utf8Char {
     char32_t character;
 };
 Utf8Char decodeUtf8(std::string_view bytes);
+// And its encoder: a character as UTF-8 (1 to 4 bytes); a surrogate or a value past U+10FFFF,
+// which is no character, as U+FFFD.
+std::string encodeUtf8(char32_t character);
 // UTF-8 text to code page 437: each character the code that shows it, code 1 to 31 for the
 // control characters U+0001 to U+001F, and `replacement` (the stand-in glyph unless given) for a
 // character that code page 437 lacks and for each invalid or incomplete sequence.

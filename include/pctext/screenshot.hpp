@@ -13,6 +13,14 @@
 //   .html  a self-contained page with the screen in a monospace font, in the same colours.
 // Blink is drawn steady everywhere: a blinking cell shows its character in its foreground colour.
 //
+// A character kept beside a cell (one the widget layer wrote where the code page has none) shows
+// in place of the cell's byte in every format, for as long as the cell holds what was written
+// with it: in the text formats as itself (a wide one once, for its two cells), in PNG pictures
+// with the glyphs of GNU Unifont (8 x 16 for a narrow character, 16 x 16 for a wide one; the
+// Debian package unifont, read from its unifont.hex when a picture needs them; GPL-2+, never
+// built into pctext). A character that cannot be shown (a control character, a half of a wide
+// one without the other, one that Unifont lacks in a picture) shows the cell's byte instead.
+//
 // Errors (an unknown extension, a file that cannot be written, a missing or incomplete font) throw
 // screenshot::Error with a message of one line; nothing is written then.
 #pragma once
@@ -61,6 +69,14 @@ Display displayForClass(std::uint16_t adapterClass);
 // name.
 std::optional<Display> displayForPreset(std::string_view name);
 
+// A character kept beside a cell: part 0 none (the cell shows its byte), 1 a narrow character,
+// 2 the left half of a wide one, 3 its right half (which shows the glyph's right half).
+struct Kept {
+    char32_t character = 0;
+    std::uint8_t part = 0;
+    friend bool operator==(const Kept&, const Kept&) = default;
+};
+
 struct Snapshot {
     int rows = 0;
     int columns = 0;
@@ -70,6 +86,8 @@ struct Snapshot {
     // What the bytes show as: every format draws the page's characters (the PNG pictures the
     // same fonts' glyphs of them, which hold every page's letters).
     codepage::Page page = codepage::Page::Cp437;
+    // The characters kept beside the cells: rows x columns, as `cells`, or empty when none is.
+    std::vector<Kept> kept;
     // The text cursor: 1-based cell, drawn in PNG pictures only when visible (and on the screen).
     int cursorRow = 0;
     int cursorColumn = 0;
@@ -78,6 +96,13 @@ struct Snapshot {
     // The cell at a 1-based row and column; outside 1-rows or 1-columns (or for more cells than
     // the snapshot holds) it throws std::out_of_range.
     std::uint16_t at(int row, int column) const;
+    // What the cell at a 1-based row and column shows in place of its byte: the kept character
+    // when it can be shown (a printable character; a wide one only with both halves in place,
+    // and the left one at a column short of the last), else part 0. Outside the screen, as at().
+    Kept shown(int row, int column) const;
+    // What the cell shows, as UTF-8: its shown kept character (nothing for the right half of a
+    // wide one), else its byte's character on the snapshot's page (code 0 a blank).
+    std::string textAt(int row, int column) const;
 };
 
 // The scan lines (0 at the top of a cell) that the text cursor covers, as the adapters' BIOS
@@ -90,7 +115,8 @@ struct CursorLines {
 CursorLines cursorLines(Display display);
 
 // The emulated PC's visible screen now (emulator::rows() x emulator::columns() cells of the
-// displayed segment), its cursor and the screen's code page. The display follows the adapter class
+// displayed segment), its cursor, the screen's code page and what is kept beside the cells (as
+// emulator::shown() gives it). The display follows the adapter class
 // that detection found; before detection has run, the class that the described adapter will be
 // detected as (the matching preset's class, else 1 for the monochrome port and 7 for the colour
 // port).
@@ -131,6 +157,28 @@ struct Look {
 };
 Look look(std::uint8_t attribute, Display display);
 
+// ---- GNU Unifont
+// ---------------------------------------------------------------------------------
+
+// One glyph of Unifont: 16 rows, bit 15 - x lit for pixel x (x < 8 of a narrow glyph, < 16 of a
+// wide one).
+struct UnifontGlyph {
+    bool wide = false;
+    std::array<std::uint16_t, 16> rows{};
+    friend bool operator==(const UnifontGlyph&, const UnifontGlyph&) = default;
+};
+// Unifont's .hex form, a line "XXXX:" per character (its code in 4 to 6 hex digits, then 32 hex
+// digits for a narrow glyph or 64 for a wide one): calls `take` with each glyph for which
+// `wanted` is true. Lines of another form are skipped.
+void readUnifont(std::string_view hex, bool (*wanted)(char32_t, void*), void* context,
+                 void (*take)(char32_t, const UnifontGlyph&, void*));
+// Is pixel (x, y) of a kept character lit, its glyph drawn into cells of width x height pixels
+// (x from 0 to twice the width for a wide character, which covers two cells)? A narrow glyph takes
+// a cell's first 8 columns, as the adapters place their own; a wide one is centred in its two
+// cells; a glyph of the other width is halved or centred to fit. A cell shorter than 16 rows
+// loses rows at the top and bottom down to 12, and below that pairs of rows are merged.
+bool unifontLit(const UnifontGlyph& glyph, bool wide, int width, int height, int x, int y);
+
 // ---- Formats ------------------------------------------------------------------------------------
 
 struct Image {
@@ -143,6 +191,9 @@ struct Image {
 // The folder that holds Px_IBM_VGA9.ttf, Px_IBM_MDA.ttf and Px_IBM_CGA.ttf (found when pctext was
 // built, normally /usr/share/fonts/pc).
 std::filesystem::path defaultFontDirectory();
+// Unifont's unifont.hex (found when pctext was built, normally /usr/share/unifont/unifont.hex).
+// A picture that shows kept characters reads it (an Error when it cannot).
+std::filesystem::path unifontFile();
 
 // The glyphs of a display's font for a code page: one lit (1) or unlit (0) byte per pixel of each
 // of the 256 codes, code after code, row after row (code 0 all unlit). The PNG pictures draw

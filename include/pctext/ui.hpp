@@ -905,10 +905,12 @@ class InputBoxState {
     Edited result() const { return {line_->text(), key_, button_}; }
     // The field, and whether the focus is on the buttons.
     const LineEdit& line() const { return *line_; }
-    bool onButtons() const { return onButtons_; }
+    bool onButtons() const { return dialog_.focus() == 1; }
     const Window& window() const { return *window_; }
 
   private:
+    // The field and the buttons are the parts of a Dialog.
+    Outcome handleField(Key key);
     Outcome end(Key key, std::optional<std::size_t> button);
     Field field_;
     ButtonRow buttonRow_;
@@ -918,7 +920,7 @@ class InputBoxState {
     bool cursorWasVisible_ = false;
     std::optional<Window> window_;
     std::optional<LineEdit> line_;
-    bool onButtons_ = false;
+    Dialog dialog_;
     bool ended_ = false;
     Key key_;
     std::optional<std::size_t> button_;
@@ -980,13 +982,13 @@ struct FormField {
 
 // Labelled fields in a centred window, one a row: Tab, Enter and Down go to the next field (from
 // the last to the first), Shift+Tab and Up to the previous one, `accept` (F10) accepts, `clear`
-// (F8) empties the field with the focus (a refused value is retyped from nothing: in a full
-// field typing is refused), Escape cancels. A field's range and `validate` may refuse its value
-// with a message: leaving the field, or accepting, then keeps (or puts) the editing in that field
-// and shows the message in the window's help line until a field is left with a value that is not
-// refused; a message too long for the help line is shown with MESSAGE instead (on the bottom
-// rows, in the look's refusal colour, waiting for Enter). Returns every field's value (as edited
-// so far, also when cancelled) and how the form ended.
+// (F8) empties the field with the focus (so that a refused value can be typed again from nothing:
+// a full field refuses what is typed), Escape cancels. A field's range and `validate` may refuse
+// its value with a message: leaving the field, or accepting, then keeps (or puts) the editing in
+// that field and shows the message in the window's help line until a field is left with a value
+// that is not refused; a message too long for the help line is shown with MESSAGE instead (on the
+// bottom rows, in the look's refusal colour, waiting for Enter). Returns every field's value (as
+// edited so far, also when cancelled) and how the form ended.
 //
 //   auto digits = [](const std::string& s) -> std::optional<ui::Refusal> {
 //       if (s.find_first_not_of("0123456789") != std::string::npos) return "Digits only";

@@ -66,6 +66,12 @@ std::string toUtf8(std::string_view text) {
     return out;
 }
 
+std::string encodeUtf8(char32_t character) {
+    if ((character >= 0xD800 && character < 0xE000) || character > 0x10FFFF) character = 0xFFFD;
+    const platform::Utf8 u = platform::encodeUtf8(character);
+    return std::string(u.bytes, u.size);
+}
+
 Utf8Char decodeUtf8(std::string_view bytes) {
     if (bytes.empty()) return {Utf8Char::Incomplete, 0, 0};
     const auto lead = static_cast<std::uint8_t>(bytes[0]);

@@ -1,4 +1,6 @@
 // Snapshots of the emulated PC's screen, and how each kind of display colours a cell.
+#include "pctext/codepage.hpp"
+#include "pctext/cp437.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/screenshot.hpp"
 
@@ -73,6 +75,35 @@ std::uint16_t Snapshot::at(int row, int column) const {
                     static_cast<std::size_t>(column - 1));
 }
 
+Kept Snapshot::shown(int row, int column) const {
+    at(row, column); // the same checks
+    const auto n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    if (kept.size() != n) return {};
+    const std::size_t i = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns) +
+                          static_cast<std::size_t>(column - 1);
+    const Kept k = kept[i];
+    const char32_t c = k.character;
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    if (control || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return {};
+    switch (k.part) {
+    case 1:
+        return k;
+    case 2:
+        return column < columns && kept[i + 1] == Kept{c, 3} ? k : Kept{};
+    case 3:
+        return column > 1 && kept[i - 1] == Kept{c, 2} ? k : Kept{};
+    default:
+        return {};
+    }
+}
+
+std::string Snapshot::textAt(int row, int column) const {
+    const Kept k = shown(row, column);
+    if (k.part == 3) return {};
+    if (k.part != 0) return cp437::encodeUtf8(k.character);
+    return std::string(codepage::toUtf8(page, static_cast<std::uint8_t>(at(row, column) & 0xFF)));
+}
+
 Snapshot capture() {
     Snapshot s;
     s.rows = emulator::rows();
@@ -85,6 +116,27 @@ Snapshot capture() {
     s.cursorColumn = cursor.column;
     s.cursorVisible = cursor.visible;
     s.page = codepage::screen();
+    // What is kept beside the cells, as the display shows it: a character other than the one its
+    // byte shows, and 0 for the right half of a wide one (whose left half shows it).
+    s.kept.assign(s.cells.size(), Kept{});
+    bool any = false;
+    for (int row = 1; row <= s.rows; ++row)
+        for (int column = 1; column <= s.columns; ++column) {
+            const std::size_t i =
+                static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(s.columns) +
+                static_cast<std::size_t>(column - 1);
+            if (i >= s.cells.size()) break;
+            const char32_t c = emulator::shown(row, column);
+            if (c == 0 && column > 1 && s.kept[i - 1].part == 1) {
+                s.kept[i - 1].part = 2;
+                s.kept[i] = {s.kept[i - 1].character, 3};
+            } else if (c != 0 &&
+                       c != codepage::toUnicode(s.page, static_cast<std::uint8_t>(s.cells[i]))) {
+                s.kept[i] = {c, 1};
+                any = true;
+            }
+        }
+    if (!any) s.kept.clear();
     return s;
 }
 

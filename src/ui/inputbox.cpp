@@ -121,6 +121,27 @@ InputBoxState::InputBoxState(const InputBox& box)
                                   .masked = field_.masked,
                                   .colour = look_.field});
     buttonsAt_ = window_->rows() - 1;
+
+    Dialog::Part field;
+    field.draw = [this](bool focused) { line_->draw(focused); };
+    field.handle = [this](Key key) { return handleField(key); };
+    field.showsCursor = true;
+    dialog_.add(std::move(field));
+    if (!buttons) return;
+    // As whiptail's: Left and Up from the first button go back to the field.
+    Dialog::Part row;
+    row.draw = [this](bool focused) { buttonRow_.draw(*window_, buttonsAt_, look_, focused); };
+    row.handle = [this](Key key) {
+        if ((key == Key::Left || key == Key::Up) && buttonRow_.selected == 0) {
+            dialog_.focus(0);
+            return Outcome::taken();
+        }
+        return buttonRow_.handle(key);
+    };
+    row.enter = [this](bool forward) {
+        buttonRow_.selected = forward ? 0 : buttonRow_.labels.size() - 1;
+    };
+    dialog_.add(std::move(row));
 }
 
 InputBoxState::~InputBoxState() {
@@ -130,13 +151,7 @@ InputBoxState::~InputBoxState() {
 }
 
 void InputBoxState::draw() const {
-    if (buttonRow_.labels.empty()) {
-        line_->draw(true);
-        return;
-    }
-    buttonRow_.draw(*window_, buttonsAt_, look_, onButtons_);
-    line_->draw(!onButtons_);
-    if (onButtons_) console::locate(std::nullopt, std::nullopt, 0);
+    dialog_.draw();
 }
 
 Outcome InputBoxState::end(Key key, std::optional<std::size_t> button) {
@@ -145,47 +160,18 @@ Outcome InputBoxState::end(Key key, std::optional<std::size_t> button) {
     ended_ = true;
     if (key == Key::Escape) return Outcome::cancelled();
     // Enter in the field stands for the first button, but is the field's: Accepted.
-    if (!button || !onButtons_) return Outcome::accepted();
+    if (!button || !onButtons()) return Outcome::accepted();
     return Outcome::pressed(*button);
 }
 
-Outcome InputBoxState::handle(Key key) {
-    if (ended_) return Outcome::ignored();
+Outcome InputBoxState::handleField(Key key) {
     if (buttonRow_.labels.empty()) {
-        const detail::FieldKey k = detail::fieldKey(*line_, field_, !escapeClears_, key);
+        const detail::FieldKey k = detail::fieldKey(*line_, field_, true, key);
         if (k.ended) return end(*k.ended, std::nullopt);
         return k.taken ? Outcome::taken() : Outcome::ignored();
     }
-    // The focus as whiptail's input box passes it: Tab and Shift+Tab go round (the field, the
-    // buttons), Down and Right go on to the next button and Up and Left back, from the first to
-    // the field, each stopping at the ends.
-    if (key == Key::Escape) {
-        if (!escapeClears_) return end(key, std::nullopt);
-        if (!onButtons_) line_->clear();
-        return Outcome::taken();
-    }
-    const std::size_t last = buttonRow_.labels.size() - 1;
-    std::size_t& selected = buttonRow_.selected;
-    if (key == Key::Tab || key == Key::ShiftTab) {
-        const bool forward = key == Key::Tab;
-        if (!onButtons_) {
-            onButtons_ = true;
-            selected = forward ? 0 : last;
-        } else if (forward ? selected == last : selected == 0) {
-            onButtons_ = false;
-        } else {
-            selected = forward ? selected + 1 : selected - 1;
-        }
-        return Outcome::taken();
-    }
-    if (onButtons_) {
-        if (key == Key::Enter || key == Key::Space) return end(key, selected);
-        if ((key == Key::Left || key == Key::Up) && selected == 0) {
-            onButtons_ = false;
-            return Outcome::taken();
-        }
-        return buttonRow_.move(key) ? Outcome::taken() : Outcome::ignored();
-    }
+    // Tab and Shift+Tab are the dialog's, which passes the focus round (the field, the buttons).
+    if (key == Key::Tab || key == Key::ShiftTab) return Outcome::ignored();
     if (key == Key::Enter) return end(key, 0);
     if (key.isExtended() && detail::listed(field_.exitKeys, key)) {
         const bool start = key == Key::Left || key == Key::Home;
@@ -194,11 +180,23 @@ Outcome InputBoxState::handle(Key key) {
         if (!edge || (field_.exitAtEdges && atEdge)) return end(key, std::nullopt);
     }
     if (key == Key::Down) {
-        onButtons_ = true;
-        selected = 0;
+        dialog_.focus(1);
         return Outcome::taken();
     }
     return line_->handle(key) ? Outcome::taken() : Outcome::ignored();
+}
+
+Outcome InputBoxState::handle(Key key) {
+    if (ended_) return Outcome::ignored();
+    if (key == Key::Escape) {
+        if (!escapeClears_) return end(key, std::nullopt);
+        if (!onButtons()) line_->clear();
+        return Outcome::taken();
+    }
+    const Outcome o = dialog_.handle(key);
+    if (ended_) return o;                                            // the field ended it
+    if (o.kind == Outcome::Kind::Pressed) return end(key, o.button); // a button
+    return o;
 }
 
 Edited InputBox::runEdited() const {

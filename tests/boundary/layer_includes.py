@@ -32,6 +32,7 @@ HOSTS = ("tools", "tests", "examples", "bench", "fuzz")
 EXCEPTIONS = (
     "fuzz/decode_fuzz.cpp",
     "tests/terminal/decode_test.cpp",
+    "tests/terminal/kept_render_test.cpp",
     "tests/terminal/render_test.cpp",
     "tests/terminal/terminfo_test.cpp",
     "tests/terminal/tmux_test.cpp",

@@ -665,6 +665,49 @@ TEST_F(CWidgets, FormRefusesEmptyAndOutOfRangeValuesAndWritesBackWhenAccepted) {
     EXPECT_STREQ(port, "8080");
 }
 
+// One ranged port field: empty is the required check's to refuse, else let through; F8 empties
+// the field; the typed characters are digits only, as the range asks.
+TEST_F(CWidgets, AFormsRangedFieldAndItsClearKey) {
+    const struct {
+        int required;
+        const char* initial;
+        const char* keys;
+        const char* refusal; // seen on the way, if any
+        const char* value;   // written back
+    } cases[] = {
+        {1, "", "{F10}80{F10}", "Port: please fill this in", "80"},
+        {0, "", "{F10}", nullptr, ""},
+        {0, "", "0{F10}{Backspace}7{F10}", "Port: a number from 1 to 65535", "7"},
+        {1, "22", "{F8}8080{F10}", nullptr, "8080"},
+        {1, "22", "{F8}x-9{F10}", nullptr, "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        pctext_emulator_powerCycle();
+        char port[PCTEXT_FIELD_CAPACITY(5)] = {};
+        std::strcpy(port, c.initial);
+        pctext_FormField field{.label = "Port",
+                               .value = port,
+                               .capacity = sizeof port,
+                               .maxLength = 5,
+                               .masked = 0,
+                               .allowed = nullptr,
+                               .required = c.required,
+                               .minimum = 1,
+                               .maximum = 65535};
+        std::vector<std::string> screens;
+        pctext::emulator::onKeyWait([&] { screens.push_back(wholeScreen()); });
+        script(c.keys);
+        EXPECT_EQ(pctext_form("Settings", &field, 1), 0);
+        EXPECT_STREQ(port, c.value);
+        bool refused = false;
+        for (const std::string& screen : screens)
+            refused |= c.refusal != nullptr && has(screen, c.refusal);
+        EXPECT_EQ(refused, c.refusal != nullptr);
+        EXPECT_TRUE(has(screens.front(), "F8 clear"));
+    }
+}
+
 TEST_F(CWidgets, CheckAndRadioLists) {
     int marks[3] = {1, 0, 0};
     script("{Down} {Enter}");

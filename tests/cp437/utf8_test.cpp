@@ -1,5 +1,6 @@
 // The one UTF-8 decoder (cp437::decodeUtf8) and UTF-8 text to code page 437 (cp437::fromUtf8):
-// literal cases, and glibc's iconv as the independent source of the upper half's characters.
+// literal cases, and glibc's iconv as the independent source of the upper half's characters; and
+// the encoder (cp437::encodeUtf8) against iconv for every character.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -85,6 +86,29 @@ TEST(Utf8, UpperHalfAsIconvSpellsIt) {
         EXPECT_EQ(pctext::cp437::fromUtf8(utf8), std::string(1, static_cast<char>(code))) << code;
     }
     iconv_close(to);
+}
+
+// Every character as iconv spells it in UTF-8; what is no character as U+FFFD.
+TEST(Utf8, EncodesEveryCharacterAsIconvDoes) {
+    iconv_t to = iconv_open("UTF-8", "UTF-32LE");
+    ASSERT_NE(to, reinterpret_cast<iconv_t>(-1));
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                      static_cast<char>((c >> 16) & 0xFF), 0};
+        char out[8] = {};
+        char* inp = in;
+        char* outp = out;
+        std::size_t inLeft = 4, outLeft = sizeof out;
+        ASSERT_NE(iconv(to, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1))
+            << static_cast<unsigned>(c);
+        ASSERT_EQ(pctext::cp437::encodeUtf8(c), std::string(out, sizeof out - outLeft))
+            << static_cast<unsigned>(c);
+    }
+    iconv_close(to);
+    for (const char32_t c :
+         {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}})
+        EXPECT_EQ(pctext::cp437::encodeUtf8(c), "\xEF\xBF\xBD") << static_cast<unsigned>(c);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -123,10 +124,29 @@ int widgets() {
     }
 }
 
+// UTF-8 through the widgets' writer: what code page 437 lacks is kept beside the cells.
+int unicode() {
+    desktop();
+    pctext::ui::putText(5, 3, "Grüße, Привет, 日本語", 0x1F);
+    pctext::ui::putText(6, 3, "ひらがな カタカナ 한국어 ＡＢＣ", 0x1E);
+    std::optional<pctext::ui::Window> over;
+    for (;;) {
+        const std::int16_t k = GETKEY();
+        if (k == 'w' && over) {
+            over.reset();
+        } else if (k == 'w') {
+            over.emplace(pctext::ui::WindowOptions{
+                .rect = {4, 10, 7, 30}, .colour = 0x4F, .shadow = false, .title = "Fenster"});
+        }
+        if (k == 'q') return 0;
+    }
+}
+
 } // namespace
 
 int run(const std::string& name) {
     if (name == "form") return form();
+    if (name == "unicode") return unicode();
     if (name == "widgets") return widgets();
     if (name == "gauge") {
         desktop();

@@ -37,6 +37,9 @@ namespace scenario {
 // prompts; at every key wait the terminal's reads, renders, writes and polls so far, as
 // "counts: r/n/w/p ..." on standard output at the end.
 // "gauge": the desktop and a gauge at 50 %, then 3 seconds of work that calls nothing of pctext.
+// "unicode": the desktop with "Grüße, Привет, 日本語" at row 5 and "ひらがな カタカナ 한국어 ＡＢＣ"
+// at row 6, column 3, written by the widgets' writer (ui::putText); w opens a window (rows 4 to 7,
+// columns 10 to 30, titled "Fenster", no shadow) over them and w again closes it; q ends it.
 // Returns the exit status.
 int run(const std::string& name);
 

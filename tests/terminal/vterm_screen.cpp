@@ -30,8 +30,13 @@ void appendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -68,8 +73,10 @@ std::string Emulator::answers() {
 Look Emulator::look(int row, int column) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    if (cell.chars[0] == 0xFFFFFFFFu) return rightHalfLook;
     Look l{};
     l.character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    l.width = cell.width;
     l.background = colourOf(cell.bg);
     l.reverse = cell.attrs.reverse;
     if (l.character == U' ' || l.character == U'\u00A0') {
@@ -97,7 +104,8 @@ int Emulator::cursorColumn() const {
 std::string Emulator::text() const {
     std::string out;
     for (int r = 0; r < rows_; ++r) {
-        for (int c = 0; c < columns_; ++c) appendUtf8(out, look(r, c).character);
+        for (int c = 0; c < columns_; ++c)
+            if (const char32_t ch = look(r, c).character; ch != rightHalf) appendUtf8(out, ch);
         out += '\n';
     }
     return out;

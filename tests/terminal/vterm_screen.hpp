@@ -18,8 +18,12 @@ struct Look {
     char32_t character;                   // ' ' for a blank
     std::uint32_t foreground, background; // palette index, or 0x1000000 | RGB
     bool bold, blink, reverse;
+    int width = 1; // 2: the left half of a wide character
     bool operator==(const Look&) const = default;
 };
+// What the terminal shows in the right half of a wide character: the left half's glyph.
+inline constexpr char32_t rightHalf = 0xFFFFFFFF;
+inline constexpr Look rightHalfLook{rightHalf, 0, 0, false, false, false, 1};
 
 class Emulator {
   public:

@@ -1,5 +1,4 @@
 // The screen as text with ANSI colour sequences, for cat in a terminal.
-#include "pctext/codepage.hpp"
 #include "pctext/screenshot.hpp"
 
 namespace pctext::screenshot {
@@ -30,7 +29,7 @@ std::string ansi(const Snapshot& snapshot) {
             const Look l = look(static_cast<std::uint8_t>(cell >> 8), snapshot.display);
             if (l != current) select(out, l);
             current = l;
-            out += codepage::toUtf8(snapshot.page, static_cast<std::uint8_t>(cell & 0xFF));
+            out += snapshot.textAt(row, column);
         }
         // Reset before the newline, so that no background colour runs on to the line's end.
         out += "\x1b[0m\n";

@@ -1,5 +1,4 @@
 // The screen as a self-contained HTML page.
-#include "pctext/codepage.hpp"
 #include "pctext/screenshot.hpp"
 
 #include <cstdio>
@@ -14,8 +13,8 @@ std::string css(Rgb c) {
     return buffer;
 }
 
-void escaped(std::string& out, codepage::Page page, std::uint8_t code) {
-    switch (code) {
+void escaped(std::string& out, const std::string& text) {
+    switch (text.size() == 1 ? text[0] : '\0') {
     case '&':
         out += "&amp;";
         break;
@@ -32,7 +31,7 @@ void escaped(std::string& out, codepage::Page page, std::uint8_t code) {
         out += "&#39;";
         break;
     default:
-        out += codepage::toUtf8(page, code);
+        out += text;
     }
 }
 
@@ -61,7 +60,7 @@ std::string html(const Snapshot& snapshot) {
                 open(out, l);
                 current = l;
             }
-            escaped(out, snapshot.page, static_cast<std::uint8_t>(cell & 0xFF));
+            escaped(out, snapshot.textAt(row, column));
         }
         if (current) out += "</span>";
         out += '\n';

@@ -3,7 +3,11 @@
 #include "pctext/screenshot.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -88,7 +92,38 @@ const char* fontFile(Display display) {
     return "Px_IBM_VGA9.ttf";
 }
 
+// The Unifont glyphs of the characters the snapshot shows in place of cells' bytes.
+std::map<char32_t, UnifontGlyph> keptGlyphs(const Snapshot& snapshot) {
+    std::set<char32_t> wanted;
+    for (int row = 1; row <= snapshot.rows && !snapshot.kept.empty(); ++row)
+        for (int column = 1; column <= snapshot.columns; ++column)
+            if (const Kept k = snapshot.shown(row, column); k.part != 0) wanted.insert(k.character);
+    std::map<char32_t, UnifontGlyph> glyphs;
+    if (wanted.empty()) return glyphs;
+    const std::filesystem::path file = unifontFile();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf()))
+        throw Error("cannot read the font " + file.string() + " (Debian package unifont)");
+    struct Context {
+        std::set<char32_t>& wanted;
+        std::map<char32_t, UnifontGlyph>& glyphs;
+    } context{wanted, glyphs};
+    readUnifont(
+        text.view(),
+        [](char32_t c, void* p) { return static_cast<Context*>(p)->wanted.count(c) != 0; },
+        &context,
+        [](char32_t c, const UnifontGlyph& g, void* p) {
+            static_cast<Context*>(p)->glyphs[c] = g;
+        });
+    return glyphs;
+}
+
 } // namespace
+
+std::filesystem::path unifontFile() {
+    return PCTEXT_UNIFONT_FILE;
+}
 
 bool Glyphs::lit(std::uint8_t code, int x, int y) const {
     return masks[static_cast<std::size_t>((code * height + y) * width + x)] != 0;
@@ -109,6 +144,7 @@ Rgb Image::pixel(int x, int y) const {
 
 Image render(const Snapshot& snapshot, const std::filesystem::path& fontDirectory) {
     const Glyphs font = glyphs(snapshot.display, snapshot.page, fontDirectory);
+    const std::map<char32_t, UnifontGlyph> kept = keptGlyphs(snapshot);
     Image image;
     image.width = snapshot.columns * font.width;
     image.height = snapshot.rows * font.height;
@@ -126,13 +162,22 @@ Image render(const Snapshot& snapshot, const std::filesystem::path& fontDirector
             const Look l = look(static_cast<std::uint8_t>(cell >> 8), snapshot.display);
             const bool cursorCell =
                 cursorShown && row + 1 == snapshot.cursorRow && column + 1 == snapshot.cursorColumn;
+            // A kept character in place of the byte, when Unifont has its glyph; its right half
+            // shows the glyph's right half.
+            const Kept k = kept.empty() ? Kept{} : snapshot.shown(row + 1, column + 1);
+            const auto found = k.part != 0 ? kept.find(k.character) : kept.end();
+            const UnifontGlyph* glyph = found != kept.end() ? &found->second : nullptr;
+            const int shift = k.part == 3 ? font.width : 0;
             for (int y = 0; y < font.height; ++y) {
                 const bool underline = (underlines && l.underline && y == monoUnderlineLine) ||
                                        (cursorCell && y >= cursor.first && y <= cursor.last);
                 std::uint8_t* out = &image.rgb[static_cast<std::size_t>(
                     (((row * font.height + y) * image.width) + column * font.width) * 3)];
                 for (int x = 0; x < font.width; ++x) {
-                    const Rgb& c = underline || font.lit(code, x, y) ? l.foreground : l.background;
+                    const bool ink = glyph != nullptr ? unifontLit(*glyph, k.part != 1, font.width,
+                                                                   font.height, x + shift, y)
+                                                      : font.lit(code, x, y);
+                    const Rgb& c = underline || ink ? l.foreground : l.background;
                     *out++ = c.r;
                     *out++ = c.g;
                     *out++ = c.b;

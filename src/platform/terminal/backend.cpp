@@ -212,9 +212,11 @@ void presentWith(std::string_view after) {
     }
     ++state.counters.renders;
     state.image.page = platform::machine().page;
+    // The characters kept beside the cells, when there are any.
+    const KeptAt kept = platform::anyBeside() ? platform::beside : nullptr;
     const Frame f =
         render(state.image, displayMemory(), damage, CursorState{c.row, c.column, c.visible},
-               state.description.caps, state.out, state.body);
+               state.description.caps, state.out, state.body, kept);
     damage.clear();
     state.counters.cells += f.cells;
     // Keys typed while only the notice of the size showed act once the screen is seen.

@@ -15,8 +15,9 @@ struct Mirror::Copy {
     terminal::Caps caps;
     std::string scratch;
     // Video memory as the last update found it: a copy keeps its own account of what changed
-    // since, apart from the display's.
+    // since, apart from the display's. And what was kept beside the cells (empty: nothing).
     std::vector<std::uint8_t> previous;
+    std::vector<std::uint32_t> previousKept;
 };
 
 namespace {
@@ -46,6 +47,38 @@ platform::Damage changes(const std::vector<std::uint8_t>& previous, const std::u
     return d;
 }
 
+// What is kept beside each cell now, packed (character | part << 24); empty when nothing is.
+std::vector<std::uint32_t> keptNow(std::size_t cells) {
+    std::vector<std::uint32_t> kept;
+    if (!platform::anyBeside()) return kept;
+    kept.resize(cells);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const platform::Beside b = platform::beside(static_cast<std::uint16_t>(2 * i));
+        kept[i] = static_cast<std::uint32_t>(b.character) | std::uint32_t{b.part} << 24;
+    }
+    return kept;
+}
+
+// Cells whose kept character changed count as stored too.
+void keptChanges(platform::Damage& d, const std::vector<std::uint32_t>& before,
+                 const std::vector<std::uint32_t>& now, int rows, int columns) {
+    if (d.all || before == now) return;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const auto i = static_cast<std::size_t>(row * columns + column);
+            const std::uint32_t a = i < before.size() ? before[i] : 0;
+            const std::uint32_t b = i < now.size() ? now[i] : 0;
+            if (a == b) continue;
+            const auto r = static_cast<std::size_t>(row);
+            const auto c = static_cast<std::uint8_t>(column);
+            if (c < d.first[r]) d.first[r] = c;
+            if (c > d.last[r]) d.last[r] = c;
+            if (d.top > row) d.top = row;
+            if (d.bottom < row) d.bottom = row;
+            d.run.add(row, row, column, column);
+        }
+}
+
 } // namespace
 
 Mirror::Mirror(int rows, int columns) : copy_(std::make_unique<Copy>()) {
@@ -68,14 +101,19 @@ std::string Mirror::update() {
     std::string out;
     copy_->image.page = m.page;
     const std::size_t size = static_cast<std::size_t>(m.rows) * m.columns * 2;
-    terminal::render(copy_->image, video, changes(copy_->previous, video, m.rows, m.columns),
-                     terminal::CursorState{c.row, c.column, c.visible}, copy_->caps, out,
-                     copy_->scratch);
+    std::vector<std::uint32_t> kept =
+        size <= terminal::segmentBytes ? keptNow(size / 2) : std::vector<std::uint32_t>{};
+    platform::Damage damage = changes(copy_->previous, video, m.rows, m.columns);
+    keptChanges(damage, copy_->previousKept, kept, m.rows, m.columns);
+    terminal::render(copy_->image, video, damage, terminal::CursorState{c.row, c.column, c.visible},
+                     copy_->caps, out, copy_->scratch,
+                     platform::anyBeside() ? platform::beside : nullptr);
     if (size <= terminal::segmentBytes) {
         copy_->previous.assign(video, video + size);
     } else {
         copy_->previous.clear(); // wrapped: every update takes all of it
     }
+    copy_->previousKept = std::move(kept);
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/utf8.hpp"
+
 namespace pctext::terminal {
 
 namespace {
@@ -17,6 +19,19 @@ constexpr std::string_view resetAttributes = "\x1b[0m";
 void forgetRows(Image& im) {
     std::fill(im.rowKnown.begin(), im.rowKnown.end(), 0);
     im.viewKnown = false;
+}
+
+// A kept character as the image holds it: code | part << 24; 0 for none, and for what a
+// terminal must not be sent (a control character, no character at all, an unknown part).
+std::uint32_t packKept(platform::Beside k) {
+    const char32_t c = k.character;
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    if (k.part < 1 || k.part > 3 || control || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF)
+        return 0;
+    return static_cast<std::uint32_t>(c) | static_cast<std::uint32_t>(k.part) << 24;
+}
+constexpr unsigned partOf(std::uint32_t packed) {
+    return packed >> 24;
 }
 
 struct Renderer {
@@ -242,6 +257,97 @@ struct Renderer {
         std::memcpy(s + 2 * stored, v + 2 * stored, span);
     }
 
+    // Row r where characters are kept beside cells, now or on the terminal from before: as
+    // renderRow, with what is kept compared too, and the halves of a wide character written
+    // together. Writing over half of a wide glyph takes the other half off the terminal too, so
+    // a changed half makes its partner (as the terminal shows it, and as it is now) changed.
+    void renderKeptRow(int r, const std::uint8_t* v, std::size_t offset, KeptAt keptAt, int stored,
+                       int storedLast) {
+        const int n = im.columns;
+        std::uint32_t k[256];
+        if (n > 256) { // no such screen: the BIOS counts columns in a byte
+            renderRow(r, v, stored, storedLast);
+            return;
+        }
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            const std::size_t at = offset + 2 * static_cast<std::size_t>(i);
+            k[i] = keptAt != nullptr ? packKept(keptAt(static_cast<std::uint16_t>(at))) : 0;
+        }
+        // A half without its partner shows its cell.
+        for (int i = 0; i < n; ++i) {
+            const unsigned part = partOf(k[i]);
+            const std::uint32_t c = k[i] & 0xFFFFFFu;
+            if (part == 2 && (i + 1 >= n || k[i + 1] != (c | 3u << 24))) k[i] = 0;
+            if (part == 3 && (i == 0 || k[i - 1] != (c | 2u << 24))) k[i] = 0;
+            any = any || k[i] != 0;
+        }
+        const auto rr = static_cast<std::size_t>(r);
+        if (!any && im.rowKept[rr] == 0) {
+            renderRow(r, v, stored, storedLast);
+            return;
+        }
+        std::uint8_t* s = im.cells.data() + rr * static_cast<std::size_t>(n) * 2;
+        std::uint32_t* was = im.kept.data() + rr * static_cast<std::size_t>(n);
+        const bool known = im.rowKnown[rr] != 0;
+        const int from = im.viewColumn;
+        const int end = std::min(n, im.viewColumn + std::min(n, im.terminalColumns));
+        const int tr = rowOnTerminal(r);
+        auto differs = [&](int i) {
+            if (!known || k[i] != was[i]) return true;
+            if (k[i] != 0) return v[2 * i + 1] != s[2 * i + 1]; // the character shows, not the byte
+            if (v[2 * i] == s[2 * i] && v[2 * i + 1] == s[2 * i + 1]) return false;
+            return look(v[2 * i], v[2 * i + 1]) != look(s[2 * i], s[2 * i + 1]);
+        };
+        bool changed[256] = {};
+        for (int i = std::max(from, stored); i <= std::min(end - 1, storedLast); ++i)
+            changed[i] = differs(i);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int i = from; i < end; ++i) {
+                if (!changed[i]) continue;
+                const unsigned before = partOf(was[i]), now = partOf(k[i]);
+                if ((before == 2 || now == 2) && i + 1 < end && !changed[i + 1])
+                    grew = changed[i + 1] = true;
+                if ((before == 3 || now == 3) && i > from && !changed[i - 1])
+                    grew = changed[i - 1] = true;
+            }
+        }
+        for (int i = from; i < end;) {
+            if (!changed[i]) {
+                ++i;
+                continue;
+            }
+            moveTo(tr, columnOnTerminal(i));
+            const unsigned part = partOf(k[i]);
+            // A wide character whose right half is outside the view shows its cells, as does a
+            // right half whose left half is (the closure above brought every other one here
+            // with its left half).
+            if (part == 1 || (part == 2 && i + 1 < end)) {
+                const int width = part == 2 ? 2 : 1;
+                setPen(v[2 * i + 1]);
+                const platform::Utf8 u =
+                    platform::encodeUtf8(static_cast<char32_t>(k[i] & 0xFFFFFFu));
+                out.append(u.bytes, u.size);
+                // Terminals leave the cursor in either half of a wide glyph in the last
+                // column (autowrap off): take it as unknown there.
+                if (width == 2 && im.cursorColumn + 2 >= im.terminalColumns)
+                    im.cursorColumn = -1;
+                else
+                    advance(width);
+                frame.cells += static_cast<std::size_t>(width);
+                i += width;
+                continue;
+            }
+            putCell(v[2 * i], v[2 * i + 1]);
+            ++i;
+        }
+        // Cells outside what was stored are as the image holds them already.
+        std::memcpy(s, v, static_cast<std::size_t>(n) * 2);
+        std::memcpy(was, k, static_cast<std::size_t>(n) * sizeof k[0]);
+        im.rowKept[rr] = any ? 1 : 0;
+    }
+
     void notice() {
         if (im.noticeShown) return;
         out += resetAttributes;
@@ -318,6 +424,8 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.terminalColumns = terminalColumns;
     im.cells.assign(static_cast<std::size_t>(rows * columns * 2), 0);
     im.rowKnown.assign(static_cast<std::size_t>(rows), 0);
+    im.kept.assign(static_cast<std::size_t>(rows * columns), 0);
+    im.rowKept.assign(static_cast<std::size_t>(rows), 0);
     im.viewKnown = false;
     // The view's origin and the copy of video memory stay: a resize must not lose sight of
     // what the last presentation showed (a prompt on the bottom rows, say).
@@ -332,8 +440,10 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
 }
 
 Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damage,
-             const CursorState& cursor, const Caps& caps, std::string& out, std::string& body) {
+             const CursorState& cursor, const Caps& caps, std::string& out, std::string& body,
+             KeptAt kept) {
     const std::size_t start = out.size();
+    if (!caps.utf8) kept = nullptr; // the cells' bytes: their ASCII stand-ins
     const std::size_t stride = static_cast<std::size_t>(im.columns) * 2;
     const std::size_t size = stride * static_cast<std::size_t>(im.rows);
     // A screen larger than the segment wraps within it, as the routines' offsets do.
@@ -424,7 +534,10 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
             from = damage.first[rr];
             to = std::min<int>(damage.last[rr], im.columns - 1);
         }
-        r.renderRow(row, v, from, to);
+        if (kept != nullptr || im.rowKept[rr] != 0)
+            r.renderKeptRow(row, v, rr * stride, kept, from, to);
+        else
+            r.renderRow(row, v, from, to);
         im.rowKnown[rr] = 1;
     }
     im.viewKnown = true;

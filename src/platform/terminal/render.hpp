@@ -64,6 +64,10 @@ struct Image {
     // them in: when they differ every row is written again.
     codepage::Page page = codepage::Page::Cp437;
     codepage::Page pageShown = codepage::Page::Cp437;
+    // Per cell, the character the terminal shows in place of the cell's byte (see Kept): its
+    // code | part << 24, 0 for none; and per row, whether any of its cells has one.
+    std::vector<std::uint32_t> kept;
+    std::vector<std::uint8_t> rowKept;
 };
 
 // Sets the sizes and forgets everything the terminal shows: the next presentation repaints all.
@@ -80,6 +84,9 @@ struct Frame {
     bool moved = false;    // the cursor moved across the screen while drawing
 };
 
+// The character kept beside the cell at byte `offset` of the segment shown (platform::beside).
+using KeptAt = platform::Beside (*)(std::uint16_t offset);
+
 // The video segment: a screen of more cells than it holds wraps around within it.
 inline constexpr std::size_t segmentBytes = 65536;
 
@@ -90,8 +97,16 @@ inline constexpr std::size_t segmentBytes = 65536;
 // and only within the columns stored. A terminal smaller than the PC screen shows a view of it
 // (see pctext/display.hpp), which keeps the stored cells in sight; one below the minimum shows a
 // notice.
+//
+// `kept` (none: nullptr) gives the characters kept beside the cells, which a UTF-8 terminal
+// shows in place of the cells' bytes: a wide one as one glyph of the terminal's own width at its
+// left half, its right half writing nothing (the terminal's cursor moves two columns). A wide
+// character with a half outside the view, a control character, or a half without its partner
+// shows the cells' bytes instead, as a terminal without UTF-8 shows every cell. A change of what
+// is kept must be noted in `damage` as a store is.
 Frame render(Image& image, const std::uint8_t* video, const platform::Damage& damage,
-             const CursorState& cursor, const Caps& caps, std::string& out, std::string& scratch);
+             const CursorState& cursor, const Caps& caps, std::string& out, std::string& scratch,
+             KeptAt kept = nullptr);
 
 // Does the terminal show (a view of) the PC screen, rather than the notice of its size?
 inline bool showsScreen(const Image& image) {

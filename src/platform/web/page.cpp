@@ -51,8 +51,8 @@ EMSCRIPTEN_KEEPALIVE void pctext_web_hold(int blink, int cursor) {
 
 // The visible screen as UTF-8 text, one line per row.
 EMSCRIPTEN_KEEPALIVE const char* pctext_web_screen_text() {
-    // Never destroyed: the page still asks for the screen after the program has exited, when the
-    // destructors at exit have run (a destroyed string assigned to frees its storage twice).
+    // Never destroyed: the page asks for the last screen after the program has ended, when the
+    // static objects' destructors have run (a destroyed string here would free its buffer twice).
     static std::string& text = *new std::string;
     text = emulator::screenText();
     return text.c_str();
