@@ -2,14 +2,16 @@
 """User instructions and bytes written per key of the pctext command's menu, in a terminal: exact
 counts (callgrind), for builds side by side (a baseline and a change, on the same machine).
 
-    python3 bench/widget_counts.py [--shared DIR] [--keys N] NAME=BUILD [NAME=BUILD ...]
+    python3 bench/widget_counts.py [--shared DIR] [--keys N] [--runs R] NAME=BUILD [NAME=BUILD ...]
 
 Each build's tools/pctext/pctext runs `pctext menu` under the shared pty harness (80 x 25,
 TERM=xterm-256color), inside valgrind's callgrind, twice: with N keys (Down and Up in turn, each
 moving the bar) and an Enter, and with the Enter alone; the figure per key is (long - short) / N, so that start-up and exit drop out.
 Two screens: "cp437", a menu of English items (every character in the code page), and "plane",
 the same menu with Japanese items (every letter kept beside the cells, two cells wide). Bytes per
-key are what the terminal got (ptyrun's count, outside valgrind).
+key are what the terminal got (ptyrun's count, outside valgrind). With R runs (paired: each
+build in turn) the median and the range are given: a key may come in one read or two, so counts
+in a terminal vary a little from run to run.
 """
 import argparse
 import json
@@ -76,21 +78,29 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--shared", default=find_shared(here))
     p.add_argument("--keys", type=int, default=50, help="an even number")
+    p.add_argument("--runs", type=int, default=1)
     p.add_argument("builds", nargs="+", help="NAME=BUILD: a build folder")
     a = p.parse_args()
     long_keys = ";".join(["Down", "Up"] * (a.keys // 2) + ["Enter"])
-    print("| screen | build | user instructions per key | bytes per key |")
+    print("| screen | build | user instructions per key (median, range) | bytes per key |")
     print("|---|---|---:|---:|")
     for screen in MENUS:
+        figures = {entry: ([], []) for entry in a.builds}
+        for _ in range(a.runs):
+            for entry in a.builds:
+                build = entry.split("=", 1)[1]
+                command = menu(os.path.join(build, "tools", "pctext", "pctext"), screen)
+                i_long = instructions(a.shared, command, long_keys)
+                i_short = instructions(a.shared, command, "Enter")
+                b_long = written(in_pty(a.shared, long_keys, command, 15))
+                b_short = written(in_pty(a.shared, "Enter", command, 15))
+                figures[entry][0].append((i_long - i_short) / a.keys)
+                figures[entry][1].append((b_long - b_short) / a.keys)
         for entry in a.builds:
-            name, build = entry.split("=", 1)
-            command = menu(os.path.join(build, "tools", "pctext", "pctext"), screen)
-            i_long = instructions(a.shared, command, long_keys)
-            i_short = instructions(a.shared, command, "Enter")
-            b_long = written(in_pty(a.shared, long_keys, command, 15))
-            b_short = written(in_pty(a.shared, "Enter", command, 15))
-            print(f"| {screen} | {name} | {(i_long - i_short) / a.keys:,.0f} | "
-                  f"{(b_long - b_short) / a.keys:,.1f} |", flush=True)
+            per, written_per = (sorted(v) for v in figures[entry])
+            print(f"| {screen} | {entry.split('=', 1)[0]} | {per[len(per) // 2]:,.0f} "
+                  f"({per[0]:,.0f}-{per[-1]:,.0f}) | {written_per[len(written_per) // 2]:,.1f} |",
+                  flush=True)
 
 
 if __name__ == "__main__":

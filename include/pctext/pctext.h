@@ -159,9 +159,11 @@ const char* pctext_lastStop(void);
 /* ---- Widgets (pctext/ui.hpp) ----------------------------------------------------------------- */
 /* Each runs the C++ widget of pctext/ui.hpp (see there for its keys and looks) and returns what was
  * chosen (0 or more), PCTEXT_ESCAPE when Escape cancelled it, or, in the returning stop mode,
- * PCTEXT_STOPPED when the call stopped. Strings are UTF-8 (shown in the PC's characters; one it
- * lacks shows as its stand-in), NUL-terminated and NULL for empty, except where a length is
- * given. Lists of labels or items are lines of one string ("Yes\nNo"). */
+ * PCTEXT_STOPPED when the call stopped. Strings are UTF-8 (a character of the screen's code page
+ * as its byte, one it lacks shown as itself beside the cell that holds its stand-in, a wide one
+ * in two cells: pctext/ui.hpp, "Text"), NUL-terminated and NULL for empty, except where a length
+ * is given. Lists of labels or items are lines of one string ("Yes\nNo"); an item's hot key
+ * after "&" is a letter of the screen's code page. */
 #define PCTEXT_ESCAPE (-1)
 #define PCTEXT_STOPPED (-2)
 

@@ -13,7 +13,6 @@ constexpr std::size_t slotCount = 32768;
 
 struct Plane {
     std::unique_ptr<std::uint32_t[]> slots; // made at the first character kept
-    std::uint32_t used = 0;                 // slots that hold a character
     std::uint16_t segment = 0;              // the segment shown when they were written
 };
 Plane plane;
@@ -28,8 +27,8 @@ std::size_t slotOf(std::uint32_t offset) {
 
 void set(std::size_t slot, std::uint32_t value) {
     std::uint32_t& s = plane.slots[slot];
-    plane.used += (value != 0 ? 1u : 0u);
-    plane.used -= (s != 0 ? 1u : 0u);
+    video.kept += (value != 0 ? 1u : 0u);
+    video.kept -= (s != 0 ? 1u : 0u);
     s = value;
 }
 
@@ -49,10 +48,10 @@ void ready() {
     const std::uint16_t segment = shownSegment();
     if (plane.slots && plane.segment == segment) return;
     if (!plane.slots) plane.slots = std::make_unique<std::uint32_t[]>(slotCount);
-    if (plane.used != 0) {
+    if (video.kept != 0) {
         // Written for another segment: those characters are not this one's.
         std::fill(plane.slots.get(), plane.slots.get() + slotCount, 0u);
-        plane.used = 0;
+        video.kept = 0;
     }
     plane.segment = segment;
 }
@@ -61,16 +60,12 @@ void ready() {
 
 void forgetAllBeside() {
     plane.slots.reset();
-    plane.used = 0;
+    video.kept = 0;
     plane.segment = 0;
 }
 
-bool anyBeside() {
-    return plane.used != 0;
-}
-
 Beside beside(std::uint16_t offset) {
-    if (plane.used == 0 || plane.segment != shownSegment()) return {};
+    if (video.kept == 0 || plane.segment != shownSegment()) return {};
     const std::size_t slot = slotOf(offset);
     const std::uint32_t value = plane.slots[slot];
     const auto part = static_cast<std::uint8_t>(value >> 24);
@@ -98,7 +93,7 @@ void keepBeside(std::uint16_t offset, char32_t character, std::uint8_t part) {
 void keepBesideRun(std::uint16_t offset, const Beside* cells, std::uint32_t count) {
     bool keeps = false;
     for (std::uint32_t i = 0; i < count && !keeps; ++i) keeps = cells[i].part != Beside::None;
-    if (!keeps && plane.used == 0) return;
+    if (!keeps && video.kept == 0) return;
     ready();
     for (std::uint32_t i = 0; i < count; ++i) {
         const Beside& b = cells[i];
@@ -108,9 +103,9 @@ void keepBesideRun(std::uint16_t offset, const Beside* cells, std::uint32_t coun
 }
 
 void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {
-    if (plane.used == 0) return;
+    if (video.kept == 0) return;
     const std::uint32_t stride = 2u * video.columns;
-    for (std::uint32_t r = 0; r < rows && plane.used != 0; ++r) {
+    for (std::uint32_t r = 0; r < rows && video.kept != 0; ++r) {
         const std::uint32_t start = (offset + r * stride) & 0xFFFEu;
         bool changed = false;
         for (std::uint32_t c = 0; c < cells; ++c) {
@@ -125,7 +120,7 @@ void forgetBeside(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows)
 
 std::vector<KeptBeside> besideIn(std::uint16_t offset, std::uint32_t cells, std::uint32_t rows) {
     std::vector<KeptBeside> kept;
-    if (plane.used == 0) return kept;
+    if (video.kept == 0) return kept;
     eachSlot(offset, cells, rows, [&](std::uint16_t at, std::size_t slot) {
         const std::uint32_t value = plane.slots[slot];
         if (value != 0)

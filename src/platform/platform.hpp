@@ -125,6 +125,8 @@ struct Video {
     Damage damage;
     // The backend in use does nothing at the end of a routine (the emulated PC's own).
     bool quietRoutines = false;
+    // How many cells have a character kept beside them (see "Characters beside the cells").
+    std::uint32_t kept = 0;
 };
 extern Video video;
 
@@ -207,7 +209,9 @@ struct Beside {
 // the stand-in (a wide one only while both its cells do; else each half shows its byte).
 Beside beside(std::uint16_t offset);
 // false when no character is kept: the display's fast path, nothing to look up.
-bool anyBeside();
+inline bool anyBeside() {
+    return video.kept != 0;
+}
 // Keeps `character` beside the cell at `offset` (the writer has stored the stand-in there), as
 // `part`; a wide character is kept as Left at its first cell and Right at the next. Notes the cell
 // as stored, so that a presentation looks at it.

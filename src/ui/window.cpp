@@ -76,7 +76,7 @@ std::uint16_t offsetOf(int row, int column) {
 
 // Cells that a routine stored over forget the characters kept beside them.
 void forgetCells(int row, int column, int cells, int rows = 1) {
-    if (cells > 0 && rows > 0)
+    if (cells > 0 && rows > 0 && platform::anyBeside())
         platform::forgetBeside(offsetOf(row, column), static_cast<std::uint32_t>(cells),
                                static_cast<std::uint32_t>(rows));
 }

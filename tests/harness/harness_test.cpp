@@ -143,6 +143,35 @@ TEST_F(Harness, NoKeyScriptEndsAtTheFirstKeyWait) {
     EXPECT_EQ(o.err, ranOut);
 }
 
+// The UTF-8 host: its greeting in a window, covered by another (the first key wait), given back
+// when that one closes (the field's key wait), and handed back by the field as it came. The
+// rows as the display shows them, written down from the layout: the window at rows 8-16 and
+// columns 17-62, the greeting from row 10, column 20; the window over it from column 26.
+TEST_F(Harness, TheGreetingsComeBackWholeFromUnderAWindowAndFromTheField) {
+    const fs::path frames = dir / "frames";
+    const Outcome o = run(GREETINGS, {{"PCTEXT_DISPLAY", "emulated"},
+                                      {"PCTEXT_KEYS", "x{Enter}"},
+                                      {"PCTEXT_SCREENSHOT", (dir / "last.txt").string()},
+                                      {"PCTEXT_FRAMES", frames.string()}});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "Grüße, Привет, 日本語\n");
+    const auto rowOf = [](const std::string& screen, int row) {
+        std::istringstream in(screen);
+        std::string line;
+        for (int r = 1; r <= row; ++r) std::getline(in, line);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    };
+    const std::string covered = slurp(frames / "0001.txt");
+    EXPECT_EQ(rowOf(covered, 10).rfind("                │  Grüße,┌", 0), 0u) << covered;
+    EXPECT_EQ(rowOf(covered, 10).find("日本語"), std::string::npos) << covered;
+    const std::string back = slurp(frames / "0002.txt");
+    EXPECT_EQ(rowOf(back, 10), "                │  Grüße, Привет, 日本語                     │")
+        << back;
+    EXPECT_EQ(rowOf(back, 11), "                │  21 cells wide                             │");
+    EXPECT_EQ(rowOf(back, 14), "                │  Grüße, Привет, 日本語                     │");
+}
+
 TEST_F(Harness, FramesHoldTheScreenAtEveryKeyWait) {
     const fs::path frames = dir / "frames";
     const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},

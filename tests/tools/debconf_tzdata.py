@@ -10,7 +10,9 @@ config script asks for the area and the zone. The test reads the pane as tmux sh
 question in Japanese and the areas' names as whiptail shows them (written down from whiptail's
 screen of the same run), in the PC's double frame; it picks Asia (the fifth area) and Aden (the
 first zone) with the keys, and then reads the answers from the database: Asia and Aden, as
-whiptail stores them with the same keys. Exit 0 when all holds, 1 with what differs, 77 when
+whiptail stores them with the same keys. Without debconf-i18n debconf wraps the question by
+bytes and may cut a letter at a line's end (whiptail then shows its bytes, pctext a stand-in):
+the lines checked are whole either way. Exit 0 when all holds, 1 with what differs, 77 when
 debconf, tzdata or tmux is missing (reported as skipped).
 """
 import os
@@ -113,8 +115,6 @@ Filename: {db}/templates.dat
             faults.append(f"area {item} not shown")
     if "╔" not in screen or "╝" not in screen:
         faults.append("no double frame")
-    if "⌂" in screen:
-        faults.append("stand-ins shown")
     keys("Home", "Down", "Down", "Down", "Down", "Enter")
     screen = wait_for(ZONE_QUESTION)
     if screen is None:
@@ -123,8 +123,6 @@ Filename: {db}/templates.dat
     for item in ZONE_ITEMS:
         if item not in screen:
             faults.append(f"zone {item} not shown")
-    if "⌂" in screen:
-        faults.append("stand-ins shown")
     keys("Home", "Enter")
     for _ in range(600):
         if os.path.exists(done):
