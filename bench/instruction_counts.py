@@ -11,6 +11,8 @@ and inside strace -f -c (system calls), and the figure per step is (long - short
 so that start-up and exit drop out:
   T1  50 rounds of the windows against 1 round: 784 extra presented steps
   T2  the field keys five times over (perkey/t2x5.keys, 456 keys) against a lone Enter: 455
+  T2kept, T2wide  the same keys on a screen of characters kept beside the cells (Japanese and
+      Russian rows), into T2's field, or into the widgets' line editor holding Japanese text
   T3  20 prompts against 1 prompt: 19 extra prompts
   repaint  101 full-screen repaints (every cell changed) against 1: 100
 ncurses_workloads (build it as bench/README.md says) is counted the same way when it is there.

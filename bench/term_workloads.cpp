@@ -2,6 +2,7 @@
 // bench/WORKLOADS.md, written with pctext's public routines, for runs under the pty harness.
 //
 //   term_workloads t1 [ROUNDS] | t2 | t3 [COUNT]      (default 50 rounds, 20 prompts)
+//   term_workloads t2kept | t2wide     T2's keys on a screen of characters kept beside the cells
 //   term_workloads idle message | alpha | tickwait | tone
 //   term_workloads repaint [COUNT]   (COUNT full-screen repaints, default 100)
 // ROUNDS and COUNT let a run of one round or one prompt measure the start-up alone.
@@ -14,6 +15,7 @@
 #include "pctext/console.hpp"
 #include "pctext/display.hpp"
 #include "pctext/pctext.hpp"
+#include "pctext/ui.hpp"
 
 namespace {
 
@@ -54,6 +56,35 @@ int field() {
     console::locate(12, 10, 1);
     std::string key, text;
     ALPHA(60, 30, key, text, "", 0x70, "", 0, 0);
+    return 0;
+}
+
+// T2's field on a background that the widgets' writer filled with what code page 437 lacks:
+// every row Japanese (two cells a character) and Russian, kept beside the cells, so that every
+// presentation looks them up.
+void keptBackground() {
+    for (int row = 1; row <= 25; ++row)
+        ui::putText(row, 1,
+                    row % 2
+                        ? "日本語のテキスト、漢字とかな。東京都新宿区西新宿二丁目八番一号の前で"
+                        : "Привет, мир! Съешь же ещё этих мягких французских булок, да выпей чаю.",
+                    0x17);
+}
+
+int keptField() {
+    keptBackground();
+    console::locate(12, 10, 1);
+    std::string key, text;
+    ALPHA(60, 30, key, text, "", 0x70, "", 0, 0);
+    return 0;
+}
+
+// The same keys typed into the widgets' line editor holding Japanese text: each key moves wide
+// characters along the field, which the display writes as the terminal's own wide glyphs.
+int wideField() {
+    keptBackground();
+    (void)ui::edit(
+        {.row = 12, .column = 10, .maxLength = 60, .width = 30, .text = "日本語のテキスト"});
     return 0;
 }
 
@@ -104,10 +135,14 @@ int main(int argc, char** argv) {
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     if (std::strcmp(which, "t1") == 0) return windows(count > 0 ? count : 50);
     if (std::strcmp(which, "t2") == 0) return field();
+    if (std::strcmp(which, "t2kept") == 0) return keptField();
+    if (std::strcmp(which, "t2wide") == 0) return wideField();
     if (std::strcmp(which, "t3") == 0) return prompts(count > 0 ? count : 20);
     if (std::strcmp(which, "idle") == 0 && argc > 2) return idle(argv[2]);
     if (std::strcmp(which, "repaint") == 0) return repaints(count > 0 ? count : 100);
-    std::fprintf(stderr, "usage: %s t1 [ROUNDS] | t2 | t3 [COUNT] | idle WHAT | repaint [COUNT]\n",
+    std::fprintf(stderr,
+                 "usage: %s t1 [ROUNDS] | t2 | t2kept | t2wide | t3 [COUNT] | idle WHAT | repaint "
+                 "[COUNT]\n",
                  argv[0]);
     return 2;
 }

@@ -14,6 +14,17 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The pages' glyphs of the characters kept beside the cells: GNU Unifont (Debian package unifont),
+# cut into blocks by a Python script (Emscripten needs Python anyway).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Kept for pctext_add_page, which a host's own project calls from a scope of its own.
+set(PCTEXT_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "The Python that cuts Unifont into blocks")
+find_file(PCTEXT_UNIFONT_FILE unifont.hex PATHS /usr/share/unifont /usr/local/share/unifont
+          NO_CMAKE_FIND_ROOT_PATH DOC "GNU Unifont in its .hex form (Debian package unifont)")
+if(NOT PCTEXT_UNIFONT_FILE)
+  message(FATAL_ERROR "unifont.hex not found: install the Debian package unifont")
+endif()
+
 # pctext_add_page(target [NAME name] [DIRECTORY dir] [TITLE title] [SHELL template])
 #   NAME       the page's file name without .html (the target's name)
 #   DIRECTORY  where the page's .html, .js and .wasm go (the top build folder's site/)
@@ -39,7 +50,7 @@ function(pctext_add_page target)
   endif()
   # The functions of the web backend that the page calls.
   set(exports _main _malloc _free _pctext_web_key _pctext_web_paste _pctext_web_frame
-              _pctext_web_hold _pctext_web_screen_text _pctext_web_what)
+              _pctext_web_hold _pctext_web_screen_text _pctext_web_what _pctext_web_glyphs)
   list(JOIN exports "," exports)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" OUTPUT_NAME ${PAGE_NAME}
                                              RUNTIME_OUTPUT_DIRECTORY ${PAGE_DIRECTORY})
@@ -50,6 +61,19 @@ function(pctext_add_page target)
     -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     "SHELL:--shell-file ${PAGE_SHELL}" "SHELL:--pre-js ${web_dir}/page.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PAGE_SHELL} ${web_dir}/page.js)
+  # Unifont's glyphs of the characters kept beside the cells, beside the pages of each folder (the
+  # page fetches a block when its screen first shows one of its characters).
+  get_filename_component(glyph_dir ${PAGE_DIRECTORY}/pctext-unifont ABSOLUTE)
+  string(MAKE_C_IDENTIFIER "pctext_unifont_${glyph_dir}" glyph_target)
+  if(NOT TARGET ${glyph_target})
+    add_custom_command(OUTPUT ${glyph_dir}/README
+      COMMAND ${PCTEXT_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unifont_blocks.py
+              ${PCTEXT_UNIFONT_FILE} ${glyph_dir}
+      DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unifont_blocks.py ${PCTEXT_UNIFONT_FILE}
+      COMMENT "Unifont's glyphs for the pages of ${PAGE_DIRECTORY}")
+    add_custom_target(${glyph_target} ALL DEPENDS ${glyph_dir}/README)
+  endif()
+  add_dependencies(${target} ${glyph_target})
   # Debian's emscripten links with node and Debian's acorn, which node finds only on NODE_PATH.
   if(EXISTS /usr/share/nodejs/acorn)
     set(node_path /usr/share/nodejs)

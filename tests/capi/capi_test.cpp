@@ -780,4 +780,12 @@ TEST_F(CWidgets, StringsAreUtf8InAndOut) {
     EXPECT_TRUE(has(seen, "caf\x82!"));
     EXPECT_TRUE(has(seen, " na\x8Bve"));
     EXPECT_FALSE(has(seen, "\xC3")) << "UTF-8 bytes shown as they are";
+
+    // A hot key beyond ASCII after "&": é, the key that types code 0x82 under 437.
+    const char items[] = "&\xC3\xA9"
+                         "cole\n&autre";
+    script("\x82");
+    EXPECT_EQ(pctext_menu("", 0, items, sizeof items - 1, 1), 0);
+    script("a");
+    EXPECT_EQ(pctext_menu("", 0, items, sizeof items - 1, 0), 1);
 }

@@ -39,9 +39,11 @@ describe('a host\'s own page', () => {
     delete env.NODE_PATH; // what a host author's shell has
     for (const command of commands) execSync(command, { cwd: project, env, stdio: 'pipe' });
 
-    // Its pages alone: none of pctext's demo or test pages.
+    // Its pages alone (and the glyphs they fetch): none of pctext's demo or test pages.
     const site = path.join(project, 'build-web/site');
-    assert.deepEqual(fs.readdirSync(site).sort(), ['index.html', 'index.js', 'index.wasm']);
+    assert.deepEqual(fs.readdirSync(site).sort(),
+                     ['index.html', 'index.js', 'index.wasm', 'pctext-unifont']);
+    assert.ok(fs.existsSync(path.join(site, 'pctext-unifont/0065.hex')));
     const { page, problems, lines } = await open('/readme-host/build-web/site/index.html');
     assert.equal(await page.title(), 'My host');
     assert.equal(await page.locator('a[href]').count(), 0); // no link to a README it lacks

@@ -21,6 +21,8 @@ EM_JS(void, pageBlit, (const std::uint8_t* rgba, int width, int height, int x, i
 
 // The page's one timer for the blink and the cursor: to their next change, none for 0.
 EM_JS(void, pageNextFrame, (double ms), { Module.pctextPage.nextFrame(ms); });
+// Fetch a block of Unifont's glyphs; the page hands it to glyphsArrived and draws again.
+EM_JS(void, pageWantGlyphs, (int block), { Module.pctextPage.wantGlyphs(block); });
 
 const AtlasFont& fontOf(Display d) {
     return d == Display::Monochrome ? atlasMda : d == Display::Cga ? atlasCga : atlasVga;
@@ -65,8 +67,24 @@ std::uint64_t cellLook(std::uint16_t cell, Display d, bool blinkShown, bool curs
            static_cast<std::uint64_t>(cursorHere) << 57 | page << 58;
 }
 
+// The glyph of a kept character, once its block is in; the first look asks the page for it.
+const screenshot::UnifontGlyph* keptGlyph(char32_t c) {
+    KeptGlyphs& k = state.kept;
+    const std::size_t block = c >> 8;
+    if (block >= k.blocks.size()) return nullptr;
+    if (k.blocks[block] == 0) {
+        k.blocks[block] = 1;
+        pageWantGlyphs(static_cast<int>(block));
+    }
+    if (k.blocks[block] != 2) return nullptr;
+    const auto found = k.glyphs.find(c);
+    return found != k.glyphs.end() ? &found->second : nullptr;
+}
+
+// A cell as the PNG pictures draw it: its byte's glyph from the atlas, or in its place the kept
+// character's `glyph` (part 1 narrow, 2 and 3 the halves of a wide one).
 void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
-              std::uint64_t lookBits) {
+              std::uint64_t lookBits, const screenshot::UnifontGlyph* glyph, unsigned part) {
     const auto code = static_cast<int>(lookBits & 0xFF);
     const auto fg = static_cast<std::uint32_t>((lookBits >> 8) & 0xFFFFFF);
     const auto bg = static_cast<std::uint32_t>((lookBits >> 32) & 0xFFFFFF);
@@ -74,8 +92,18 @@ void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
     const bool cursorHere = ((lookBits >> 57) & 1) != 0;
     const std::uint64_t page = lookBits >> 58;
     const screenshot::CursorLines cursor = screenshot::cursorLines(d);
+    // Hidden by the blink, a kept character is hidden too.
+    if (code == 0) glyph = nullptr;
+    const int shift = part == 3 ? font.width : 0;
     for (int y = 0; y < font.height; ++y) {
-        const std::uint16_t bits = code == 0 ? 0 : glyphRows(font, page, code)[y];
+        std::uint16_t bits = code == 0 ? 0 : glyphRows(font, page, code)[y];
+        if (glyph != nullptr) {
+            bits = 0;
+            for (int x = 0; x < font.width; ++x)
+                if (screenshot::unifontLit(*glyph, part != 1, font.width, font.height, x + shift,
+                                           y))
+                    bits = static_cast<std::uint16_t>(bits | 1u << x);
+        }
         const bool solid = (underline && y == screenshot::monoUnderlineLine) ||
                            (cursorHere && y >= cursor.first && y <= cursor.last);
         std::uint8_t* out = &p.rgba[static_cast<std::size_t>(
@@ -92,6 +120,17 @@ void drawCell(Picture& p, const AtlasFont& font, Display d, int row, int column,
 
 } // namespace
 
+void glyphsArrived(int block, std::string_view hex) {
+    KeptGlyphs& k = state.kept;
+    if (block < 0 || static_cast<std::size_t>(block) >= k.blocks.size()) return;
+    k.blocks[static_cast<std::size_t>(block)] = 2;
+    // Only the block's own characters: the file may hold anything.
+    screenshot::readUnifont(
+        hex, [](char32_t c, void* b) { return static_cast<int>(c >> 8) == *static_cast<int*>(b); },
+        &block,
+        [](char32_t c, const screenshot::UnifontGlyph& g, void*) { state.kept.glyphs[c] = g; });
+}
+
 double drawFrame(Picture& p, double nowMs) {
     const screenshot::Snapshot s = screenshot::capture();
     const AtlasFont& font = fontOf(s.display);
@@ -103,6 +142,7 @@ double drawFrame(Picture& p, double nowMs) {
         p.height = height;
         p.rgba.assign(static_cast<std::size_t>(width * height * 4), 0);
         p.drawn.assign(static_cast<std::size_t>(s.rows * s.columns), ~std::uint64_t{0});
+        p.drawnKept.assign(static_cast<std::size_t>(s.rows * s.columns), 0);
         pageResize(width, height, kind);
         ++state.counters.fullRepaints;
     }
@@ -124,10 +164,19 @@ double drawFrame(Picture& p, double nowMs) {
             const bool cursorHere =
                 cursorOn && cursorShown && s.cursorRow == row + 1 && s.cursorColumn == column + 1;
             const std::uint64_t l = cellLook(cell, s.display, blinkShown, cursorHere, page);
-            std::uint64_t& drawn = p.drawn[static_cast<std::size_t>(row * s.columns + column)];
-            if (drawn == l) continue;
+            // What is kept beside the cell, when it shows and its glyph is in.
+            const screenshot::Kept k =
+                s.kept.empty() ? screenshot::Kept{} : s.shown(row + 1, column + 1);
+            const screenshot::UnifontGlyph* glyph = k.part != 0 ? keptGlyph(k.character) : nullptr;
+            const std::uint32_t kept = glyph != nullptr ? static_cast<std::uint32_t>(k.character) |
+                                                              std::uint32_t{k.part} << 24
+                                                        : 0;
+            const auto at = static_cast<std::size_t>(row * s.columns + column);
+            std::uint64_t& drawn = p.drawn[at];
+            if (drawn == l && p.drawnKept[at] == kept) continue;
             drawn = l;
-            drawCell(p, font, s.display, row, column, l);
+            p.drawnKept[at] = kept;
+            drawCell(p, font, s.display, row, column, l, glyph, k.part);
             ++state.counters.cells;
             left = std::min(left, column);
             right = std::max(right, column);

@@ -43,6 +43,11 @@ EMSCRIPTEN_KEEPALIVE double pctext_web_frame() {
     return web::drawFrame(web::state.picture, emscripten_get_now());
 }
 
+// A block of Unifont's glyphs that the page fetched (see web.hpp); empty when it has none.
+EMSCRIPTEN_KEEPALIVE void pctext_web_glyphs(int block, const char* hex) {
+    web::glyphsArrived(block, hex != nullptr ? hex : "");
+}
+
 // Test switch: hold the blink and the cursor shown (1) or hidden (0), or let them run (-1).
 EMSCRIPTEN_KEEPALIVE void pctext_web_hold(int blink, int cursor) {
     web::state.picture.blink = static_cast<web::Hold>(blink < 0 ? -1 : blink > 0 ? 1 : 0);

@@ -17,6 +17,9 @@
 (function () {
   'use strict';
   var params = new URLSearchParams(typeof location === 'undefined' ? '' : location.search);
+  // The program's script, beside which its folder of glyphs lies.
+  var scriptUrl = typeof document !== 'undefined' && document.currentScript ?
+    document.currentScript.src : '';
   var CGA = 1; // the display kinds of the C++ side: 0 VGA, 1 CGA, 2 monochrome, 3 grey
 
   var page = {
@@ -32,6 +35,9 @@
     waiter: null,     // wakes the program waiting for a key
     idleWaiters: [],  // test promises for "waiting for a key"
     frameTimer: 0,
+    glyphsWanted: 0,  // blocks of glyphs being fetched
+    glyphWaiters: [], // test promises for "every glyph fetched"
+    glyphBlocks: [],  // the blocks asked for
     keyTimer: 0,      // ends a timed key wait
     stopped: false,
     stopMessage: '',
@@ -225,6 +231,32 @@
         page.frameTimer = 0;
         if (!page.stopped) Module._pctext_web_frame();
       }, ms);
+  };
+
+  // ---- Glyphs of the characters kept beside the cells ----------------------------------------
+
+  // A block of 256 of Unifont's glyphs, from pctext-unifont/ beside the script: given to the
+  // program, which draws again with them (a block that cannot be fetched is given as none).
+  page.wantGlyphs = function (block) {
+    var name = ('000' + block.toString(16)).slice(-4) + '.hex';
+    var base = scriptUrl || (typeof location === 'undefined' ? '' : location.href);
+    page.glyphsWanted++;
+    page.glyphBlocks.push(name);
+    var arrived = function (text) {
+      if (!page.stopped) {
+        withString(text, function (p) { Module._pctext_web_glyphs(block, p); });
+        Module._pctext_web_frame();
+      }
+      if (--page.glyphsWanted === 0) {
+        var waiting = page.glyphWaiters;
+        page.glyphWaiters = [];
+        waiting.forEach(function (resolve) { resolve(); });
+      }
+    };
+    fetch(new URL('pctext-unifont/' + name, base))
+      .then(function (r) { return r.ok ? r.text() : ''; })
+      .catch(function () { return ''; })
+      .then(arrived);
   };
 
   // ---- The screen's text ---------------------------------------------------------------------
@@ -569,6 +601,14 @@
       Module._pctext_web_frame();
     },
     paste: function (text) { page.paste(text); },
+    // Resolves when no block of glyphs is being fetched.
+    glyphs: function () {
+      return new Promise(function (resolve) {
+        if (page.glyphsWanted === 0) resolve(); else page.glyphWaiters.push(resolve);
+      });
+    },
+    // The blocks of glyphs asked for so far, in order ("304e.hex", ...).
+    glyphBlocks: function () { return page.glyphBlocks.slice(); },
   };
   if (typeof window !== 'undefined') window.pctext = api;
   if (typeof document !== 'undefined') {

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pctext/display.hpp"
+#include "pctext/screenshot.hpp"
 #include "platform/machine.hpp"
 
 namespace pctext::web {
@@ -32,11 +35,24 @@ extern const AtlasFont atlasCga; // 8 x 8
 // How a phase is chosen: by the clock (as the adapter blinks), or held by the page's test switch.
 enum class Hold : std::int8_t { Run = -1, Hidden = 0, Shown = 1 };
 
+// ---- Glyphs of the characters kept beside the cells: GNU Unifont, fetched by the page from the
+// folder pctext-unifont/ beside its script a block of 256 characters at a time (XXXX.hex, the
+// code divided by 256), when a screen first shows a character of the block. Until its block is
+// in (and when it has none) a character shows its cells' bytes.
+struct KeptGlyphs {
+    std::unordered_map<char32_t, screenshot::UnifontGlyph> glyphs;
+    std::vector<std::uint8_t> blocks =
+        std::vector<std::uint8_t>(0x1100); // 0 not asked, 1 asked, 2 in
+};
+// A block the page fetched (empty text: it has none).
+void glyphsArrived(int block, std::string_view hex);
+
 struct Picture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;   // width x height pixels, 4 bytes each
-    std::vector<std::uint64_t> drawn; // what each cell shows now (see draw.cpp)
-    int kind = -1;                    // the display kind drawn, -1 before the first frame
+    std::vector<std::uint8_t> rgba;       // width x height pixels, 4 bytes each
+    std::vector<std::uint64_t> drawn;     // what each cell shows now (see draw.cpp)
+    std::vector<std::uint32_t> drawnKept; // and the kept character drawn in its place, if any
+    int kind = -1;                        // the display kind drawn, -1 before the first frame
     Hold blink = Hold::Run, cursor = Hold::Run;
 };
 
@@ -48,11 +64,12 @@ double drawFrame(Picture& picture, double nowMs);
 // --------------------------------------------------------------------------
 struct State {
     bool started = false;
-    double epochMs = 0;     // the tick counter's zero
-    double lastYieldMs = 0; // when the program last gave the browser its turn
+    double epochMs = 0;         // the tick counter's zero
+    double lastYieldMs = 0;     // when the program last gave the browser its turn
     platform::KeyQueue arrived; // keys from the page, not yet in the BIOS buffer
     display::Statistics counters{};
     Picture picture;
+    KeptGlyphs kept;
 };
 extern State state;
 
