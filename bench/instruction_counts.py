@@ -41,8 +41,10 @@ def find_shared(checkout):
     return None
 
 
-# The read system call's number, by machine: a task blocked in it shows it in /proc/PID/syscall.
-READ_CALL = {"x86_64": 0, "aarch64": 63, "riscv64": 63}.get(os.uname().machine, 0)
+# System call numbers by machine: read, and the polls a key wait may sleep in instead (an older
+# build waited in ppoll with no time limit before its read).
+CALLS = {"x86_64": {"read": 0, "poll": 7, "ppoll": 271},
+         "aarch64": {"read": 63, "ppoll": 73}}.get(os.uname().machine, {"read": 0})
 
 
 def descendants(pid):
@@ -76,11 +78,32 @@ def reads_done(pid):
     return total
 
 
+def is_terminal(pid, fd):
+    try:
+        target = os.readlink(f"/proc/{pid}/fd/{fd}")
+    except OSError:
+        return False
+    return target.startswith("/dev/pts/") or target == "/dev/tty"
+
+
+def polled_terminal(pid, address, count):
+    """Does the pollfd array at address (count entries) of process pid hold the terminal?"""
+    try:
+        with open(f"/proc/{pid}/mem", "rb") as f:
+            f.seek(address)
+            fds = f.read(8 * count)
+    except (OSError, ValueError):
+        return False
+    return any(is_terminal(pid, int.from_bytes(fds[i:i + 4], "little", signed=True))
+               for i in range(0, len(fds), 8))
+
+
 def waits_in_terminal_read(pid):
-    """Is some task at or below pid asleep in a read of the terminal? That is where each program
-    waits for its next key; before it gets there (start-up, a tone that comes before a prompt's
-    wait, a key still being answered), a key sent could be taken in the terminal's line mode,
-    dropped by a wait that empties the keyboard first, or read together with the next one."""
+    """Is some task at or below pid asleep waiting for the terminal: in a read of it, or in a poll
+    of it with no time limit? That is where each program waits for its next key; before it gets
+    there (start-up, a tone's timed wait before a prompt's, a key still being answered), a key
+    sent could be taken in the terminal's line mode, dropped by a wait that empties the keyboard
+    first, or read together with the next one."""
     for p in descendants(pid):
         try:
             tasks = os.listdir(f"/proc/{p}/task")
@@ -90,12 +113,17 @@ def waits_in_terminal_read(pid):
             try:
                 with open(f"/proc/{p}/task/{t}/syscall") as f:
                     fields = f.read().split()
-                if len(fields) < 2 or fields[0] != str(READ_CALL):
+                if len(fields) < 4 or not fields[0].isdigit():
                     continue
-                target = os.readlink(f"/proc/{p}/fd/{int(fields[1], 16)}")
+                call, args = int(fields[0]), [int(a, 16) for a in fields[1:4]]
             except (OSError, ValueError):
                 continue
-            if target.startswith("/dev/pts/") or target == "/dev/tty":
+            if call == CALLS["read"] and is_terminal(p, args[0]):
+                return True
+            if call == CALLS.get("poll") and args[2] & 0xFFFFFFFF == 0xFFFFFFFF and \
+                    polled_terminal(p, args[0], args[1]):
+                return True
+            if call == CALLS.get("ppoll") and args[2] == 0 and polled_terminal(p, args[0], args[1]):
                 return True
     return False
 
@@ -124,7 +152,13 @@ def in_pty(shared, keys, command, hang_guard_s=300):
 
     def wait_until(ready, what):
         deadline = time.perf_counter() + hang_guard_s
-        while not ready():
+        while True:
+            # What the program wrote before it waits is read first: the harness answers its
+            # queries and follows its cursor-key mode from it.
+            while run.pump(0):
+                pass
+            if ready():
+                return
             if run.eof or time.perf_counter() > deadline:
                 os.kill(run.pid, signal.SIGKILL)
                 run.reap(5)

@@ -4,6 +4,7 @@
 #include "platform/terminal/render.hpp"
 
 #include <array>
+#include <atomic>
 #include <iterator>
 
 namespace pctext::terminal {
@@ -95,20 +96,34 @@ const char* upperAscii(codepage::Page page) {
 
 } // namespace
 
-const GlyphTable& glyphTable(codepage::Page page, bool utf8) {
-    constexpr std::size_t pageCount = std::size(codepage::pages);
-    static const auto tables = [] {
-        std::array<GlyphTable, 2 * pageCount> t{};
-        for (std::size_t p = 0; p < pageCount; ++p)
+namespace {
+
+using Tables = std::array<GlyphTable, 2 * std::size(codepage::pages)>;
+
+std::atomic<const Tables*> built{nullptr};
+
+// Apart from the lookup, which runs at every presentation and so needs no registers saved.
+[[gnu::cold, gnu::noinline]] const Tables& makeTables() {
+    static const Tables tables = [] {
+        Tables t{};
+        for (std::size_t p = 0; p < std::size(codepage::pages); ++p)
             for (int code = 0; code < 256; ++code)
                 for (const bool u : {false, true})
                     t[2 * p + (u ? 1 : 0)].bytes[code] =
                         glyph(static_cast<std::uint8_t>(code), u, codepage::pages[p]);
         return t;
     }();
+    built.store(&tables, std::memory_order_release);
+    return tables;
+}
+
+} // namespace
+
+const GlyphTable& glyphTable(codepage::Page page, bool utf8) {
     std::size_t p = 0;
-    while (p + 1 < pageCount && codepage::pages[p] != page) ++p;
-    return tables[2 * p + (utf8 ? 1 : 0)];
+    while (p + 1 < std::size(codepage::pages) && codepage::pages[p] != page) ++p;
+    const Tables* tables = built.load(std::memory_order_acquire);
+    return (tables != nullptr ? *tables : makeTables())[2 * p + (utf8 ? 1 : 0)];
 }
 
 std::string_view glyph(std::uint8_t code, bool utf8, codepage::Page page) {

@@ -46,7 +46,7 @@ std::span<std::uint8_t> room(std::size_t least) {
 // A read of `n` bytes into the room has come.
 void took(ssize_t n) {
     state.pending.size += static_cast<std::size_t>(n);
-    state.lastByte = now();
+    state.lastByte = -1; // timed by decodePending, only if they leave a sequence unfinished
 }
 
 // Reads whatever the terminal has delivered, without waiting (the descriptor that does not
@@ -145,11 +145,14 @@ void decodePending(bool final) {
     }
     // The rest to the front; the bytes decoded, and the copies the move leaves, overwritten (a
     // plain memset: the storage lives on, so the stores stay).
-    if (at == 0) return;
-    const std::size_t left = p.size - at;
-    if (left != 0) std::memmove(p.bytes.get(), p.bytes.get() + at, left);
-    std::memset(p.bytes.get() + left, 0, at);
-    p.size = left;
+    if (at != 0) {
+        const std::size_t left = p.size - at;
+        if (left != 0) std::memmove(p.bytes.get(), p.bytes.get() + at, left);
+        std::memset(p.bytes.get() + left, 0, at);
+        p.size = left;
+    }
+    // A key whose bytes are all in costs no clock read.
+    if (!p.empty() && state.lastByte < 0) state.lastByte = now();
 }
 
 // Waits for the terminal (and the wake-up pipe) for at most `seconds` (< 0: for ever).

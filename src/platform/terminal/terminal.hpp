@@ -100,7 +100,7 @@ struct State {
     } pending;
     // Keys typed while the terminal is too small to show the PC screen.
     platform::KeyQueue held;
-    double lastByte = 0;
+    double lastByte = 0; // when the unfinished sequence in `pending` last grew
     bool inPaste = false;
     bool queryOpen = false;     // the start-up round is being read: its answers count
     bool queryAnswered = false; // its closing device attributes answer came
