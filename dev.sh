@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config python3 clang libclang-rt-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libfreetype-dev fonts-pc unifont ncurses-base ncurses-term
-          libncurses-dev libvterm-dev tmux libgif-dev)
+          libncurses-dev libvterm-dev tmux libgif-dev gdb)
+# gdb: the test that looks for a delivered password in a core taken at the program's exit.
 # The web build and its browser tests: Debian's emscripten and chromium, and npm for the test
 # driver (playwright-core, which drives the Debian browser and downloads none).
 packages+=(emscripten chromium)

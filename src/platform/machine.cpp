@@ -342,10 +342,12 @@ void observeKeyWaits(std::function<void()> observer) {
 }
 
 std::uint16_t readKey() {
-    // How deep a masked entry's wipe of the stack goes (wipeStackBelow).
+#ifndef __EMSCRIPTEN__
+    // How deep a masked entry's wipe of the stack goes (wipeStackBelow; none on the web).
     const auto* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (detail::deepestKeyRead == nullptr || frame < detail::deepestKeyRead)
         detail::deepestKeyRead = frame;
+#endif
     if (!keyWaiting()) waitForKey();
     const Machine::BufferedKey taken = theMachine.biosBuffer.take();
     std::uint16_t key = taken.word;

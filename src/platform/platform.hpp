@@ -303,7 +303,8 @@ bool waitForKey(std::optional<std::uint32_t> milliseconds = std::nullopt);
 void wipe(std::string& secret);
 // Overwrites the stack below the caller's frame, down to (a little below) the deepest key read
 // of this thread: what the calls a masked entry made left there, the strings a move left as they
-// were among them. The depth is one the thread's stack has had, so the memory is its own.
+// were among them. The depth is one the thread's stack has had, so the memory is its own. Not in
+// the web build: a page's memory is never written out.
 void wipeStackBelow();
 namespace detail {
 // The frame of the deepest key read on this thread (readKey notes it).

@@ -19,6 +19,7 @@ constinit thread_local const char* deepestKeyRead = nullptr;
 } // namespace detail
 
 [[gnu::noinline]] void wipeStackBelow() {
+#ifndef __EMSCRIPTEN__ // a page's memory is never written out, and its small stack has no room
     const char* deepest = detail::deepestKeyRead;
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
     if (deepest == nullptr || deepest >= here) return;
@@ -28,6 +29,7 @@ constinit thread_local const char* deepestKeyRead = nullptr;
     // An array of that size lies right below this frame; the call that clears it, below that.
     auto* area = static_cast<char*>(alloca(depth));
     ::explicit_bzero(area, depth);
+#endif
 }
 
 } // namespace pctext::platform

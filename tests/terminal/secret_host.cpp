@@ -1,9 +1,10 @@
 // A host that asks for a password through the C interface and hands it on, for the test that
 // looks for copies of it in the process's memory afterwards.
 //
-//   secret_host box|form typed|script OUTPUT
+//   secret_host box|form|alpha typed|script OUTPUT
 //
-// box: pctext_passwordBox; form: pctext_form with the masked field first and a plain one. typed:
+// box: pctext_passwordBox; form: pctext_form with the masked field first and a plain one; alpha:
+// pctext_ALPHA masked, under the text "PIN". typed:
 // the keys come from the terminal; script: the secret is read from standard input and becomes the
 // emulated PC's key script (then Enter, or F10 for the form). The value entered is written to
 // OUTPUT, then the host wipes its own copies and exits; nothing of the secret is left but what
@@ -42,7 +43,18 @@ int main(int argc, char** argv) {
     char value[PCTEXT_FIELD_CAPACITY(40)] = {};
     char other[PCTEXT_FIELD_CAPACITY(40)] = "plain";
     int status;
-    if (form) {
+    if (std::strcmp(argv[1], "alpha") == 0) {
+        const std::int16_t longest = 40, width = 40, colour = 0x70, edges = 0, masked = 1;
+        const std::int16_t row = 1, column = 1, fieldRow = 2, on = 1;
+        pctext_PUTTEXT("PIN", 3, &row, &column, &colour);
+        pctext_locate(&fieldRow, &column, &on);
+        char key[8] = {};
+        std::size_t keyLength = 0, textLength = 0;
+        pctext_ALPHA(&longest, &width, key, &keyLength, sizeof key, value, &textLength,
+                     sizeof value - 1, "", 0, &colour, "", 0, &edges, &masked);
+        value[textLength] = '\0';
+        status = 0;
+    } else if (form) {
         pctext_FormField fields[2] = {
             {"PIN", value, sizeof value, 40, 1, nullptr, 0, 0, 0},
             {"Name", other, sizeof other, 40, 0, nullptr, 0, 0, 0},

@@ -1,7 +1,7 @@
 // A password, once delivered, leaves no copy in the process's memory: a core taken by gdb at the
 // program's exit (after the value has been written out) is searched for it, typed in a real
 // pseudo-terminal and given as the emulated PC's key script, through the command and through
-// the C interface.
+// the C interface (its password box, a form's masked field, the masked line editor).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -212,9 +212,14 @@ Traced runCase(const Case& c) {
         child.send(c.secret);
         child.pump(0.5);
         child.send(c.accept);
-        // The child ends under gdb; its output is read meanwhile so that it never blocks.
-        while (gdb.pid > 0 && waitpid(gdb.pid, nullptr, WNOHANG) == 0) child.pump(0.05);
-        gdb.pid = -1;
+        // The child ends under gdb; its output is read meanwhile so that it never blocks. A hang
+        // guard of minutes: gdb is ended (and the case fails with its log) past it.
+        bool ended = false;
+        for (int i = 0; i < 3 * 60 * 20 && !ended; ++i) {
+            ended = waitpid(gdb.pid, nullptr, WNOHANG) == gdb.pid;
+            if (!ended) child.pump(0.05);
+        }
+        if (ended) gdb.pid = -1;
         r.core = readFile(gdb.core);
         while (gdb.readSome()) {
         }
@@ -255,7 +260,7 @@ TEST_P(DeliveredSecret, LeavesNoCopyInMemory) {
 // Past a string's own 15 bytes, and long enough that a freed copy keeps 24 characters past the
 // 16 bytes the allocator writes into a freed block.
 const std::string longSecret = "Kq7Zx4v9Lm2WpRt8Yb3NcUa5Ef6GhJ0iOoPrSsTu";
-const std::string shortSecret = "Hj5Ds6Fg1Ae0";        // within them
+const std::string shortSecret = "Hj5Ds6Fg1Ae0"; // within them
 const std::string enter = "\r", f10 = "\x1b[21~";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,6 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
              enter,
              true},
         Case{"CFormScripted", {SECRET_HOST, "form", "script", "OUTPUT"}, longSecret, f10, true},
+        Case{"CAlphaTyped", {SECRET_HOST, "alpha", "typed", "OUTPUT"}, longSecret, enter},
+        Case{
+            "CAlphaScripted", {SECRET_HOST, "alpha", "script", "OUTPUT"}, shortSecret, enter, true},
         // The same search finds what an unmasked entry keeps.
         Case{"UnmaskedInputKeepsIt",
              {PCTEXT_CLI, "input", "PIN", "0", "0", "--output", "OUTPUT"},

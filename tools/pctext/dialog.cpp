@@ -25,6 +25,14 @@ BoxArguments boxArguments(const std::string& command, const std::vector<std::str
 }
 
 int countArgument(const std::string& command, const char* name, const std::string& text) {
+    // Decimal digits are a size however many there are: one beyond the screen is fitted to it,
+    // so that 32768 or a number past 64 bits is no error (whiptail takes any such number, and
+    // fails on it). Signs, hexadecimal and the rest go through the usual check.
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+        const std::size_t first = std::min(text.find_first_not_of('0'), text.size());
+        if (text.size() - first > 5) return 32767;
+        return std::min(std::stoi(text), 32767);
+    }
     return parseNumber(command + ": " + name, text, 0, 32767);
 }
 

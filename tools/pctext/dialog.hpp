@@ -23,7 +23,8 @@ struct BoxArguments {
 // `least` is how many positionals the command needs at least; `form` names them for the error.
 BoxArguments boxArguments(const std::string& command, const std::vector<std::string>& positionals,
                           std::size_t least, const char* form);
-// A whole number argument such as MENU-HEIGHT (0 or more), by its name in the error.
+// A size argument such as HEIGHT or MENU-HEIGHT, by its name in the error: 0 or more, one past
+// 32767 (any number of digits) taken as 32767, which every box fits to the screen.
 int countArgument(const std::string& command, const char* name, const std::string& text);
 
 // The width of a box's text lines for a box WIDTH, as whiptail has it: its frame and one blank

@@ -119,9 +119,9 @@ int editMain(const Arguments& args, Options& options, bool password) {
             throw UsageError(std::string(name) + ": give TEXT HEIGHT WIDTH [INIT] (pctext " + name +
                              " --help)");
         prompt = textArgument(positionals[0]);
-        boxHeight = std::min<int>(parseNumber("HEIGHT", positionals[1], 0, 9999), 24);
+        boxHeight = std::min(countArgument(name, "HEIGHT", positionals[1]), 24);
         // The box is WIDTH wide, frame included, within the screen (its shadow too).
-        boxWidth = std::min<int>(parseNumber("WIDTH", positionals[2], 0, 9999), 78);
+        boxWidth = std::min(countArgument(name, "WIDTH", positionals[2]), 78);
         if (boxWidth > 0 && boxWidth < 7) boxWidth = 7;
         if (positionals.size() == 4) text = positionals[3];
         if (!widthGiven && boxWidth > 0) {
