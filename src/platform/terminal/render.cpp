@@ -261,8 +261,9 @@ struct Renderer {
     // renderRow, with what is kept compared too, and the halves of a wide character written
     // together. Writing over half of a wide glyph takes the other half off the terminal too, so
     // a changed half makes its partner (as the terminal shows it, and as it is now) changed.
-    void renderKeptRow(int r, const std::uint8_t* v, std::size_t offset, KeptAt keptAt, int stored,
-                       int storedLast) {
+    // Out of line, so that a screen with none costs the row loop no more than one test.
+    [[gnu::noinline]] void renderKeptRow(int r, const std::uint8_t* v, std::size_t offset,
+                                         KeptAt keptAt, int stored, int storedLast) {
         const int n = im.columns;
         std::uint32_t k[256];
         if (n > 256) { // no such screen: the BIOS counts columns in a byte
@@ -345,6 +346,7 @@ struct Renderer {
         // Cells outside what was stored are as the image holds them already.
         std::memcpy(s, v, static_cast<std::size_t>(n) * 2);
         std::memcpy(was, k, static_cast<std::size_t>(n) * sizeof k[0]);
+        im.keptRows += (any ? 1 : 0) - im.rowKept[rr];
         im.rowKept[rr] = any ? 1 : 0;
     }
 
@@ -426,6 +428,7 @@ void resetImage(Image& im, int rows, int columns, int terminalRows, int terminal
     im.rowKnown.assign(static_cast<std::size_t>(rows), 0);
     im.kept.assign(static_cast<std::size_t>(rows * columns), 0);
     im.rowKept.assign(static_cast<std::size_t>(rows), 0);
+    im.keptRows = 0;
     im.viewKnown = false;
     // The view's origin and the copy of video memory stay: a resize must not lose sight of
     // what the last presentation showed (a prompt on the bottom rows, say).
@@ -521,6 +524,8 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
     // left alone; the others are compared with the terminal's copy once, in the columns stored.
     // Rows outside the view stay unknown: they are not on the terminal.
     const int viewEnd = im.viewRow + viewRows;
+    // Rows with characters kept beside their cells, now or on the terminal from before.
+    const bool keptRows = kept != nullptr || im.keptRows != 0;
     const bool onlyStored = im.viewKnown && !all;
     const int firstLook = onlyStored ? std::max(im.viewRow, damage.top) : im.viewRow;
     const int lastLook = onlyStored ? std::min(viewEnd - 1, damage.bottom) : viewEnd - 1;
@@ -534,7 +539,7 @@ Frame render(Image& im, const std::uint8_t* video, const platform::Damage& damag
             from = damage.first[rr];
             to = std::min<int>(damage.last[rr], im.columns - 1);
         }
-        if (kept != nullptr || im.rowKept[rr] != 0)
+        if (keptRows && (kept != nullptr || im.rowKept[rr] != 0))
             r.renderKeptRow(row, v, rr * stride, kept, from, to);
         else
             r.renderRow(row, v, from, to);

@@ -64,10 +64,11 @@ struct Image {
     // them in: when they differ every row is written again.
     codepage::Page page = codepage::Page::Cp437;
     codepage::Page pageShown = codepage::Page::Cp437;
-    // Per cell, the character the terminal shows in place of the cell's byte (see Kept): its
-    // code | part << 24, 0 for none; and per row, whether any of its cells has one.
+    // Per cell, the character the terminal shows in place of the cell's byte (platform::Beside):
+    // its code | part << 24, 0 for none; and per row, whether any of its cells has one.
     std::vector<std::uint32_t> kept;
     std::vector<std::uint8_t> rowKept;
+    int keptRows = 0; // rows with rowKept set
 };
 
 // Sets the sizes and forgets everything the terminal shows: the next presentation repaints all.
