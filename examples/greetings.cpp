@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "pctext/display.hpp"
 #include "pctext/ui.hpp"
 
 int main() {
@@ -37,6 +38,7 @@ int main() {
                                         .text = greeting});
     window.close();
     if (edited.key != ui::Key::Enter) return 1;
+    pctext::display::release(); // the terminal's own screen back, where the text is to be seen
     std::cout << edited.text << '\n';
     return 0;
 }

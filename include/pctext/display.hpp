@@ -188,7 +188,9 @@ void onKeyWait(std::function<void()> observer);
 // the emulated PC itself (a call of emulator::powerCycle, scriptKeys, scriptPaste or typeAhead,
 // before or after, leaves the run to the program):
 //   PCTEXT_KEYS        the key script (the key names of emulator::parseKeys), typed one key at a
-//                      time as the program waits;
+//                      time as the program waits; its characters are UTF-8, each typed as the
+//                      screen's code page letter (a terminal types "é" so), one the page lacks
+//                      as the refused key, as the command's --keys;
 //   PCTEXT_SCREENSHOT  the screen as last seen at a key wait (the screen at the end, if the run
 //                      never waited), written when the run ends: .png, .txt, .ans or .html;
 //   PCTEXT_FRAMES      a folder (made if missing; its parent must exist) that gets the screen at

@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "pctext/codepage.hpp"
+#include "pctext/cp437.hpp"
 #include "pctext/display.hpp"
 #include "pctext/emulator.hpp"
 #include "platform/machine.hpp"
@@ -122,7 +124,10 @@ void startHarness(bool asked) {
     }
     std::vector<std::uint16_t> words;
     try {
-        words = emulator::parseKeys(keys.value_or(""));
+        // Typed as a terminal types it, as the command's --keys: UTF-8, each character the
+        // page's code.
+        words = emulator::parseKeys(codepage::fromUtf8(codepage::screen(), keys.value_or(""),
+                                                       static_cast<char>(cp437::standIn)));
     } catch (const std::invalid_argument& e) {
         refuse(std::string("PCTEXT_KEYS: ") + e.what(), 2);
     }

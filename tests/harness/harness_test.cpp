@@ -172,6 +172,15 @@ TEST_F(Harness, TheGreetingsComeBackWholeFromUnderAWindowAndFromTheField) {
     EXPECT_EQ(rowOf(back, 14), "                │  Grüße, Привет, 日本語                     │");
 }
 
+// The key script is typed as a terminal types it, as the command's --keys: UTF-8, "é" one key.
+TEST_F(Harness, TheKeyScriptIsUtf8AsTheCommandsKeys) {
+    const Outcome o =
+        run(GREETINGS, {{"PCTEXT_DISPLAY", "emulated"},
+                        {"PCTEXT_KEYS", "x{Backspace}{Backspace}{Backspace}é{Enter}"}});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "Grüße, Привет, é\n");
+}
+
 TEST_F(Harness, FramesHoldTheScreenAtEveryKeyWait) {
     const fs::path frames = dir / "frames";
     const Outcome o = run(WIZARD, {{"PCTEXT_DISPLAY", "emulated"},

@@ -115,6 +115,19 @@ harness_pc() {
     [ -s "$work/wizard.png" ]
 }
 
+harness_c_pc() {
+    # A C host with pictures: compiled with pctext's C flags (the screenshot library's would
+    # bring C++20's, which a C compiler refuses), linked with the screenshot library's.
+    # shellcheck disable=SC2046
+    cc -Werror "$root/examples/wizard.c" -o "$work/wizard_c" $(pc --cflags pctext) \
+        $(pc --libs pctext-screenshot)
+    local status=0
+    PCTEXT_KEYS='{Enter}' PCTEXT_SCREENSHOT="$work/wizard_c.txt" "$work/wizard_c" \
+        2>/dev/null || status=$?
+    [ "$status" -eq 3 ]
+    grep "Install type" "$work/wizard_c.txt" >/dev/null
+}
+
 cxx_pc() {
     # A widget host from pkg-config pctext++ alone; the C flags stay free of C++ ones.
     pc --cflags pctext++ | grep -- "-std=c++20" >/dev/null
@@ -144,6 +157,7 @@ if [ "$failed" -eq 0 ]; then
     check screenshot-pkg-config screenshot_pc
     check cxx-pkg-config cxx_pc
     check harness harness_pc
+    check harness-c harness_c_pc
     check cmake-components cmake_components
 fi
 echo "package: $passed passed, $failed failed"

@@ -70,6 +70,25 @@ INSTANTIATE_TEST_SUITE_P(Panes, TmuxKept,
                                     std::to_string(i.param.rows);
                          });
 
+// The greetings example as its user runs it: the greeting in a window, covered by another and
+// given back, then accepted in the field; the text it prints must be on the terminal's own
+// screen after it ends, not written into the full-screen view that goes with it.
+TEST(TmuxKeptExample, TheGreetingsHostPrintsTheFieldsTextOnTheTerminal) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    Tmux tmux;
+    ASSERT_TRUE(tmux.start({"/usr/bin/env", "-u", "PCTEXT_DISPLAY", "LC_ALL=C.UTF-8", "/bin/sh",
+                            "-c", "\"$@\"; echo \"status $?\"; exec cat", "sh", PCTEXT_GREETINGS},
+                           80, 24));
+    ASSERT_TRUE(tmux.waitForText("Press a key")) << tmux.text();
+    EXPECT_TRUE(contains(tmux.text(), "─ Привет ─")) << tmux.text();
+    tmux.send("x");
+    ASSERT_TRUE(tmux.waitForText("Edit it, Enter to accept:")) << tmux.text();
+    EXPECT_TRUE(contains(tmux.text(), "│  Grüße, Привет, 日本語     ")) << tmux.text();
+    tmux.send("{Enter}");
+    ASSERT_TRUE(tmux.waitForText("status 0")) << tmux.text();
+    EXPECT_TRUE(contains(tmux.text(), "Grüße, Привет, 日本語\nstatus 0")) << tmux.text();
+}
+
 // Without UTF-8 the terminal gets the cells' bytes as ASCII: ü and ß of code page 437 as u and
 // B, and each stand-in as ^ (a wide character's two).
 TEST(TmuxKeptAscii, ATerminalWithoutUtf8ShowsTheStandIns) {

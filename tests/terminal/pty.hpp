@@ -16,6 +16,22 @@ class Emulator;
 
 namespace ptytest {
 
+// Whether this build runs under AddressSanitizer, which takes over crashes and keeps memory of
+// its own.
+inline bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // How the terminal answers the start-up queries.
 enum class Answers : std::uint8_t {
     Queries, // at once, as a terminal with synchronized output but no repeat sequence

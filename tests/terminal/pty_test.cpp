@@ -28,20 +28,6 @@ using pctext::terminal::test::Emulator;
 
 namespace {
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 // The child has drawn its window and waits for a key.
 Child ready(const std::vector<std::string>& args) {
     Child c = spawn(args);
