@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cast_read.hpp"
 #include "pctext/emulator.hpp"
 #include "pctext/pctext.hpp"
 #include "pctext/ui.hpp"
@@ -199,30 +200,6 @@ TEST_F(Harness, FramesHoldTheScreenAtEveryKeyWait) {
     EXPECT_EQ(slurp(frames / "0002.txt"), slurp(dir / "last.txt"));
 }
 
-// Python reads the cast as JSON lines: its header's size, whether the times rise, the number of
-// output events; their data joined goes to `data`.
-std::string readCast(const fs::path& cast, const fs::path& data) {
-    const std::string script =
-        "import json,sys\n"
-        "lines=open(sys.argv[1],encoding='utf-8').read().splitlines()\n"
-        "h=json.loads(lines[0]); ev=[json.loads(l) for l in lines[1:]]\n"
-        "t=[e[0] for e in ev]\n"
-        "ok=all(a<=b for a,b in zip(t,t[1:])) and all(e[1]=='o' for e in ev)\n"
-        "open(sys.argv[2],'w',encoding='utf-8').write(''.join(e[2] for e in ev))\n"
-        "print(h['version'],h['width'],h['height'],'rising' if ok else 'falling',len(ev))\n";
-    const fs::path py = cast.parent_path() / "read.py";
-    std::ofstream(py) << script;
-    const std::string cmd = "python3 " + quote(py.string()) + " " + quote(cast.string()) + " " +
-                            quote(data.string()) + " 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
-
 TEST_F(Harness, ARecordingIsTheCommandsRecording) {
     // The welcome box's wait and the menu's, where the script runs out: two screens.
     const fs::path cast = dir / "run.cast", gif = dir / "run.gif", shot = dir / "last.txt";
@@ -232,7 +209,7 @@ TEST_F(Harness, ARecordingIsTheCommandsRecording) {
                                    {"PCTEXT_RECORD", cast.string()}});
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.err, ranOut);
-    EXPECT_EQ(readCast(cast, dir / "data"), "2 80 25 rising 2\n");
+    EXPECT_EQ(casttest::readCast(cast, dir / "data"), "2 80 25 rising 2\n");
     // Replayed by libvterm, it ends on the screen last seen.
     pctext::terminal::test::Emulator vt(25, 80);
     vt.feed(slurp(dir / "data"));

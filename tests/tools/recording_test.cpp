@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cast_read.hpp"
 #include "cli_run.hpp"
 #include "vterm_screen.hpp"
 
@@ -25,30 +26,6 @@ using clitest::quote;
 using clitest::slurp;
 
 class Recording : public Cli {};
-
-// Python reads the file as JSON lines: the header's width and height, whether the times rise,
-// the number of output events, and their data joined (written to `data`).
-std::string readCast(const fs::path& cast, const fs::path& data) {
-    const std::string script =
-        "import json,sys\n"
-        "lines=open(sys.argv[1],encoding='utf-8').read().splitlines()\n"
-        "h=json.loads(lines[0]); ev=[json.loads(l) for l in lines[1:]]\n"
-        "t=[e[0] for e in ev]\n"
-        "ok=all(a<=b for a,b in zip(t,t[1:])) and all(e[1]=='o' for e in ev)\n"
-        "open(sys.argv[2],'w',encoding='utf-8').write(''.join(e[2] for e in ev))\n"
-        "print(h['version'],h['width'],h['height'],'rising' if ok else 'falling',len(ev))\n";
-    const fs::path py = cast.parent_path() / "read.py";
-    std::ofstream(py) << script;
-    const std::string cmd = "python3 " + quote(py.string()) + " " + quote(cast.string()) + " " +
-                            quote(data.string()) + " 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
 
 TEST_F(Recording, CastReplaysToTheLastScreen) {
     struct Case {
@@ -74,7 +51,8 @@ TEST_F(Recording, CastReplaysToTheLastScreen) {
             args.emplace_back(a);
         const clitest::Outcome r = run(args);
         ASSERT_EQ(r.status, c.status) << r.err;
-        EXPECT_EQ(readCast(cast, data), "2 80 25 rising " + std::to_string(c.events) + "\n");
+        EXPECT_EQ(casttest::readCast(cast, data),
+                  "2 80 25 rising " + std::to_string(c.events) + "\n");
         pctext::terminal::test::Emulator vt(25, 80);
         vt.feed(slurp(data));
         EXPECT_EQ(vt.text(), slurp(shot));
