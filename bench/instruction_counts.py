@@ -226,6 +226,8 @@ def main():
     for w in a.workloads:
         long_args, long_keys, short_args, short_keys, extra = WORKLOADS[w]
         for name, path in programs:
+            if w == "repaint" and name == "ncurses":
+                continue  # the peer has no such workload
             i_long = instructions(a.shared, path, long_args, long_keys)
             i_short = instructions(a.shared, path, short_args, short_keys)
             s_long = system_calls(a.shared, path, long_args, long_keys)
