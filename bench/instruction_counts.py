@@ -30,6 +30,8 @@ WORKLOADS = {
     "t1": (["t1", "50"], None, ["t1", "1"], None, 784),
     "repaint": (["repaint", "101"], None, ["repaint", "1"], None, 100),
     "t2": (["t2"], "perkey/t2x5.keys", ["t2"], "perkey/enter.keys", 455),
+    "t2kept": (["t2kept"], "perkey/t2x5.keys", ["t2kept"], "perkey/enter.keys", 455),
+    "t2wide": (["t2wide"], "perkey/t2x5.keys", ["t2wide"], "perkey/enter.keys", 455),
     "t3": (["t3", "20"], "keys/t3.keys", ["t3", "1"], "perkey/enter.keys", 19),
 }
 
