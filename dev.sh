@@ -10,8 +10,10 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config python3 clang libclang-rt-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libfreetype-dev fonts-pc unifont ncurses-base ncurses-term
-          libncurses-dev libvterm-dev tmux libgif-dev gdb)
+          libncurses-dev libvterm-dev tmux libgif-dev gdb debconf tzdata unicode-data)
 # gdb: the test that looks for a delivered password in a core taken at the program's exit.
+# debconf and tzdata: the test of tzdata's questions through the command as whiptail (minimal
+# images lack tzdata); unicode-data: tools/unicode_widths.py, which makes the width table.
 # The web build and its browser tests: Debian's emscripten and chromium, and npm for the test
 # driver (playwright-core, which drives the Debian browser and downloads none).
 packages+=(emscripten chromium)
